@@ -1,0 +1,17 @@
+# Shared build helpers: warnings, tests, embedded resources.
+
+# Every target of ours builds with the same warnings.
+function(corvane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# corvane_add_test(NAME name SOURCES ... LIBS ...)
+# One GoogleTest executable; its cases are registered with ctest one by one.
+function(corvane_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  corvane_warnings(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

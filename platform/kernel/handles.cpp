@@ -1,0 +1,59 @@
+#include "corvane/kernel/handles.h"
+
+namespace corvane::kernel {
+
+std::uint16_t HandleTable::add(HandleKind kind, void* object) {
+    std::uint16_t handle = 0;
+    if (slots_.size() <= max_handle) {
+        handle = static_cast<std::uint16_t>(slots_.size());
+        slots_.emplace_back();
+    } else if (!free_.empty()) {
+        handle = free_.front();
+        free_.pop_front();
+    } else {
+        return 0;
+    }
+    slots_[handle] = Slot{kind, object};
+    ++live_[static_cast<std::size_t>(kind)];
+    return handle;
+}
+
+void* HandleTable::lookup(std::uint16_t handle, HandleKind kind) const {
+    if (handle == 0 || handle >= slots_.size() || kind == HandleKind::None)
+        return nullptr;
+    const Slot& slot = slots_[handle];
+    return slot.kind == kind ? slot.object : nullptr;
+}
+
+HandleKind HandleTable::kind_of(std::uint16_t handle) const {
+    if (handle == 0 || handle >= slots_.size())
+        return HandleKind::None;
+    return slots_[handle].kind;
+}
+
+void* HandleTable::remove(std::uint16_t handle, HandleKind kind) {
+    void* object = lookup(handle, kind);
+    if (!object)
+        return nullptr;
+    slots_[handle] = Slot{};
+    --live_[static_cast<std::size_t>(kind)];
+    free_.push_back(handle);
+    return object;
+}
+
+std::size_t HandleTable::live(HandleKind kind) const {
+    return live_[static_cast<std::size_t>(kind)];
+}
+
+void HandleTable::reset() {
+    slots_.assign(1, Slot{});
+    free_.clear();
+    live_.fill(0);
+}
+
+HandleTable& handle_table() {
+    static HandleTable table;
+    return table;
+}
+
+} // namespace corvane::kernel

@@ -1,0 +1,76 @@
+// The one table behind every 16-bit handle of the platform.
+//
+// A handle value is an index into this table. Each slot records the kind of
+// object it holds, so a handle of one kind passed where another is expected is
+// refused, and a freed slot holds nothing, so a stale handle is refused as
+// well. Freed slots are reused oldest first and only once every never-used slot
+// is taken: a stale value keeps failing for as long as possible.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace corvane::kernel {
+
+enum class HandleKind : std::uint8_t {
+    None,
+    Global,
+    Resource,
+    Instance,
+    Task,
+    Window,
+    Menu,
+    Accel,
+    Icon,
+    Cursor,
+    Dc,
+    Pen,
+    Brush,
+    Font,
+    Bitmap,
+    Region,
+    Palette,
+    Hook,
+    Count,
+};
+
+class HandleTable {
+public:
+    // Largest value a handle can take; 0 is never a handle.
+    static constexpr std::uint32_t max_handle = 0xFFFF;
+
+    // Enters an object; returns its handle, or 0 when the table is full.
+    std::uint16_t add(HandleKind kind, void* object);
+    // The object behind a live handle of this kind, else null.
+    void* lookup(std::uint16_t handle, HandleKind kind) const;
+    // The kind of a live handle, or HandleKind::None.
+    HandleKind kind_of(std::uint16_t handle) const;
+    // Removes a live handle of this kind; returns its object, or null if it was not live.
+    void* remove(std::uint16_t handle, HandleKind kind);
+    // Live handles of one kind.
+    std::size_t live(HandleKind kind) const;
+    // Forgets every handle (tests start from here).
+    void reset();
+
+private:
+    struct Slot {
+        HandleKind kind = HandleKind::None;
+        void* object = nullptr;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(1); // slot 0 stays empty
+    std::deque<std::uint16_t> free_;
+    std::array<std::size_t, static_cast<std::size_t>(HandleKind::Count)> live_{};
+};
+
+// The platform's table.
+HandleTable& handle_table();
+
+// Typed access for the layers: handle_table() with the object's type.
+template <class T> T* lookup_handle(std::uint16_t handle, HandleKind kind) {
+    return static_cast<T*>(handle_table().lookup(handle, kind));
+}
+
+} // namespace corvane::kernel

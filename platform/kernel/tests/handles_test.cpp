@@ -1,0 +1,49 @@
+#include "corvane/kernel/handles.h"
+
+#include <gtest/gtest.h>
+
+using corvane::kernel::HandleKind;
+using corvane::kernel::HandleTable;
+
+TEST(HandleTable, RefusesNullStaleAndForeignHandles) {
+    HandleTable table;
+    int object = 0;
+    std::uint16_t pen = table.add(HandleKind::Pen, &object);
+    ASSERT_NE(pen, 0);
+    EXPECT_EQ(table.lookup(pen, HandleKind::Pen), &object);
+    EXPECT_EQ(table.lookup(pen, HandleKind::Brush), nullptr);
+    EXPECT_EQ(table.lookup(0, HandleKind::Pen), nullptr);
+    EXPECT_EQ(table.remove(pen, HandleKind::Brush), nullptr);
+    EXPECT_EQ(table.remove(pen, HandleKind::Pen), &object);
+    EXPECT_EQ(table.lookup(pen, HandleKind::Pen), nullptr);
+    EXPECT_EQ(table.kind_of(pen), HandleKind::None);
+    EXPECT_EQ(table.remove(pen, HandleKind::Pen), nullptr);
+}
+
+TEST(HandleTable, ReusesFreedValuesOnlyWhenEveryFreshOneIsTaken) {
+    HandleTable table;
+    int object = 0;
+    std::uint16_t first = table.add(HandleKind::Window, &object);
+    table.remove(first, HandleKind::Window);
+    std::uint32_t fresh = 0;
+    std::uint16_t handle = 0;
+    while ((handle = table.add(HandleKind::Window, &object)) != first && handle != 0)
+        ++fresh;
+    EXPECT_EQ(handle, first);
+    EXPECT_EQ(fresh, HandleTable::max_handle - 1);
+    EXPECT_EQ(table.add(HandleKind::Global, &object), 0);
+}
+
+TEST(HandleTable, CountsLiveHandlesPerKind) {
+    HandleTable table;
+    int object = 0;
+    std::uint16_t a = table.add(HandleKind::Font, &object);
+    table.add(HandleKind::Font, &object);
+    table.add(HandleKind::Bitmap, &object);
+    EXPECT_EQ(table.live(HandleKind::Font), 2u);
+    EXPECT_EQ(table.live(HandleKind::Bitmap), 1u);
+    table.remove(a, HandleKind::Font);
+    EXPECT_EQ(table.live(HandleKind::Font), 1u);
+    table.reset();
+    EXPECT_EQ(table.live(HandleKind::Bitmap), 0u);
+}
