@@ -1,0 +1,73 @@
+// What the window manager needs of GDI: pixel surfaces, regions, and device
+// contexts that paint into a surface at an origin, clipped to a region.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace corvane::gdi {
+
+// 32-bit pixels 0x00RRGGBB, row by row, top row first.
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, std::uint32_t fill = 0);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
+    void resize(int width, int height, std::uint32_t fill = 0);
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// COLORREF (0x00BBGGRR) to and from surface pixels (0x00RRGGBB).
+constexpr std::uint32_t pixel_from_colorref(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr COLORREF colorref_from_pixel(std::uint32_t p) {
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+// A set of pixels as non-overlapping rectangles (right and bottom outside).
+class Region {
+public:
+    Region() = default;
+    explicit Region(const RECT& r);
+    bool empty() const { return rects_.empty(); }
+    const std::vector<RECT>& rects() const { return rects_; }
+    RECT bounds() const; // all zero when empty
+    bool contains(int x, int y) const;
+    void unite(const Region& other);
+    void intersect(const Region& other);
+    void subtract(const Region& other);
+    void offset(int dx, int dy);
+    void clear() { rects_.clear(); }
+
+private:
+    std::vector<RECT> rects_;
+};
+
+// The one screen: every window paints into it.
+Surface& screen();
+void set_screen_size(int width, int height);
+
+// A display DC painting into `surface` with its coordinate origin at `origin`
+// (surface pixels) and everything outside `clip` (surface pixels) left alone.
+// USER builds GetDC, GetWindowDC and BeginPaint on it.
+HDC create_surface_dc(Surface& surface, POINT origin, const Region& clip);
+void set_surface_dc_clip(HDC dc, POINT origin, const Region& clip);
+void delete_surface_dc(HDC dc);
+
+// Pixels written by every drawing call since start (for benchmarks and tests
+// that check how much a repaint touched).
+std::uint64_t pixels_written();
+
+} // namespace corvane::gdi
