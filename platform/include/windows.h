@@ -1,0 +1,4 @@
+// The classic API, as the library and the sample include it.
+#pragma once
+
+#include "win16/types.h"
