@@ -2,3 +2,4 @@
 #pragma once
 
 #include "win16/types.h"
+#include "win16/dialogs.h"
