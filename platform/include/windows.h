@@ -2,4 +2,5 @@
 #pragma once
 
 #include "win16/types.h"
+#include "win16/kernel.h"
 #include "win16/dialogs.h"

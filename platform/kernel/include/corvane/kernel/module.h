@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "win16/types.h"
 
@@ -12,9 +13,19 @@ namespace corvane::kernel {
 // Called from the code that the build generates for corvane_add_resources(),
 // before main runs: the executable's .res image becomes the resources of the
 // application's module. The bytes must outlive the program (they are static).
+// Several calls add several images to the one module; each is parsed on first use.
 void register_embedded_resources(std::span<const std::uint8_t> res_image);
 
 // The application's module (instance) handle; created on first use.
 HINSTANCE main_instance();
+
+// A further module whose resources come from an in-memory .res image (copied),
+// as tests build them. Null when the image is damaged. `name` is what
+// GetModuleHandle finds it by and GetModuleFileName reports.
+HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_view name = {});
+// Removes a module registered with register_module, with its resource handles;
+// copies already loaded from it stay valid until freed. The application's
+// module cannot be removed.
+bool unregister_module(HINSTANCE instance);
 
 } // namespace corvane::kernel

@@ -1,0 +1,29 @@
+// What the kernel's own files share; not for the layers above.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "win16/types.h"
+
+namespace corvane::kernel::detail {
+
+// A movable block holding a copy of `data`, counted as a loaded resource.
+HGLOBAL new_resource_block(std::span<const std::uint8_t> data);
+// FALSE when the copy was released (the FreeResource convention).
+BOOL free_resource_block(HGLOBAL block);
+
+struct MemoryCounts {
+    std::size_t blocks = 0;
+    std::size_t bytes = 0;
+    std::size_t resources = 0;
+    std::size_t resource_bytes = 0;
+};
+MemoryCounts memory_counts();
+void reset_memory();
+
+std::size_t module_count();
+void reset_modules();
+
+} // namespace corvane::kernel::detail

@@ -1,0 +1,453 @@
+// Profile (INI) files.
+//
+// A file is read whole on every call and kept as its lines, so a write
+// changes only the lines it means and leaves every other line, garbage
+// included, byte for byte as it was. A line is a section header "[name]", an
+// entry "key=value", or anything else (comments, blank lines, garbage), which
+// is passed over. Sections and keys match without regard to case.
+//
+// Sections:
+//   Files      settings folder, reading a regular file only, writing by rename
+//   Lines      classifying lines, finding entries
+//   API        Get/WritePrivateProfileString and friends
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/kernel/profile.h"
+#include "win16/kernel.h"
+
+namespace corvane::kernel {
+
+namespace fs = std::filesystem;
+
+// ---- Files ------------------------------------------------------------------
+
+fs::path settings_folder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return fs::path(xdg) / "corvane";
+    const char* home = std::getenv("HOME");
+    std::string base = home && home[0] != '\0' ? home : "";
+    if (base.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+            base = pw->pw_dir;
+        else
+            base = ".";
+    }
+    return fs::path(base) / ".config" / "corvane";
+}
+
+fs::path profile_path(std::string_view file_name) {
+    if (file_name.find('/') == std::string_view::npos)
+        return settings_folder() / fs::path(file_name);
+    return fs::path(file_name);
+}
+
+namespace {
+
+// Larger files are read no further and never rewritten.
+constexpr off_t max_profile_bytes = 16 << 20;
+
+enum class ReadResult { Read, Missing, Refused };
+
+// Reads a regular file; a folder, device or pipe is refused without blocking.
+ReadResult read_file(const fs::path& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max_profile_bytes) {
+        ::close(fd);
+        return ReadResult::Refused;
+    }
+    text.clear();
+    char chunk[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return ReadResult::Refused;
+        }
+        if (n == 0 || text.size() + static_cast<std::size_t>(n) > max_profile_bytes)
+            break;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes through a temporary file beside the target and a rename, so the
+// target is at every moment either the old file or the new one.
+bool replace_file(const fs::path& target, std::string_view text, mode_t mode) {
+    std::string temp = target.string() + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+// ---- Lines ------------------------------------------------------------------
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto ca = static_cast<unsigned char>(a[i]);
+        auto cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<unsigned char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<unsigned char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+enum class LineKind { Other, Section, Entry };
+
+struct Line {
+    std::string text; // without its line end
+    std::string end;  // "\n", "\r\n" or "" for a last line without one
+    LineKind kind = LineKind::Other;
+    std::string name;  // section name or key
+    std::string value; // entry value, trimmed and unquoted
+};
+
+void classify(Line& line) {
+    line.kind = LineKind::Other;
+    std::string_view s = trim(line.text);
+    if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos)
+        return;
+    if (s.front() == '[') {
+        std::size_t close = s.find(']');
+        if (close == std::string_view::npos)
+            return;
+        line.kind = LineKind::Section;
+        line.name = std::string(trim(s.substr(1, close - 1)));
+        return;
+    }
+    std::size_t eq = s.find('=');
+    if (eq == std::string_view::npos || trim(s.substr(0, eq)).empty())
+        return;
+    line.kind = LineKind::Entry;
+    line.name = std::string(trim(s.substr(0, eq)));
+    std::string_view value = trim(s.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    line.value = std::string(value);
+}
+
+std::vector<Line> split_lines(std::string_view text) {
+    std::vector<Line> lines;
+    while (!text.empty()) {
+        Line line;
+        std::size_t nl = text.find('\n');
+        std::string_view body = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        line.end = nl == std::string_view::npos ? "" : "\n";
+        if (!line.end.empty() && !body.empty() && body.back() == '\r') {
+            body.remove_suffix(1);
+            line.end = "\r\n";
+        }
+        line.text = std::string(body);
+        classify(line);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string join_lines(const std::vector<Line>& lines) {
+    std::string text;
+    for (const Line& line : lines)
+        text += line.text + line.end;
+    return text;
+}
+
+// The section each line belongs to ("" before the first header is no section).
+template <class Visit> void walk(const std::vector<Line>& lines, Visit visit) {
+    const std::string* section = nullptr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::Section)
+            section = &lines[i].name;
+        visit(i, section);
+    }
+}
+
+std::optional<std::string> find_value(const std::vector<Line>& lines, std::string_view section,
+                                      std::string_view key) {
+    std::optional<std::string> found;
+    walk(lines, [&](std::size_t i, const std::string* in) {
+        if (!found && in && lines[i].kind == LineKind::Entry && same_name(*in, section) &&
+            same_name(lines[i].name, key))
+            found = lines[i].value;
+    });
+    return found;
+}
+
+// Names in first-seen order, each once.
+void add_unique(std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+        if (same_name(n, name))
+            return;
+    names.push_back(name);
+}
+
+std::vector<Line> load(LPCSTR file_name) {
+    std::string text;
+    if (!file_name || file_name[0] == '\0' ||
+        read_file(profile_path(file_name), text) != ReadResult::Read)
+        return {};
+    return split_lines(text);
+}
+
+// Copies a list of names into the buffer: each NUL-terminated, one more NUL at
+// the end; cut to fit, it still ends in two NULs and the result is size - 2.
+int copy_list(const std::vector<std::string>& names, LPSTR buffer, int size) {
+    std::string list;
+    for (const std::string& n : names) {
+        list += n;
+        list += '\0';
+    }
+    if (list.size() + 1 <= static_cast<std::size_t>(size)) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        return static_cast<int>(list.size());
+    }
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), static_cast<std::size_t>(size - 2));
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+int copy_text(std::string_view text, LPSTR buffer, int size) {
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+bool has_line_break(LPCSTR s) {
+    return s && std::strpbrk(s, "\r\n") != nullptr;
+}
+
+// Edits the lines for one write; false when nothing changed.
+bool edit(std::vector<Line>& lines, std::string_view section, LPCSTR key, LPCSTR value) {
+    std::string end = "\n";
+    for (const Line& line : lines)
+        if (!line.end.empty()) {
+            end = line.end;
+            break;
+        }
+    auto make = [&](std::string text) {
+        Line line;
+        line.text = std::move(text);
+        line.end = end;
+        classify(line);
+        return line;
+    };
+    std::vector<bool> in_section(lines.size());
+    walk(lines, [&](std::size_t i, const std::string* in) {
+        in_section[i] = in && same_name(*in, section);
+    });
+
+    if (!key || !value) {
+        std::vector<Line> kept;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            bool goes = key ? in_section[i] && lines[i].kind == LineKind::Entry &&
+                                  same_name(lines[i].name, key)
+                            : in_section[i];
+            if (!goes)
+                kept.push_back(std::move(lines[i]));
+        }
+        bool changed = kept.size() != lines.size();
+        lines = std::move(kept);
+        return changed;
+    }
+
+    // The entry a read would find is the one rewritten.
+    std::string entry = std::string(key) + "=" + value;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (in_section[i] && lines[i].kind == LineKind::Entry && same_name(lines[i].name, key)) {
+            if (lines[i].text == entry)
+                return false;
+            std::string kept_end = lines[i].end;
+            lines[i] = make(entry);
+            lines[i].end = kept_end;
+            return true;
+        }
+    }
+    // A new entry goes after the last entry of the section's first block.
+    std::optional<std::size_t> header;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!header) {
+            if (in_section[i] && lines[i].kind == LineKind::Section) {
+                header = i;
+                at = i + 1;
+            }
+            continue;
+        }
+        if (lines[i].kind == LineKind::Section)
+            break;
+        if (lines[i].kind == LineKind::Entry)
+            at = i + 1;
+    }
+    // A last line without a line end gets one before anything follows it.
+    if (!lines.empty() && lines.back().end.empty() && (!header || at == lines.size()))
+        lines.back().end = end;
+    if (header) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), make(entry));
+        return true;
+    }
+    if (!lines.empty() && !trim(lines.back().text).empty())
+        lines.push_back(make(""));
+    lines.push_back(make("[" + std::string(section) + "]"));
+    lines.push_back(make(entry));
+    return true;
+}
+
+} // namespace
+} // namespace corvane::kernel
+
+using namespace corvane::kernel;
+
+// ---- API --------------------------------------------------------------------
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
+                            int buffer_size, LPCSTR file_name) {
+    if (!buffer || buffer_size <= 0)
+        return 0;
+    std::vector<Line> lines = load(file_name);
+    if (!section) {
+        std::vector<std::string> names;
+        for (const Line& line : lines)
+            if (line.kind == LineKind::Section)
+                add_unique(names, line.name);
+        return copy_list(names, buffer, buffer_size);
+    }
+    if (!key) {
+        std::vector<std::string> names;
+        walk(lines, [&](std::size_t i, const std::string* in) {
+            if (in && lines[i].kind == LineKind::Entry && same_name(*in, section))
+                add_unique(names, lines[i].name);
+        });
+        return copy_list(names, buffer, buffer_size);
+    }
+    if (std::optional<std::string> value = find_value(lines, section, key))
+        return copy_text(*value, buffer, buffer_size);
+    std::string_view fallback = default_value ? default_value : "";
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.remove_suffix(1);
+    return copy_text(fallback, buffer, buffer_size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file_name) {
+    if (!section || !key)
+        return static_cast<UINT>(default_value);
+    std::optional<std::string> value = find_value(load(file_name), section, key);
+    if (!value)
+        return static_cast<UINT>(default_value);
+    std::uint32_t n = 0;
+    for (char c : *value) {
+        if (c < '0' || c > '9')
+            break;
+        n = (n * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFF;
+    }
+    return static_cast<UINT>(n);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
+    if (!section)
+        return !key && !value ? TRUE : FALSE; // the classic "flush the cache": nothing cached
+    if (!file_name || file_name[0] == '\0' || section[0] == '\0' || std::strchr(section, ']') ||
+        has_line_break(section) || has_line_break(key) || has_line_break(value))
+        return FALSE;
+    if (key && (key[0] == '\0' || std::strchr(key, '=') || key[0] == '[' || key[0] == ';'))
+        return FALSE;
+
+    fs::path path = profile_path(file_name);
+    std::error_code ec;
+    if (path.parent_path() == settings_folder())
+        fs::create_directories(path.parent_path(), ec);
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        path = fs::canonical(path, ec);
+        if (ec)
+            return FALSE;
+    }
+    std::string text;
+    mode_t mode = 0644;
+    switch (read_file(path, text)) {
+    case ReadResult::Refused:
+        return FALSE;
+    case ReadResult::Missing:
+        text.clear();
+        break;
+    case ReadResult::Read: {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            mode = st.st_mode & 07777;
+        break;
+    }
+    }
+    std::vector<Line> lines = split_lines(text);
+    if (!edit(lines, section, key, value))
+        return TRUE;
+    return replace_file(path, join_lines(lines), mode) ? TRUE : FALSE;
+}
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
+                     int buffer_size) {
+    return GetPrivateProfileString(section, key, default_value, buffer, buffer_size, "WIN.INI");
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int default_value) {
+    return GetPrivateProfileInt(section, key, default_value, "WIN.INI");
+}
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+    return WritePrivateProfileString(section, key, value, "WIN.INI");
+}
