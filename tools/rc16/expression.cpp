@@ -1,0 +1,218 @@
+#include "corvane/rc16/expression.h"
+
+#include <limits>
+
+namespace corvane::rc16 {
+
+namespace {
+
+bool is_keyword_not(const Token& t) {
+    if (t.kind != TokenKind::Identifier || t.text.size() != 3)
+        return false;
+    return (t.text[0] | 0x20) == 'n' && (t.text[1] | 0x20) == 'o' && (t.text[2] | 0x20) == 't';
+}
+
+// Binary operators from the loosest to the tightest binding level.
+struct BinaryLevel {
+    std::string_view ops[4];
+};
+constexpr BinaryLevel kLevels[] = {
+    {{"||"}},
+    {{"&&"}},
+    {{"|"}},
+    {{"^"}},
+    {{"&"}},
+    {{"==", "!="}},
+    {{"<", ">", "<=", ">="}},
+    {{"<<", ">>"}},
+    {{"+", "-"}},
+    {{"*", "/", "%"}},
+};
+constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
+constexpr int kOrLevel = 2;
+
+std::int64_t wrap_add(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+std::int64_t wrap_sub(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+std::int64_t wrap_mul(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
+}
+
+} // namespace
+
+void ExpressionParser::fail(Loc loc, const std::string& message) const {
+    fail_(loc, message);
+    throw std::logic_error("FailFn returned");
+}
+
+bool ExpressionParser::starts_expression() const {
+    const Token& t = cursor_.peek();
+    switch (t.kind) {
+    case TokenKind::Number:
+        return true;
+    case TokenKind::Identifier:
+        return mode_ == ExprMode::Preprocessor || is_keyword_not(t);
+    case TokenKind::Punct:
+        return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~" || t.text == "!";
+    default:
+        return false;
+    }
+}
+
+ExprValue ExpressionParser::parse() {
+    return conditional();
+}
+
+ExprValue ExpressionParser::parse_style(std::uint32_t start) {
+    ExprValue result{static_cast<std::int64_t>(start), false};
+    for (;;) {
+        if (is_keyword_not(cursor_.peek())) {
+            cursor_.take();
+            ExprValue bits = unary();
+            result.value &= ~bits.value;
+            result.is_long |= bits.is_long;
+        } else {
+            ExprValue bits = binary(kOrLevel + 1);
+            result.value |= bits.value;
+            result.is_long |= bits.is_long;
+        }
+        if (!cursor_.peek().is_punct("|"))
+            return result;
+        cursor_.take();
+    }
+}
+
+ExprValue ExpressionParser::conditional() {
+    ExprValue condition = binary(0);
+    if (!cursor_.peek().is_punct("?"))
+        return condition;
+    if (++depth_ > kMaxExpressionDepth)
+        fail(cursor_.peek().loc, "expression nested too deeply");
+    cursor_.take();
+    ExprValue yes = conditional();
+    if (!cursor_.peek().is_punct(":"))
+        fail(cursor_.peek().loc, "expected ':' in conditional expression");
+    cursor_.take();
+    ExprValue no = conditional();
+    --depth_;
+    return condition.value ? yes : no;
+}
+
+ExprValue ExpressionParser::binary(int level) {
+    if (level == kLevelCount)
+        return unary();
+    ExprValue left = binary(level + 1);
+    for (;;) {
+        const Token& op = cursor_.peek();
+        if (op.kind != TokenKind::Punct)
+            return left;
+        bool match = false;
+        for (std::string_view candidate : kLevels[level].ops)
+            match |= !candidate.empty() && op.text == candidate;
+        if (!match)
+            return left;
+        Token op_token = cursor_.take();
+        ExprValue right = binary(level + 1);
+        std::int64_t a = left.value;
+        std::int64_t b = right.value;
+        const std::string& o = op_token.text;
+        std::int64_t r = 0;
+        if (o == "||")
+            r = (a || b);
+        else if (o == "&&")
+            r = (a && b);
+        else if (o == "|")
+            r = a | b;
+        else if (o == "^")
+            r = a ^ b;
+        else if (o == "&")
+            r = a & b;
+        else if (o == "==")
+            r = a == b;
+        else if (o == "!=")
+            r = a != b;
+        else if (o == "<")
+            r = a < b;
+        else if (o == ">")
+            r = a > b;
+        else if (o == "<=")
+            r = a <= b;
+        else if (o == ">=")
+            r = a >= b;
+        else if (o == "+")
+            r = wrap_add(a, b);
+        else if (o == "-")
+            r = wrap_sub(a, b);
+        else if (o == "*")
+            r = wrap_mul(a, b);
+        else if (o == "<<" || o == ">>") {
+            if (b < 0 || b > 63)
+                fail(op_token.loc, "shift count " + std::to_string(b) + " is out of range");
+            r = o == "<<" ? static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << b) : a >> b;
+        } else { // "/" or "%"
+            if (b == 0)
+                fail(op_token.loc, "division by zero");
+            if (a == std::numeric_limits<std::int64_t>::min() && b == -1)
+                r = o == "/" ? a : 0;
+            else
+                r = o == "/" ? a / b : a % b;
+        }
+        left = ExprValue{r, left.is_long || right.is_long};
+    }
+}
+
+ExprValue ExpressionParser::unary() {
+    const Token& t = cursor_.peek();
+    bool is_not = mode_ == ExprMode::Statement && is_keyword_not(t);
+    if (!is_not && !(t.kind == TokenKind::Punct &&
+                     (t.text == "-" || t.text == "+" || t.text == "~" || t.text == "!")))
+        return primary();
+    if (++depth_ > kMaxExpressionDepth)
+        fail(t.loc, "expression nested too deeply");
+    Token op = cursor_.take();
+    ExprValue v = unary();
+    --depth_;
+    if (is_not || op.text == "~")
+        v.value = ~v.value;
+    else if (op.text == "-")
+        v.value = wrap_sub(0, v.value);
+    else if (op.text == "!")
+        v.value = !v.value;
+    return v;
+}
+
+ExprValue ExpressionParser::primary() {
+    const Token& t = cursor_.peek();
+    if (t.kind == TokenKind::Number) {
+        cursor_.take();
+        return {static_cast<std::int64_t>(t.value), t.is_long};
+    }
+    if (t.is_punct("(")) {
+        if (++depth_ > kMaxExpressionDepth)
+            fail(t.loc, "expression nested too deeply");
+        cursor_.take();
+        ExprValue v = conditional();
+        if (!cursor_.peek().is_punct(")"))
+            fail(cursor_.peek().loc, "expected ')'");
+        cursor_.take();
+        --depth_;
+        return v;
+    }
+    if (t.kind == TokenKind::Identifier) {
+        if (mode_ == ExprMode::Preprocessor) {
+            cursor_.take();
+            return {0, false};
+        }
+        fail(t.loc, "'" + t.text + "' is not a number (undefined symbol?)");
+    }
+    if (t.kind == TokenKind::End || t.kind == TokenKind::Newline)
+        fail(t.loc, "expected a number");
+    if (t.kind == TokenKind::String)
+        fail(t.loc, "expected a number, found a string");
+    fail(t.loc, "expected a number, found '" + t.text + "'");
+}
+
+} // namespace corvane::rc16

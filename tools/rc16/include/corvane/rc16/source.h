@@ -1,0 +1,87 @@
+// Source files, locations and the error every stage of the compiler reports.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace corvane::rc16 {
+
+// Where a token came from: an index into the compiler's file table, 1-based line and column.
+struct Loc {
+    std::uint32_t file = 0;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+};
+
+// The names of every file read, so a Loc can be printed. Entry 0 is the built-in
+// definitions.
+class FileTable {
+public:
+    FileTable() { names_.emplace_back("<built-in>"); }
+    std::uint32_t add(std::string name) {
+        names_.push_back(std::move(name));
+        return static_cast<std::uint32_t>(names_.size() - 1);
+    }
+    const std::string& name(std::uint32_t index) const { return names_.at(index); }
+
+private:
+    std::vector<std::string> names_;
+};
+
+// A located error: what() is "file:line:column: error: message".
+class CompileError : public std::runtime_error {
+public:
+    CompileError(const std::string& file, Loc loc, const std::string& message);
+    const std::string& message() const { return message_; }
+    std::uint32_t line() const { return line_; }
+    std::uint32_t column() const { return column_; }
+
+private:
+    std::string message_;
+    std::uint32_t line_;
+    std::uint32_t column_;
+};
+
+// What the compiler may read. Paths use '/' separators.
+class FileSystem {
+public:
+    enum class Status { Ok, Missing, NotAFile, TooLarge };
+    struct Result {
+        Status status = Status::Missing;
+        std::vector<std::uint8_t> bytes;
+    };
+    virtual ~FileSystem() = default;
+    // Reads a whole regular file of at most `limit` bytes.
+    virtual Result read(const std::string& path, std::size_t limit) const = 0;
+};
+
+// The real disk. Devices, pipes and folders count as NotAFile, so no read can block.
+class DiskFileSystem : public FileSystem {
+public:
+    Result read(const std::string& path, std::size_t limit) const override;
+};
+
+// Files held in memory, for tests and fuzzing; paths are compared after lexical
+// normalisation.
+class MemoryFileSystem : public FileSystem {
+public:
+    void add(const std::string& path, std::string_view contents);
+    void add(const std::string& path, std::vector<std::uint8_t> contents);
+    Result read(const std::string& path, std::size_t limit) const override;
+
+private:
+    std::map<std::string, std::vector<std::uint8_t>> files_;
+};
+
+// Joins a folder and a relative path ("a/b" + "../c" -> "a/c"); an absolute
+// `path` is returned as it is. Backslashes count as separators.
+std::string join_path(const std::string& folder, const std::string& path);
+// The folder part of a path ("" for a bare file name).
+std::string folder_of(const std::string& path);
+
+} // namespace corvane::rc16

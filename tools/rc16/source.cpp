@@ -1,0 +1,86 @@
+#include "corvane/rc16/source.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace corvane::rc16 {
+
+CompileError::CompileError(const std::string& file, Loc loc, const std::string& message)
+    : std::runtime_error(file + ":" + std::to_string(loc.line) + ":" + std::to_string(loc.column) +
+                         ": error: " + message),
+      message_(message), line_(loc.line), column_(loc.column) {}
+
+FileSystem::Result DiskFileSystem::read(const std::string& path, std::size_t limit) const {
+    Result result;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return result;
+    if (!S_ISREG(info.st_mode)) {
+        result.status = Status::NotAFile;
+        return result;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > limit) {
+        result.status = Status::TooLarge;
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.status = Status::NotAFile;
+        return result;
+    }
+    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    in.read(reinterpret_cast<char*>(result.bytes.data()),
+            static_cast<std::streamsize>(result.bytes.size()));
+    // The file may have shrunk since stat; keep what was there.
+    result.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    result.status = Status::Ok;
+    return result;
+}
+
+namespace {
+
+std::string normal_key(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+} // namespace
+
+void MemoryFileSystem::add(const std::string& path, std::string_view contents) {
+    files_[normal_key(path)] = std::vector<std::uint8_t>(contents.begin(), contents.end());
+}
+
+void MemoryFileSystem::add(const std::string& path, std::vector<std::uint8_t> contents) {
+    files_[normal_key(path)] = std::move(contents);
+}
+
+FileSystem::Result MemoryFileSystem::read(const std::string& path, std::size_t limit) const {
+    Result result;
+    auto it = files_.find(normal_key(path));
+    if (it == files_.end())
+        return result;
+    if (it->second.size() > limit) {
+        result.status = Status::TooLarge;
+        return result;
+    }
+    result.status = Status::Ok;
+    result.bytes = it->second;
+    return result;
+}
+
+std::string join_path(const std::string& folder, const std::string& path) {
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\')
+            c = '/';
+    std::filesystem::path rel(p);
+    if (rel.is_absolute() || folder.empty())
+        return rel.lexically_normal().generic_string();
+    return (std::filesystem::path(folder) / rel).lexically_normal().generic_string();
+}
+
+std::string folder_of(const std::string& path) {
+    return std::filesystem::path(path).parent_path().generic_string();
+}
+
+} // namespace corvane::rc16
