@@ -718,7 +718,7 @@ void Parser::icon(const ResName& name, Loc at) {
             fail(t.loc, "too many icon images");
         ordinals.push_back(next_icon_ordinal_);
         add(at, ResName::from_ordinal(kernel::kResIcon),
-            ResName::from_ordinal(next_icon_ordinal_++), image_flags, std::move(image.data));
+            ResName::from_ordinal(next_icon_ordinal_++), image_flags, image.data);
     }
     add(at, ResName::from_ordinal(kernel::kResGroupIcon), name, group_flags,
         encode_icon_group(images, ordinals));
