@@ -37,9 +37,10 @@ struct Memory {
     std::map<std::uintptr_t, std::uint16_t> by_address; // block start to handle
 };
 
+// Never destroyed: other layers' static objects may free blocks while the program ends.
 Memory& memory() {
-    static Memory m;
-    return m;
+    static Memory* m = new Memory;
+    return *m;
 }
 
 std::uintptr_t address_of(const Block* block) {

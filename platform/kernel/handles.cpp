@@ -51,9 +51,11 @@ void HandleTable::reset() {
     live_.fill(0);
 }
 
+// Never destroyed: static objects of the layers above may release handles
+// while the program ends, after this file's statics would have gone.
 HandleTable& handle_table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 } // namespace corvane::kernel

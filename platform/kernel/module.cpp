@@ -46,9 +46,10 @@ struct Modules {
     std::uint16_t task = 0;
 };
 
+// Never destroyed, like the handle table: see memory() in global.cpp.
 Modules& modules() {
-    static Modules m;
-    return m;
+    static Modules* m = new Modules;
+    return *m;
 }
 
 std::string upper(std::string_view s) {

@@ -80,8 +80,12 @@ ReadResult read_file(const fs::path& path, std::string& text) {
             ::close(fd);
             return ReadResult::Refused;
         }
-        if (n == 0 || text.size() + static_cast<std::size_t>(n) > max_profile_bytes)
+        if (n == 0)
             break;
+        if (text.size() + static_cast<std::size_t>(n) > max_profile_bytes) {
+            ::close(fd);
+            return ReadResult::Refused;
+        }
         text.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -248,10 +252,12 @@ int copy_list(const std::vector<std::string>& names, LPSTR buffer, int size) {
         list += n;
         list += '\0';
     }
+    if (list.empty())
+        list += '\0'; // an empty list still ends in two NULs where there is room
     if (list.size() + 1 <= static_cast<std::size_t>(size)) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
-        return static_cast<int>(list.size());
+        return names.empty() ? 0 : static_cast<int>(list.size());
     }
     if (size == 1) {
         buffer[0] = '\0';
@@ -419,7 +425,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             return FALSE;
     }
     std::string text;
-    mode_t mode = 0644;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t mode = 0666 & ~mask;
     switch (read_file(path, text)) {
     case ReadResult::Refused:
         return FALSE;

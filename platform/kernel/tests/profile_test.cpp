@@ -148,6 +148,11 @@ TEST_F(Profile, ListsSectionsAndKeysEndingInTwoNuls) {
     n = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "TEST.INI");
     EXPECT_EQ(std::string(buffer, n + 1), "Recent File List\0Settings\0\0"s);
 
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetPrivateProfileString("Missing", nullptr, "", buffer, sizeof buffer, "TEST.INI"),
+              0);
+    EXPECT_EQ(std::string(buffer, 3), "\0\0#"s);
+
     char small[9];
     n = GetPrivateProfileString("Recent File List", nullptr, "", small, sizeof small, "TEST.INI");
     EXPECT_EQ(n, 7);
