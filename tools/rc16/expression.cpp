@@ -53,8 +53,8 @@ bool ExpressionParser::starts_expression() const {
     switch (t.kind) {
     case TokenKind::Number:
         return true;
-    case TokenKind::Identifier:
-        return mode_ == ExprMode::Preprocessor || is_keyword_not(t);
+    case TokenKind::Identifier: // in a statement, an undefined name is reported by primary()
+        return true;
     case TokenKind::Punct:
         return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~" || t.text == "!";
     default:

@@ -356,7 +356,8 @@ void Preprocessor::expand(const std::vector<Token>& input, std::vector<Token>& o
         const Token& t = input[i];
         auto it = t.kind == TokenKind::Identifier ? macros_.find(t.text) : macros_.end();
         if (it == macros_.end() || expanding_.count(t.text)) {
-            count_tokens(1, t.loc);
+            if (depth > 0) // tokens straight from the source are bounded by its size
+                count_tokens(1, t.loc);
             out.push_back(t);
             continue;
         }
@@ -366,7 +367,8 @@ void Preprocessor::expand(const std::vector<Token>& input, std::vector<Token>& o
             body = macro.body;
         } else {
             if (i + 1 >= input.size() || !input[i + 1].is_punct("(")) {
-                count_tokens(1, t.loc);
+                if (depth > 0)
+                    count_tokens(1, t.loc);
                 out.push_back(t);
                 continue;
             }
@@ -392,8 +394,10 @@ void Preprocessor::expand(const std::vector<Token>& input, std::vector<Token>& o
             if (macro.params.empty() && args.size() == 1 && args[0].empty())
                 args.clear();
             if (args.size() != macro.params.size())
-                fail(t.loc, "macro '" + t.text + "' takes " + std::to_string(macro.params.size()) +
-                                " arguments, " + std::to_string(args.size()) + " given");
+                fail(t.loc,
+                     "macro '" + t.text + "' expects " + std::to_string(macro.params.size()) +
+                         (macro.params.size() == 1 ? " argument, got " : " arguments, got ") +
+                         std::to_string(args.size()));
             std::vector<std::vector<Token>> expanded_args(args.size());
             for (std::size_t a = 0; a < args.size(); ++a)
                 expand(args[a], expanded_args[a], depth + 1);

@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxFileSize = 16u << 20;
 inline constexpr std::size_t kMaxTotalInput = 64u << 20;
 inline constexpr int kMaxIncludeDepth = 32;
 inline constexpr int kMaxMacroDepth = 64;
-inline constexpr std::size_t kMaxTokens = 4u << 20;
+inline constexpr std::size_t kMaxTokens = 1u << 19; // produced by macro expansion
 
 class Preprocessor {
 public:
