@@ -802,8 +802,9 @@ CompileResult compile(const std::string& path, const FileSystem& fs,
     parser.run();
     CompileResult result;
     result.res = parser.image();
-    result.dependencies = pre.files_read();
-    for (const std::string& f : parser.files_read())
+    std::vector<std::string> read = pre.files_read();
+    read.insert(read.end(), parser.files_read().begin(), parser.files_read().end());
+    for (const std::string& f : read)
         if (std::find(result.dependencies.begin(), result.dependencies.end(), f) ==
             result.dependencies.end())
             result.dependencies.push_back(f);

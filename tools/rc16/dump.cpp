@@ -210,7 +210,8 @@ void dump_accelerators(Reader& r, std::ostream& out) {
         std::uint16_t id = r.word("accelerator entry");
         bool virtkey = flags & 0x01;
         out << "  " << (virtkey ? "VIRTKEY " : "ASCII ") << hex(key, 2);
-        if (key >= 0x20 && key < 0x7F)
+        bool named = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+        if (virtkey ? named : key >= 0x20 && key < 0x7F)
             out << " '" << static_cast<char>(key) << "'";
         else if (!virtkey && key >= 1 && key <= 26)
             out << " \"^" << static_cast<char>('A' + key - 1) << "\"";

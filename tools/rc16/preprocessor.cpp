@@ -417,14 +417,11 @@ void Preprocessor::expand(const std::vector<Token>& input, std::vector<Token>& o
         }
         for (Token& b : body)
             b.loc = t.loc;
+        // Body tokens already carry the use's location, and so does all they expand to.
         std::string name = t.text;
-        Loc use = t.loc;
         expanding_.insert(name);
-        std::size_t before = out.size();
         expand(body, out, depth + 1);
         expanding_.erase(name);
-        for (std::size_t k = before; k < out.size(); ++k)
-            out[k].loc = use;
     }
 }
 
