@@ -1,0 +1,112 @@
+// The rc16 command: exit statuses, messages, and no output left by a failure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Rc16Command : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("rc16_cli_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Runs rc16 with `args`; returns its exit status, stdout and stderr in out_/err_.
+    int run(const std::string& args) {
+        std::string command =
+            std::string(RC16_PATH) + " " + args + " >" + path("stdout") + " 2>" + path("stderr");
+        int status = std::system(command.c_str());
+        out_ = read("stdout");
+        err_ = read("stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    std::string out_;
+    std::string err_;
+};
+
+} // namespace
+
+TEST_F(Rc16Command, AnErrorLeavesNoOutputBehind) {
+    write("bad.rc", "1 RCDATA\nBEGIN 1 2 @\nEND\n");
+    write("out.res", "from an earlier build");
+    EXPECT_EQ(run("-o " + path("out.res") + " " + path("bad.rc")), 1);
+    EXPECT_EQ(err_, path("bad.rc") + ":2:11: error: unexpected character '@'\n");
+    EXPECT_EQ(files(), (std::vector<std::string>{"bad.rc", "stderr", "stdout"}));
+}
+
+TEST_F(Rc16Command, CompilesWritesTheDepfileAndDumps) {
+    fs::create_directories(dir_ / "inc");
+    write("inc/ids.h", "#define ID_DATA 7\n");
+    write("ok.rc", "#include <ids.h>\nID_DATA RCDATA BEGIN VALUE END\n");
+    ASSERT_EQ(run("-I " + path("inc") + " -DVALUE=0x1234 --depfile " + path("ok.d") + " -o " +
+                  path("ok.res") + " " + path("ok.rc")),
+              0)
+        << err_;
+    EXPECT_EQ(read("ok.res"),
+              std::string("\xFF\x0A\x00\xFF\x07\x00\x30\x00\x02\x00\x00\x00\x34\x12", 14));
+    EXPECT_EQ(read("ok.d"),
+              path("ok.res") + ": \\\n  " + path("ok.rc") + " \\\n  " + path("inc/ids.h") + "\n");
+    EXPECT_EQ(run("--dump " + path("ok.res")), 0) << err_;
+    EXPECT_EQ(out_, "RCDATA #7  size 2  flags 0x0030 MOVEABLE PURE\n  data 34 12\n");
+}
+
+TEST_F(Rc16Command, DumpOfADamagedFileSaysWhere) {
+    write("cut.res", std::string("\xFF\x0A\x00\xFF\x07\x00\x30\x00\x09\x00\x00\x00\x34", 13));
+    EXPECT_EQ(run("--dump " + path("cut.res")), 1);
+    EXPECT_EQ(err_, path("cut.res") +
+                        ": error: damaged at offset 12: resource data of 9 bytes runs past the "
+                        "end (1 left)\n");
+}
+
+TEST_F(Rc16Command, EmbedWritesTheBytesAndTheirRegistration) {
+    write("one.res", std::string("\xFF\x0A\x00\xFF\x07\x00\x30\x00\x01\x00\x00\x00\xAB", 13));
+    ASSERT_EQ(run("--embed " + path("one.res") + " -o " + path("one.cpp")), 0) << err_;
+    std::string source = read("one.cpp");
+    EXPECT_NE(source.find("kImage[14] = {\n    0xFF, 0x0A, 0x00, 0xFF, 0x07, 0x00, 0x30, 0x00, "
+                          "0x01, 0x00, 0x00, 0x00, 0xAB,\n};"),
+              std::string::npos)
+        << source;
+    EXPECT_NE(source.find("register_embedded_resources(\n            "
+                          "std::span<const std::uint8_t>(kImage, 13))"),
+              std::string::npos)
+        << source;
+}
+
+TEST_F(Rc16Command, MisuseIsAUsageError) {
+    EXPECT_EQ(run("-o"), 2);
+    EXPECT_NE(err_.find("rc16: error: -o needs a value"), std::string::npos) << err_;
+    EXPECT_EQ(run(path("missing.rc")), 2);
+    EXPECT_EQ(run("-o " + path("x.res") + " " + path("missing.rc")), 1);
+    EXPECT_EQ(err_, path("missing.rc") + ":1:1: error: cannot open source file\n");
+}
