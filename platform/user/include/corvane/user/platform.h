@@ -1,0 +1,33 @@
+// Starting and stopping the platform for a program.
+//
+// Every program accepts
+//   --headless           no window: the screen is only a surface in memory
+//   --screen WxH         the screen's size (640x480 by default)
+//   --scale N            pixels of the host window per screen pixel (default: the largest that fits)
+//   --script FILE        commands to run between messages ("-" for standard input)
+// and platform_start removes them from the command line.
+#pragma once
+
+#include <string>
+
+#include "win16/user.h"
+
+namespace corvane::user {
+
+// Parses and removes the platform's options, opens the host (the SDL window,
+// or headless when asked or when there is no display, saying so on stderr),
+// loads the script and starts USER. False, with a message on stderr, for a
+// bad option or an unreadable script; the program should then end with 2.
+bool platform_start(int& argc, char** argv);
+// Closes the host. Answers the program's exit status: `app_status`, or 2
+// when a headless script stopped on an error.
+int platform_stop(int app_status);
+
+bool is_headless();
+
+// The window the script's `command` goes to; by default the first top-level
+// window created without an owner.
+void set_main_window(HWND hwnd);
+HWND main_window();
+
+} // namespace corvane::user
