@@ -1,4 +1,5 @@
 # Shared build helpers: warnings, tests, embedded resources.
+include(Resources)
 
 # Every target of ours builds with the same warnings.
 function(corvane_warnings target)

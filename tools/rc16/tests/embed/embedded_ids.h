@@ -1,0 +1,2 @@
+#define ID_DATA 7
+#define ID_TEXT 3
