@@ -42,7 +42,6 @@ constexpr std::uint32_t kWsChild = 0x40000000;
 constexpr std::uint32_t kWsVisible = 0x10000000;
 constexpr std::uint32_t kWsCaption = 0x00C00000;
 constexpr std::uint32_t kWsBorder = 0x00800000;
-constexpr std::uint32_t kWsVscroll = 0x00200000;
 constexpr std::uint32_t kWsSysMenu = 0x00080000;
 constexpr std::uint32_t kWsGroup = 0x00020000;
 constexpr std::uint32_t kWsTabStop = 0x00010000;

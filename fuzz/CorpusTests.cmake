@@ -1,0 +1,13 @@
+# Every fuzz target's committed corpus, run through its entry point with the
+# ordinary compiler (no libFuzzer), as a plain ctest test.
+set(CORVANE_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(corvane_add_corpus_test name source)
+  add_executable(${name}_corpus ${CORVANE_FUZZ_DIR}/${source} ${CORVANE_FUZZ_DIR}/corpus_main.cpp)
+  target_link_libraries(${name}_corpus PRIVATE ${ARGN})
+  corvane_warnings(${name}_corpus)
+  add_test(NAME ${name}_corpus COMMAND ${name}_corpus ${CORVANE_FUZZ_DIR}/corpus/${name})
+endfunction()
+
+corvane_add_corpus_test(rc16 rc16_fuzz.cpp corvane_rc16lib)
+corvane_add_corpus_test(res res_fuzz.cpp corvane_rc16lib)
