@@ -40,7 +40,7 @@ private:
     int length_ = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool alternate = false;
     bool zero = false;
@@ -59,15 +59,15 @@ int read_number(const char*& f) {
 }
 
 // Pads `sign_and_prefix` + `digits` (already carrying the precision's zeroes) to the width.
-void emit_padded(Output& out, const Spec& spec, std::string_view sign_and_prefix,
+void emit_padded(Output& out, const Conversion& conv, std::string_view sign_and_prefix,
                  std::string_view digits) {
     int length = static_cast<int>(sign_and_prefix.size() + digits.size());
-    int pad = spec.width > length ? spec.width - length : 0;
-    if (spec.left) {
+    int pad = conv.width > length ? conv.width - length : 0;
+    if (conv.left) {
         out.put(sign_and_prefix);
         out.put(digits);
         out.repeat(' ', pad);
-    } else if (spec.zero && spec.precision < 0) {
+    } else if (conv.zero && conv.precision < 0) {
         out.put(sign_and_prefix);
         out.repeat('0', pad);
         out.put(digits);
@@ -78,7 +78,7 @@ void emit_padded(Output& out, const Spec& spec, std::string_view sign_and_prefix
     }
 }
 
-void emit_integer(Output& out, const Spec& spec, std::uint32_t magnitude, bool negative,
+void emit_integer(Output& out, const Conversion& conv, std::uint32_t magnitude, bool negative,
                   unsigned base, bool upper) {
     char digits[wsprintf_limit + 16];
     int n = 0;
@@ -87,7 +87,7 @@ void emit_integer(Output& out, const Spec& spec, std::uint32_t magnitude, bool n
         digits[n++] = alphabet[magnitude % base];
         magnitude /= base;
     } while (magnitude != 0);
-    while (n < spec.precision && n < wsprintf_limit)
+    while (n < conv.precision && n < wsprintf_limit)
         digits[n++] = '0';
     char ordered[sizeof digits];
     for (int i = 0; i < n; ++i)
@@ -95,9 +95,9 @@ void emit_integer(Output& out, const Spec& spec, std::uint32_t magnitude, bool n
     std::string_view prefix;
     if (negative)
         prefix = "-";
-    else if (base == 16 && spec.alternate && !(n == 1 && ordered[0] == '0'))
+    else if (base == 16 && conv.alternate && !(n == 1 && ordered[0] == '0'))
         prefix = upper ? "0X" : "0x";
-    emit_padded(out, spec, prefix, std::string_view(ordered, n));
+    emit_padded(out, conv, prefix, std::string_view(ordered, n));
 }
 
 } // namespace
@@ -164,21 +164,21 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
             continue;
         }
         const char* start = f++;
-        Spec spec;
+        Conversion conv;
         for (;; ++f) {
             if (*f == '-')
-                spec.left = true;
+                conv.left = true;
             else if (*f == '#')
-                spec.alternate = true;
+                conv.alternate = true;
             else if (*f == '0')
-                spec.zero = true;
+                conv.zero = true;
             else
                 break;
         }
-        spec.width = read_number(f);
+        conv.width = read_number(f);
         if (*f == '.') {
             ++f;
-            spec.precision = read_number(f);
+            conv.precision = read_number(f);
         }
         bool is_long = false;
         if (*f == 'l' || *f == 'L') {
@@ -204,7 +204,7 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
                 is_long ? static_cast<std::int32_t>(raw) : static_cast<std::int16_t>(raw);
             std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                                 : static_cast<std::uint32_t>(value);
-            emit_integer(out, spec, magnitude, value < 0, 10, false);
+            emit_integer(out, conv, magnitude, value < 0, 10, false);
             break;
         }
         case 'u':
@@ -213,20 +213,20 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
             unsigned raw = va_arg(args, unsigned);
             std::uint32_t value =
                 is_long ? static_cast<std::uint32_t>(raw) : static_cast<std::uint16_t>(raw);
-            emit_integer(out, spec, value, false, type == 'u' ? 10 : 16, type == 'X');
+            emit_integer(out, conv, value, false, type == 'u' ? 10 : 16, type == 'X');
             break;
         }
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            emit_padded(out, spec, {}, std::string_view(&c, 1));
+            emit_padded(out, conv, {}, std::string_view(&c, 1));
             break;
         }
         case 's': {
             const char* s = va_arg(args, const char*);
             std::string_view text = s ? std::string_view(s) : std::string_view("(null)");
-            if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size())
-                text = text.substr(0, spec.precision);
-            Spec padded = spec;
+            if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size())
+                text = text.substr(0, conv.precision);
+            Conversion padded = conv;
             padded.zero = false;
             emit_padded(out, padded, {}, text);
             break;
