@@ -4,4 +4,5 @@
 #include "win16/types.h"
 #include "win16/user.h"
 #include "win16/kernel.h"
+#include "win16/gdi.h"
 #include "win16/dialogs.h"

@@ -41,15 +41,31 @@ class Region {
 public:
     Region() = default;
     explicit Region(const RECT& r);
+    // The union of any rectangles, overlapping or not.
+    static Region from_rects(const std::vector<RECT>& rects);
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT>& rects() const { return rects_; }
     RECT bounds() const; // all zero when empty
     bool contains(int x, int y) const;
+    bool intersects(const RECT& r) const;
     void unite(const Region& other);
     void intersect(const Region& other);
     void subtract(const Region& other);
+    void exclusive_or(const Region& other);
     void offset(int dx, int dy);
     void clear() { rects_.clear(); }
+    // Regions are kept in one canonical form, so equal sets compare equal.
+    friend bool operator==(const Region& a, const Region& b) {
+        if (a.rects_.size() != b.rects_.size())
+            return false;
+        for (std::size_t i = 0; i < a.rects_.size(); ++i) {
+            const RECT& x = a.rects_[i];
+            const RECT& y = b.rects_[i];
+            if (x.left != y.left || x.top != y.top || x.right != y.right || x.bottom != y.bottom)
+                return false;
+        }
+        return true;
+    }
 
 private:
     std::vector<RECT> rects_;

@@ -1,0 +1,179 @@
+// Region objects and the DC's own clip region.
+#include <algorithm>
+
+#include "internal.h"
+
+using namespace corvane::gdi;
+using namespace corvane::gdi::detail;
+
+namespace {
+
+int region_type(const Region& r) {
+    if (r.empty())
+        return NULLREGION;
+    return r.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+RECT ordered(int l, int t, int r, int b) {
+    return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+// Device coordinates reach no further than 16-bit values.
+const RECT kWholeDevice{-32768, -32768, 32767, 32767};
+
+} // namespace
+
+HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    auto rgn = std::make_unique<RegionObject>();
+    rgn->region = Region(ordered(nLeftRect, nTopRect, nRightRect, nBottomRect));
+    RegionObject* r = enter(std::move(rgn));
+    return r ? HRGN{r->handle} : HRGN{};
+}
+
+HRGN WINAPI CreateRectRgnIndirect(const RECT FAR* lprc) {
+    if (!lprc)
+        return HRGN{};
+    return CreateRectRgn(lprc->left, lprc->top, lprc->right, lprc->bottom);
+}
+
+void WINAPI SetRectRgn(HRGN hrgn, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    if (RegionObject* r = region_of(hrgn.value()))
+        r->region = Region(ordered(nLeftRect, nTopRect, nRightRect, nBottomRect));
+}
+
+int WINAPI CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode) {
+    RegionObject* dest = region_of(hrgnDest.value());
+    RegionObject* a = region_of(hrgnSrc1.value());
+    RegionObject* b = region_of(hrgnSrc2.value());
+    if (!dest || !a || (fnCombineMode != RGN_COPY && !b))
+        return ERROR;
+    Region result = a->region;
+    switch (fnCombineMode) {
+    case RGN_AND: result.intersect(b->region); break;
+    case RGN_OR: result.unite(b->region); break;
+    case RGN_XOR: result.exclusive_or(b->region); break;
+    case RGN_DIFF: result.subtract(b->region); break;
+    case RGN_COPY: break;
+    default: return ERROR;
+    }
+    dest->region = std::move(result);
+    return region_type(dest->region);
+}
+
+int WINAPI OffsetRgn(HRGN hrgn, int nXOffset, int nYOffset) {
+    RegionObject* r = region_of(hrgn.value());
+    if (!r)
+        return ERROR;
+    r->region.offset(nXOffset, nYOffset);
+    return region_type(r->region);
+}
+
+int WINAPI GetRgnBox(HRGN hrgn, RECT FAR* lprc) {
+    RegionObject* r = region_of(hrgn.value());
+    if (!r || !lprc)
+        return ERROR;
+    *lprc = r->region.bounds();
+    return region_type(r->region);
+}
+
+BOOL WINAPI EqualRgn(HRGN hrgnSrc1, HRGN hrgnSrc2) {
+    RegionObject* a = region_of(hrgnSrc1.value());
+    RegionObject* b = region_of(hrgnSrc2.value());
+    return a && b && a->region == b->region;
+}
+
+BOOL WINAPI PtInRegion(HRGN hrgn, int nXPos, int nYPos) {
+    RegionObject* r = region_of(hrgn.value());
+    return r && r->region.contains(nXPos, nYPos);
+}
+
+BOOL WINAPI RectInRegion(HRGN hrgn, const RECT FAR* lprc) {
+    RegionObject* r = region_of(hrgn.value());
+    return r && lprc && r->region.intersects(*lprc);
+}
+
+// ---- The DC's clip region ---------------------------------------------------
+
+namespace {
+
+int set_clip(Dc& dc, std::optional<Region> clip) {
+    dc.st.clip = std::move(clip);
+    dc.clip_changed();
+    return region_type(dc.clip());
+}
+
+Region own_clip(const Dc& dc) {
+    return dc.st.clip ? *dc.st.clip : Region(kWholeDevice);
+}
+
+} // namespace
+
+int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return ERROR;
+    if (!hrgn)
+        return set_clip(*dc, std::nullopt);
+    RegionObject* r = region_of(hrgn.value());
+    if (!r)
+        return ERROR;
+    return set_clip(*dc, r->region);
+}
+
+int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
+                             int nBottomRect) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return ERROR;
+    Region clip = own_clip(*dc);
+    clip.intersect(Region(ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect),
+                                  dc->dy(nBottomRect))));
+    return set_clip(*dc, std::move(clip));
+}
+
+int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return ERROR;
+    Region clip = own_clip(*dc);
+    clip.subtract(Region(ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect),
+                                 dc->dy(nBottomRect))));
+    return set_clip(*dc, std::move(clip));
+}
+
+int WINAPI OffsetClipRgn(HDC hdc, int nXOffset, int nYOffset) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return ERROR;
+    if (dc->st.clip) {
+        dc->st.clip->offset(nXOffset, nYOffset);
+        dc->clip_changed();
+    }
+    return region_type(dc->clip());
+}
+
+int WINAPI GetClipBox(HDC hdc, RECT FAR* lprc) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lprc)
+        return ERROR;
+    const Region& clip = dc->clip();
+    RECT b = clip.bounds();
+    if (!clip.empty()) {
+        int ox = dc->sx(0), oy = dc->sy(0);
+        b = RECT{b.left - ox, b.top - oy, b.right - ox, b.bottom - oy};
+    }
+    *lprc = b;
+    return region_type(clip);
+}
+
+BOOL WINAPI PtVisible(HDC hdc, int nXPos, int nYPos) {
+    Dc* dc = dc_of(hdc);
+    return dc && dc->clip().contains(dc->sx(nXPos), dc->sy(nYPos));
+}
+
+BOOL WINAPI RectVisible(HDC hdc, const RECT FAR* lprc) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lprc)
+        return FALSE;
+    return dc->clip().intersects(surface_rect(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom));
+}

@@ -1,0 +1,359 @@
+// Device-independent bitmaps: the bounded decoder, CreateDIBitmap, SetDIBits,
+// LoadBitmap, and the icon resource formats that LoadIcon reads.
+//
+// Sections:
+//   Reading          little-endian fields from untrusted bytes
+//   Decoding         headers, colour tables, rows of 1 to 32 bits
+//   Icons            RT_GROUP_ICON directories and RT_ICON images
+//   API              CreateDIBitmap, SetDIBits, LoadBitmap
+#include <algorithm>
+#include <cstring>
+
+#include "corvane/gdi/image.h"
+#include "corvane/kernel/faults.h"
+#include "internal.h"
+#include "win16/kernel.h"
+
+namespace corvane::gdi {
+
+using namespace detail;
+
+namespace {
+
+// ---- Reading ----------------------------------------------------------------
+
+std::uint32_t u16(std::span<const std::uint8_t> b, std::size_t at) {
+    return b[at] | (std::uint32_t{b[at + 1]} << 8);
+}
+std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
+    return u16(b, at) | (u16(b, at + 2) << 16);
+}
+
+// ---- Decoding ---------------------------------------------------------------
+
+struct DibLayout {
+    int width = 0;
+    int height = 0; // rows of the image (an icon's XOR part only)
+    bool top_down = false;
+    int bits = 0;
+    std::vector<std::uint32_t> palette; // pixels 0x00RRGGBB
+    std::size_t bits_offset = 0;        // where the rows start
+    std::size_t stride = 0;
+};
+
+// Reads a header and colour table; `rows` overrides the header's height (icons).
+std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon) {
+    if (b.size() < 12)
+        return std::nullopt;
+    DibLayout d;
+    std::uint32_t header = u32(b, 0);
+    std::size_t colors = 0;
+    std::size_t entry = 4;
+    long long height = 0;
+    if (header == 12) {
+        d.width = static_cast<int>(u16(b, 4));
+        height = static_cast<std::int16_t>(u16(b, 6));
+        if (u16(b, 8) != 1)
+            return std::nullopt;
+        d.bits = static_cast<int>(u16(b, 10));
+        entry = 3;
+        if (d.bits <= 8)
+            colors = std::size_t{1} << d.bits;
+    } else if (header >= 40 && header <= b.size()) {
+        d.width = static_cast<std::int32_t>(u32(b, 4));
+        height = static_cast<std::int32_t>(u32(b, 8));
+        if (u16(b, 12) != 1 || u32(b, 16) != BI_RGB)
+            return std::nullopt;
+        d.bits = static_cast<int>(u16(b, 14));
+        std::uint32_t used = u32(b, 32);
+        if (d.bits <= 8) {
+            std::size_t full = std::size_t{1} << d.bits;
+            if (used > full)
+                return std::nullopt;
+            colors = used ? used : full;
+        } else {
+            colors = std::min<std::uint32_t>(used, 256); // an optional table nobody needs
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (d.bits != 1 && d.bits != 4 && d.bits != 8 && d.bits != 16 && d.bits != 24 && d.bits != 32)
+        return std::nullopt;
+    if (icon) {
+        if (height <= 0 || height % 2 != 0)
+            return std::nullopt;
+        height /= 2;
+    }
+    d.top_down = height < 0;
+    long long rows = height < 0 ? -height : height;
+    if (d.width <= 0 || rows <= 0 || d.width > kMaxBitmapSide || rows > kMaxBitmapSide ||
+        d.width * rows > kMaxBitmapPixels)
+        return std::nullopt;
+    d.height = static_cast<int>(rows);
+    std::size_t table = header;
+    if (table + colors * entry > b.size())
+        return std::nullopt;
+    if (d.bits <= 8) {
+        d.palette.resize(colors);
+        for (std::size_t i = 0; i < colors; ++i) {
+            std::size_t at = table + i * entry;
+            d.palette[i] = (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 1]} << 8) | b[at];
+        }
+    }
+    d.bits_offset = table + colors * entry;
+    d.stride = (static_cast<std::size_t>(d.width) * d.bits + 31) / 32 * 4;
+    if (d.bits_offset + d.stride * d.height > b.size())
+        return std::nullopt;
+    return d;
+}
+
+std::uint32_t pixel_at(const DibLayout& d, const std::uint8_t* row, int x) {
+    switch (d.bits) {
+    case 1:
+    case 4:
+    case 8: {
+        std::size_t bit = static_cast<std::size_t>(x) * d.bits;
+        unsigned v = (row[bit / 8] >> (8 - d.bits - bit % 8)) & ((1u << d.bits) - 1);
+        return v < d.palette.size() ? d.palette[v] : 0;
+    }
+    case 16: {
+        unsigned v = row[x * 2] | (row[x * 2 + 1] << 8);
+        auto five = [](unsigned c) { return (c << 3) | (c >> 2); };
+        return (five((v >> 10) & 31) << 16) | (five((v >> 5) & 31) << 8) | five(v & 31);
+    }
+    case 24:
+        return (std::uint32_t{row[x * 3 + 2]} << 16) | (std::uint32_t{row[x * 3 + 1]} << 8) |
+               row[x * 3];
+    default:
+        return (std::uint32_t{row[x * 4 + 2]} << 16) | (std::uint32_t{row[x * 4 + 1]} << 8) |
+               row[x * 4];
+    }
+}
+
+// Image row y (0 = top) of the rows starting at `offset`.
+const std::uint8_t* row_of(std::span<const std::uint8_t> b, const DibLayout& d, std::size_t offset,
+                           std::size_t stride, int y) {
+    int stored = d.top_down ? y : d.height - 1 - y;
+    return b.data() + offset + static_cast<std::size_t>(stored) * stride;
+}
+
+void decode_rows(std::span<const std::uint8_t> b, const DibLayout& d, Surface& out) {
+    out.resize(d.width, d.height);
+    for (int y = 0; y < d.height; ++y) {
+        const std::uint8_t* row = row_of(b, d, d.bits_offset, d.stride, y);
+        std::uint32_t* dst = out.row(y);
+        for (int x = 0; x < d.width; ++x)
+            dst[x] = pixel_at(d, row, x);
+    }
+}
+
+std::span<const std::uint8_t> without_file_header(std::span<const std::uint8_t> b) {
+    if (b.size() >= 14 && b[0] == 'B' && b[1] == 'M')
+        return b.subspan(14);
+    return b;
+}
+
+} // namespace
+
+std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes) {
+    bytes = without_file_header(bytes);
+    auto layout = read_layout(bytes, false);
+    if (!layout)
+        return std::nullopt;
+    DibImage image;
+    decode_rows(bytes, *layout, image.pixels);
+    const auto& pal = layout->palette;
+    image.black_and_white = layout->bits == 1 && pal.size() == 2 &&
+                            ((pal[0] == 0 && pal[1] == 0xFFFFFF) || (pal[0] == 0xFFFFFF && pal[1] == 0));
+    return image;
+}
+
+// ---- Icons ------------------------------------------------------------------
+
+std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes) {
+    auto layout = read_layout(bytes, true);
+    if (!layout)
+        return std::nullopt;
+    std::size_t mask_stride = (static_cast<std::size_t>(layout->width) + 31) / 32 * 4;
+    std::size_t mask_offset = layout->bits_offset + layout->stride * layout->height;
+    if (mask_offset + mask_stride * layout->height > bytes.size())
+        return std::nullopt;
+    IconImage icon;
+    decode_rows(bytes, *layout, icon.image);
+    icon.mask.resize(static_cast<std::size_t>(layout->width) * layout->height);
+    for (int y = 0; y < layout->height; ++y) {
+        const std::uint8_t* row = row_of(bytes, *layout, mask_offset, mask_stride, y);
+        for (int x = 0; x < layout->width; ++x)
+            icon.mask[static_cast<std::size_t>(y * layout->width + x)] = (row[x / 8] >> (7 - x % 8)) & 1;
+    }
+    return icon;
+}
+
+std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b) {
+    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 1)
+        return std::nullopt;
+    std::size_t count = u16(b, 4);
+    if (count == 0 || 6 + count * 14 > b.size())
+        return std::nullopt;
+    std::vector<IconDirEntry> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = 6 + i * 14;
+        IconDirEntry e;
+        e.width = b[at] ? b[at] : 256;
+        e.height = b[at + 1] ? b[at + 1] : 256;
+        e.colors = b[at + 2];
+        e.bit_count = static_cast<int>(u16(b, at + 6));
+        e.id = static_cast<std::uint16_t>(u16(b, at + 12));
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+std::size_t best_icon(const std::vector<IconDirEntry>& entries) {
+    auto depth = [](const IconDirEntry& e) {
+        if (e.bit_count)
+            return e.bit_count;
+        return e.colors == 2 ? 1 : e.colors == 16 ? 4 : 8;
+    };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const IconDirEntry& a = entries[i];
+        const IconDirEntry& b = entries[best];
+        int da = std::abs(a.width - 32) + std::abs(a.height - 32);
+        int db = std::abs(b.width - 32) + std::abs(b.height - 32);
+        if (da < db || (da == db && depth(a) > depth(b)))
+            best = i;
+    }
+    return best;
+}
+
+} // namespace corvane::gdi
+
+// ---- API --------------------------------------------------------------------
+
+using namespace corvane::gdi;
+using namespace corvane::gdi::detail;
+
+namespace {
+
+// The packed DIB behind a header and separate bits, as the decoder reads it.
+std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UINT color_use) {
+    const BITMAPINFOHEADER& h = info.bmiHeader;
+    if (h.biSize < 40)
+        return {};
+    std::size_t header = 40;
+    int depth = h.biBitCount;
+    std::size_t colors = depth <= 8 ? (h.biClrUsed ? h.biClrUsed : std::size_t{1} << depth) : 0;
+    if (depth <= 8 && colors > (std::size_t{1} << depth))
+        return {};
+    long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+    if (h.biWidth <= 0 || rows <= 0 || h.biWidth > kMaxBitmapSide || rows > kMaxBitmapSide)
+        return {};
+    std::size_t stride = (static_cast<std::size_t>(h.biWidth) * depth + 31) / 32 * 4;
+    std::vector<std::uint8_t> out(header + colors * 4 + stride * static_cast<std::size_t>(rows));
+    std::memcpy(out.data(), &h, header);
+    std::uint32_t size40 = 40;
+    std::memcpy(out.data(), &size40, 4);
+    auto used = static_cast<std::uint32_t>(colors);
+    std::memcpy(out.data() + 32, &used, 4);
+    for (std::size_t i = 0; i < colors; ++i) {
+        RGBQUAD q = info.bmiColors[i];
+        if (color_use == DIB_PAL_COLORS) {
+            // Indices into the default palette, which holds the plain colours.
+            WORD index;
+            std::memcpy(&index, reinterpret_cast<const WORD*>(info.bmiColors) + i, 2);
+            COLORREF c = plain_rgb(PALETTEINDEX(index));
+            q = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+        }
+        std::memcpy(out.data() + header + i * 4, &q, 4);
+    }
+    if (bits)
+        std::memcpy(out.data() + header + colors * 4, bits, stride * static_cast<std::size_t>(rows));
+    return out;
+}
+
+} // namespace
+
+HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER FAR* lpbmih, DWORD dwInit,
+                              const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi,
+                              UINT fnColorUse) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lpbmih)
+        return HBITMAP{};
+    int w = lpbmih->biWidth;
+    int h = lpbmih->biHeight < 0 ? -lpbmih->biHeight : lpbmih->biHeight;
+    BitmapObject* b = make_bitmap(w, h, dc->mono);
+    if (!b)
+        return HBITMAP{};
+    if ((dwInit & CBM_INIT) && lpvBits && lpbmi) {
+        HBITMAP handle{b->handle};
+        if (SetDIBits(hdc, handle, 0, static_cast<UINT>(h), lpvBits, lpbmi, fnColorUse) == 0) {
+            destroy_object(b);
+            return HBITMAP{};
+        }
+    }
+    return HBITMAP{b->handle};
+}
+
+int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
+                     const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi, UINT fuColorUse) {
+    Dc* dc = dc_of(hdc);
+    BitmapObject* b = bitmap_of(hbmp.value());
+    if (!dc || !b || !lpvBits || !lpbmi || lpbmi->bmiHeader.biCompression != BI_RGB)
+        return 0;
+    std::vector<std::uint8_t> packed = pack_dib(*lpbmi, nullptr, fuColorUse);
+    if (packed.empty())
+        return 0;
+    // Only the rows from uStartScan (counted from the bottom) are in lpvBits.
+    const BITMAPINFOHEADER& h = lpbmi->bmiHeader;
+    int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    std::size_t stride = (static_cast<std::size_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
+    int first = std::min<int>(uStartScan, rows);
+    int count = std::min<int>(cScanLines, rows - first);
+    std::size_t bits_at = packed.size() - stride * static_cast<std::size_t>(rows);
+    for (int i = 0; i < count; ++i) {
+        int stored = h.biHeight < 0 ? rows - 1 - (first + i) : first + i;
+        std::memcpy(packed.data() + bits_at + static_cast<std::size_t>(stored) * stride,
+                    static_cast<const std::uint8_t*>(lpvBits) + static_cast<std::size_t>(i) * stride,
+                    stride);
+    }
+    auto image = decode_dib(packed);
+    if (!image)
+        return 0;
+    Surface& dst = b->pixels;
+    for (int i = 0; i < count; ++i) {
+        int y = rows - 1 - (first + i); // image row from the top
+        if (y >= dst.height())
+            continue;
+        for (int x = 0; x < std::min(dst.width(), image->pixels.width()); ++x) {
+            std::uint32_t p = image->pixels.pixel(x, y);
+            dst.row(y)[x] = b->mono ? mono_of(p) : p;
+        }
+    }
+    return count;
+}
+
+HBITMAP WINAPI LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap) {
+    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::LoadBitmap) || !hinst)
+        return HBITMAP{};
+    HRSRC res = FindResource(hinst, lpszBitmap, RT_BITMAP);
+    if (!res)
+        return HBITMAP{};
+    HGLOBAL mem = LoadResource(hinst, res);
+    if (!mem)
+        return HBITMAP{};
+    auto* data = static_cast<const std::uint8_t*>(LockResource(mem));
+    std::optional<DibImage> image;
+    if (data)
+        image = decode_dib(std::span<const std::uint8_t>(data, SizeofResource(hinst, res)));
+    UnlockResource(mem);
+    FreeResource(mem);
+    if (!image)
+        return HBITMAP{};
+    BitmapObject* b = make_bitmap(image->pixels.width(), image->pixels.height(),
+                                  image->black_and_white);
+    if (!b)
+        return HBITMAP{};
+    b->pixels = std::move(image->pixels);
+    return HBITMAP{b->handle};
+}

@@ -1,0 +1,555 @@
+// Drawing: lines with pens, rectangles, ellipses, polygons, pixels, fills,
+// frames, the focus rectangle, PatBlt and the region painters.
+//
+// Sections:
+//   Pens             plotting with a pen: styles, ROP2, wide pens
+//   Lines            MoveTo, LineTo, Polyline
+//   Shapes           Rectangle, Ellipse, Polygon
+//   Pixels           SetPixel, GetPixel
+//   Fills            FillRect, FrameRect, InvertRect, DrawFocusRect, PatBlt, regions
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <utility>
+
+#include "internal.h"
+
+using namespace corvane::gdi;
+using namespace corvane::gdi::detail;
+
+namespace {
+
+// ---- Pens -------------------------------------------------------------------
+
+// On and off runs of the styled pens, in pixels.
+struct Dashes {
+    std::array<int, 6> runs{};
+    int count = 0;
+    int length = 0;
+};
+
+Dashes dashes_of(UINT style) {
+    switch (style) {
+    case PS_DASH: return {{18, 6}, 2, 24};
+    case PS_DOT: return {{3, 3}, 2, 6};
+    case PS_DASHDOT: return {{9, 6, 3, 6}, 4, 24};
+    case PS_DASHDOTDOT: return {{9, 3, 3, 3, 3, 3}, 6, 24};
+    default: return {};
+    }
+}
+
+// A binary raster operation as the ternary one that uses the pattern for the pen.
+std::uint8_t rop3_of_rop2(int rop2) {
+    unsigned t = static_cast<unsigned>(rop2 - 1) & 0x0F;
+    std::uint8_t code = 0;
+    for (unsigned p = 0; p < 2; ++p)
+        for (unsigned s = 0; s < 2; ++s)
+            for (unsigned d = 0; d < 2; ++d)
+                if ((t >> (p * 2 + d)) & 1)
+                    code = static_cast<std::uint8_t>(code | (1u << (p * 4 + s * 2 + d)));
+    return code;
+}
+
+// Plots the pixels of lines in surface coordinates for one DC and pen; a wide
+// pen collects squares and paints their union once, when it finishes.
+class PenPlotter {
+public:
+    PenPlotter(Dc& dc, const PenObject& pen)
+        : dc_(dc), clip_(dc), style_(pen.log.lopnStyle), width_(std::max(pen.log.lopnWidth.x, 1)),
+          color_(device_pixel(dc, pen.log.lopnColor)), gap_color_(device_pixel(dc, dc.st.bk_color)),
+          rop2_(dc.st.rop2) {
+        if (width_ > 1 && style_ != PS_NULL)
+            style_ = PS_SOLID; // wide pens are always solid
+        dashes_ = dashes_of(style_);
+    }
+    ~PenPlotter() { finish(); }
+
+    bool visible() const { return style_ != PS_NULL && !clip_.empty(); }
+
+    // The line from (x0, y0) towards (x1, y1), the end pixel left out.
+    void line(int x0, int y0, int x1, int y1) {
+        int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+        int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+        int steps = std::max(dx, dy);
+        if (steps == 0 || style_ == PS_NULL)
+            return;
+        if (dashes_.count == 0 && width_ == 1 && rop2_ == R2_COPYPEN && (dx == 0 || dy == 0)) {
+            RECT r = dy == 0 ? RECT{std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1}
+                             : RECT{x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1)};
+            fill_rect(dc_, r, color_);
+            return;
+        }
+        int x = x0, y = y0;
+        if (dx >= dy) {
+            int err = 2 * dy - dx;
+            for (int i = 0; i < steps; ++i) {
+                plot(x, y);
+                if (err > 0) {
+                    y += sy;
+                    err -= 2 * dx;
+                }
+                err += 2 * dy;
+                x += sx;
+            }
+        } else {
+            int err = 2 * dx - dy;
+            for (int i = 0; i < steps; ++i) {
+                plot(x, y);
+                if (err > 0) {
+                    x += sx;
+                    err -= 2 * dy;
+                }
+                err += 2 * dx;
+                y += sy;
+            }
+        }
+    }
+
+    void finish() {
+        if (squares_.empty())
+            return;
+        Region area = Region::from_rects(squares_);
+        squares_.clear();
+        Paint paint;
+        paint.none = false;
+        paint.solid = true;
+        paint.px.fill(color_);
+        for (const RECT& r : area.rects())
+            raster_rect(dc_, r, rop3_of_rop2(rop2_), &paint, nullptr);
+    }
+
+private:
+    void plot(int x, int y) {
+        bool on = true;
+        if (dashes_.count) {
+            int pos = dc_.st.pen_phase % dashes_.length;
+            dc_.st.pen_phase = (dc_.st.pen_phase + 1) % dashes_.length;
+            int run = 0;
+            for (int i = 0, acc = 0; i < dashes_.count; ++i) {
+                acc += dashes_.runs[static_cast<std::size_t>(i)];
+                if (pos < acc) {
+                    run = i;
+                    break;
+                }
+            }
+            on = run % 2 == 0;
+            if (!on && dc_.st.bk_mode == TRANSPARENT)
+                return;
+        }
+        if (width_ > 1) {
+            int h = width_ / 2;
+            squares_.push_back({x - h, y - h, x - h + width_, y - h + width_});
+            return;
+        }
+        if (!clip_(x, y))
+            return;
+        std::uint32_t& d = dc_.surface->row(y)[x];
+        std::uint32_t p = on ? color_ : gap_color_;
+        d = rop2_ == R2_COPYPEN ? p : apply_rop2(rop2_, p, d);
+        count_pixels(1);
+    }
+
+    Dc& dc_;
+    ClipTest clip_;
+    UINT style_;
+    int width_;
+    std::uint32_t color_;
+    std::uint32_t gap_color_;
+    int rop2_;
+    Dashes dashes_;
+    std::vector<RECT> squares_;
+};
+
+const PenObject& pen_or_black(const Dc& dc) {
+    if (const PenObject* pen = pen_of(dc.st.pen))
+        return *pen;
+    return *pen_of(stock_handle(BLACK_PEN));
+}
+
+// Paints `area` (surface pixels) with the DC's brush under its ROP2.
+void brush_fill(Dc& dc, const RECT& area) {
+    Paint paint = realise_brush(dc, brush_of(dc.st.brush));
+    raster_rect(dc, area, rop3_of_rop2(dc.st.rop2), &paint, nullptr);
+}
+
+} // namespace
+
+// ---- Lines ------------------------------------------------------------------
+
+DWORD WINAPI MoveTo(HDC hdc, int nXPos, int nYPos) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return 0;
+    POINT old = std::exchange(dc->st.position, POINT{nXPos, nYPos});
+    dc->st.pen_phase = 0;
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(old.x), static_cast<WORD>(old.y)));
+}
+
+BOOL WINAPI MoveToEx(HDC hdc, int nXPos, int nYPos, POINT FAR* lpPoint) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return FALSE;
+    if (lpPoint)
+        *lpPoint = dc->st.position;
+    MoveTo(hdc, nXPos, nYPos);
+    return TRUE;
+}
+
+DWORD WINAPI GetCurrentPosition(HDC hdc) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return 0;
+    POINT p = dc->st.position;
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return FALSE;
+    POINT from = std::exchange(dc->st.position, POINT{nXEnd, nYEnd});
+    PenPlotter plotter(*dc, pen_or_black(*dc));
+    if (plotter.visible())
+        plotter.line(dc->sx(from.x), dc->sy(from.y), dc->sx(nXEnd), dc->sy(nYEnd));
+    return TRUE;
+}
+
+BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lppt || cPoints < 2)
+        return FALSE;
+    dc->st.pen_phase = 0;
+    PenPlotter plotter(*dc, pen_or_black(*dc));
+    if (plotter.visible())
+        for (int i = 1; i < cPoints; ++i)
+            plotter.line(dc->sx(lppt[i - 1].x), dc->sy(lppt[i - 1].y), dc->sx(lppt[i].x),
+                         dc->sy(lppt[i].y));
+    return TRUE;
+}
+
+// ---- Shapes -----------------------------------------------------------------
+
+BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return FALSE;
+    RECT r = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
+    const PenObject& pen = pen_or_black(*dc);
+    if (pen.log.lopnStyle == PS_NULL) {
+        // Without a pen the filled area is one pixel smaller each way, as classic.
+        brush_fill(*dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1});
+        return TRUE;
+    }
+    int w = std::max(pen.log.lopnWidth.x, 1);
+    if (w > 1 && pen.log.lopnStyle != PS_INSIDEFRAME) {
+        // A wide pen is centred on the outline.
+        int out = w / 2;
+        r = RECT{r.left - out, r.top - out, r.right + (w - 1 - out), r.bottom + (w - 1 - out)};
+    }
+    if (rect_empty(r))
+        return TRUE;
+    RECT inner{r.left + w, r.top + w, r.right - w, r.bottom - w};
+    if (!rect_empty(inner))
+        brush_fill(*dc, inner);
+    if (w > 1) {
+        Region frame(r);
+        frame.subtract(Region(inner));
+        Paint paint;
+        paint.none = false;
+        paint.solid = true;
+        paint.px.fill(device_pixel(*dc, pen.log.lopnColor));
+        for (const RECT& part : frame.rects())
+            raster_rect(*dc, part, rop3_of_rop2(dc->st.rop2), &paint, nullptr);
+        return TRUE;
+    }
+    PenPlotter plotter(*dc, pen);
+    if (!plotter.visible())
+        return TRUE;
+    if (r.right - r.left == 1) {
+        plotter.line(r.left, r.top, r.left, r.bottom);
+    } else if (r.bottom - r.top == 1) {
+        plotter.line(r.left, r.top, r.right, r.top);
+    } else {
+        plotter.line(r.left, r.top, r.right - 1, r.top);
+        plotter.line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+        plotter.line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1);
+        plotter.line(r.left, r.bottom - 1, r.left, r.top);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return FALSE;
+    RECT box = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
+    int rows = box.bottom - box.top;
+    if (rect_empty(box))
+        return TRUE;
+    // Each row's span of pixels whose centres lie inside the ellipse.
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    double a = (box.right - box.left) / 2.0, b = rows / 2.0;
+    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        double t = (box.top + i + 0.5 - cy) / b;
+        double hw = a * std::sqrt(std::max(0.0, 1.0 - t * t));
+        int l = static_cast<int>(std::ceil(cx - hw - 0.5));
+        int r = static_cast<int>(std::floor(cx + hw - 0.5)) + 1;
+        spans[static_cast<std::size_t>(i)] = {l, std::max(l, r)};
+    }
+    const PenObject& pen = pen_or_black(*dc);
+    bool outline = pen.log.lopnStyle != PS_NULL;
+    std::vector<RECT> border, inside;
+    for (int i = 0; i < rows; ++i) {
+        auto [l, r] = spans[static_cast<std::size_t>(i)];
+        if (l >= r)
+            continue;
+        int y = box.top + i;
+        if (!outline) {
+            inside.push_back({l, y, r, y + 1});
+            continue;
+        }
+        // A pixel is on the outline when a neighbour above, below or beside is outside.
+        auto [ul, ur] = i > 0 ? spans[static_cast<std::size_t>(i - 1)] : std::pair{0, 0};
+        auto [dl, dr] = i + 1 < rows ? spans[static_cast<std::size_t>(i + 1)] : std::pair{0, 0};
+        int il = std::max({l + 1, ul, dl}), ir = std::min({r - 1, ur, dr});
+        if (il >= ir) {
+            border.push_back({l, y, r, y + 1});
+            continue;
+        }
+        border.push_back({l, y, il, y + 1});
+        border.push_back({ir, y, r, y + 1});
+        inside.push_back({il, y, ir, y + 1});
+    }
+    Region inner = Region::from_rects(inside);
+    for (const RECT& r : inner.rects())
+        brush_fill(*dc, r);
+    if (outline) {
+        Paint paint;
+        paint.none = false;
+        paint.solid = true;
+        paint.px.fill(device_pixel(*dc, pen.log.lopnColor));
+        Region ring = Region::from_rects(border);
+        for (const RECT& r : ring.rects())
+            raster_rect(*dc, r, rop3_of_rop2(dc->st.rop2), &paint, nullptr);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lppt || cPoints < 2)
+        return FALSE;
+    std::vector<POINT> pts(static_cast<std::size_t>(cPoints));
+    int top = 0x7FFFFFFF, bottom = -0x7FFFFFFF;
+    for (int i = 0; i < cPoints; ++i) {
+        pts[static_cast<std::size_t>(i)] = {dc->sx(lppt[i].x), dc->sy(lppt[i].y)};
+        top = std::min(top, pts[static_cast<std::size_t>(i)].y);
+        bottom = std::max(bottom, pts[static_cast<std::size_t>(i)].y);
+    }
+    // Scan lines through pixel centres; a pixel is inside when its centre is.
+    std::vector<RECT> inside;
+    std::vector<std::pair<double, int>> crossings;
+    bool winding = dc->st.poly_fill_mode == WINDING;
+    for (int y = top; y < bottom; ++y) {
+        double yc = y + 0.5;
+        crossings.clear();
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            POINT p = pts[i], q = pts[(i + 1) % pts.size()];
+            if ((p.y <= yc) == (q.y <= yc))
+                continue;
+            double x = p.x + (yc - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
+            crossings.push_back({x, q.y > p.y ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end());
+        int count = 0;
+        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+            count += winding ? crossings[i].second : 1;
+            bool in = winding ? count != 0 : (count % 2) == 1;
+            if (!in)
+                continue;
+            int l = static_cast<int>(std::ceil(crossings[i].first - 0.5));
+            int r = static_cast<int>(std::ceil(crossings[i + 1].first - 0.5));
+            if (l < r)
+                inside.push_back({l, y, r, y + 1});
+        }
+    }
+    Region filled = Region::from_rects(inside);
+    for (const RECT& r : filled.rects())
+        brush_fill(*dc, r);
+    dc->st.pen_phase = 0;
+    PenPlotter plotter(*dc, pen_or_black(*dc));
+    if (plotter.visible())
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            POINT p = pts[i], q = pts[(i + 1) % pts.size()];
+            plotter.line(p.x, p.y, q.x, q.y);
+        }
+    return TRUE;
+}
+
+// ---- Pixels -----------------------------------------------------------------
+
+COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    int x = dc->sx(nXPos), y = dc->sy(nYPos);
+    if (!dc->clip().contains(x, y))
+        return CLR_INVALID;
+    std::uint32_t p = device_pixel(*dc, clrref);
+    dc->surface->row(y)[x] = p;
+    count_pixels(1);
+    return colorref_from_pixel(p);
+}
+
+COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    int x = dc->sx(nXPos), y = dc->sy(nYPos);
+    if (!dc->clip().contains(x, y))
+        return CLR_INVALID;
+    return colorref_from_pixel(dc->surface->row(y)[x]);
+}
+
+// ---- Fills ------------------------------------------------------------------
+
+int WINAPI FillRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
+    Dc* dc = dc_of(hdc);
+    BrushObject* brush = brush_of(hbr.value());
+    if (!dc || !lprc || !brush)
+        return FALSE;
+    RECT r{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
+    Paint paint = realise_brush(*dc, brush);
+    raster_rect(*dc, r, 0xF0, &paint, nullptr);
+    return TRUE;
+}
+
+int WINAPI FrameRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
+    Dc* dc = dc_of(hdc);
+    BrushObject* brush = brush_of(hbr.value());
+    if (!dc || !lprc || !brush)
+        return FALSE;
+    RECT r{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
+    if (rect_empty(r))
+        return TRUE;
+    Paint paint = realise_brush(*dc, brush);
+    Region frame(r);
+    frame.subtract(Region(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}));
+    for (const RECT& part : frame.rects())
+        raster_rect(*dc, part, 0xF0, &paint, nullptr);
+    return TRUE;
+}
+
+void WINAPI InvertRect(HDC hdc, const RECT FAR* lprc) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lprc)
+        return;
+    RECT r{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
+    raster_rect(*dc, r, 0x55, nullptr, nullptr);
+}
+
+void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lprc)
+        return;
+    int l = dc->dx(lprc->left), t = dc->dy(lprc->top);
+    int r = dc->dx(lprc->right), b = dc->dy(lprc->bottom);
+    if (r <= l || b <= t)
+        return;
+    ClipTest clip(*dc);
+    // Device pixels whose coordinates add up to an even number are inverted; each
+    // border pixel once, so that a second call restores what the first changed.
+    auto flip = [&](int x, int y) {
+        if (((x + y) & 1) != 0)
+            return;
+        int px = x + dc->origin.x, py = y + dc->origin.y;
+        if (!clip(px, py))
+            return;
+        dc->surface->row(py)[px] ^= 0xFFFFFF;
+        count_pixels(1);
+    };
+    for (int x = l; x < r; ++x) {
+        flip(x, t);
+        if (b - 1 > t)
+            flip(x, b - 1);
+    }
+    for (int y = t + 1; y < b - 1; ++y) {
+        flip(l, y);
+        if (r - 1 > l)
+            flip(r - 1, y);
+    }
+}
+
+BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD fdwRop) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return FALSE;
+    auto rop = static_cast<std::uint8_t>(fdwRop >> 16);
+    RECT r = surface_rect(*dc, nXLeft, nYLeft, nXLeft + nWidth, nYLeft + nHeight);
+    Paint paint = realise_brush(*dc, brush_of(dc->st.brush));
+    return raster_rect(*dc, r, rop, &paint, nullptr);
+}
+
+namespace {
+
+bool paint_region(HDC hdc, HRGN hrgn, std::uint8_t rop, const BrushObject* brush) {
+    Dc* dc = dc_of(hdc);
+    RegionObject* rgn = region_of(hrgn.value());
+    if (!dc || !rgn)
+        return false;
+    Paint paint = realise_brush(*dc, brush);
+    for (const RECT& r : rgn->region.rects())
+        raster_rect(*dc, RECT{dc->sx(r.left), dc->sy(r.top), dc->sx(r.right), dc->sy(r.bottom)},
+                    rop, &paint, nullptr);
+    return true;
+}
+
+} // namespace
+
+BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
+    BrushObject* brush = brush_of(hbr.value());
+    return brush && paint_region(hdc, hrgn, 0xF0, brush);
+}
+
+BOOL WINAPI PaintRgn(HDC hdc, HRGN hrgn) {
+    Dc* dc = dc_of(hdc);
+    return dc && paint_region(hdc, hrgn, 0xF0, brush_of(dc->st.brush));
+}
+
+BOOL WINAPI InvertRgn(HDC hdc, HRGN hrgn) {
+    return paint_region(hdc, hrgn, 0x55, nullptr);
+}
+
+BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int nWidth, int nHeight) {
+    Dc* dc = dc_of(hdc);
+    RegionObject* rgn = region_of(hrgn.value());
+    BrushObject* brush = brush_of(hbr.value());
+    if (!dc || !rgn || !brush || nWidth < 0 || nHeight < 0)
+        return FALSE;
+    // The frame is what erosion by the frame's width and height takes away.
+    Region inner = rgn->region;
+    for (int k = 1; k <= nWidth; ++k) {
+        Region left = rgn->region, right = rgn->region;
+        left.offset(-k, 0);
+        right.offset(k, 0);
+        inner.intersect(left);
+        inner.intersect(right);
+    }
+    Region core = inner;
+    for (int k = 1; k <= nHeight; ++k) {
+        Region up = inner, down = inner;
+        up.offset(0, -k);
+        down.offset(0, k);
+        core.intersect(up);
+        core.intersect(down);
+    }
+    Region frame = rgn->region;
+    frame.subtract(core);
+    Paint paint = realise_brush(*dc, brush);
+    for (const RECT& r : frame.rects())
+        raster_rect(*dc, RECT{dc->sx(r.left), dc->sy(r.top), dc->sx(r.right), dc->sy(r.bottom)},
+                    0xF0, &paint, nullptr);
+    return TRUE;
+}

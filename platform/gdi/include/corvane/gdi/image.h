@@ -1,0 +1,52 @@
+// Bitmap and icon images: the decoders behind LoadBitmap and LoadIcon, bounded
+// for untrusted bytes, and read access to a bitmap's pixels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "corvane/gdi/surface.h"
+#include "win16/types.h"
+
+namespace corvane::gdi {
+
+struct DibImage {
+    Surface pixels;
+    // Two palette entries, one black and one white: loads as a monochrome bitmap.
+    bool black_and_white = false;
+};
+
+// A packed DIB: a BITMAPINFOHEADER (or BITMAPCOREHEADER), its colour table and
+// the bits, uncompressed, 1, 4, 8, 24 or 32 bits per pixel, bottom-up or top-down.
+// Nothing outside `bytes` is read; damaged or unsupported input gives nothing.
+std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes);
+
+struct IconImage {
+    Surface image;                  // the XOR image
+    std::vector<std::uint8_t> mask; // the AND mask, one byte a pixel, 1 keeps the destination
+};
+
+// One RT_ICON resource: a DIB of twice the icon's height, the XOR image followed
+// by the 1-bit AND mask.
+std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes);
+
+struct IconDirEntry {
+    int width = 0;
+    int height = 0;
+    int colors = 0;
+    int bit_count = 0;
+    std::uint16_t id = 0; // the RT_ICON ordinal
+};
+
+// An RT_GROUP_ICON directory; nothing when damaged.
+std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> bytes);
+// The entry LoadIcon takes: nearest to 32 x 32, then the most colours.
+std::size_t best_icon(const std::vector<IconDirEntry>& entries);
+
+// The pixels of a live bitmap (a monochrome one holds 0 and 0xFFFFFF), or null.
+const Surface* bitmap_surface(HBITMAP bitmap);
+bool bitmap_is_mono(HBITMAP bitmap);
+
+} // namespace corvane::gdi

@@ -1,0 +1,586 @@
+// GDI: device contexts, drawing, pens, brushes, fonts and text, bitmaps, regions,
+// and the bitmap and icon resources (LoadBitmap, LoadIcon, DrawIcon).
+//
+// Sections:
+//   1. Structures        LOGPEN, LOGBRUSH, LOGFONT, TEXTMETRIC, BITMAP, the DIB headers
+//   2. Constants         stock objects, pens, brushes, fonts, text, raster operations,
+//                        regions, bitmaps, icons
+//   3. Device contexts   CreateCompatibleDC, DeleteDC, SaveDC, attributes, origins
+//   4. Objects           CreatePen .. CreateFont, SelectObject, DeleteObject, GetObject
+//   5. Drawing           lines, rectangles, ellipses, pixels, fills and frames
+//   6. Text              TextOut, ExtTextOut, extents and metrics
+//   7. Bitmaps           CreateBitmap, DIBs, BitBlt, StretchBlt, resources, icons
+//   8. Regions and clip  region objects and the DC's clip region
+//
+// Coordinates are logical units of the MM_TEXT mapping: pixels, with the window
+// and viewport origins applied. Rectangles include left and top and exclude right
+// and bottom. Colours are COLORREF 0x00BBGGRR.
+//
+// Every handle is validated: a null, stale or foreign one gives the classic
+// failure result (0, FALSE or null) and touches nothing.
+#pragma once
+
+#include "win16/types.h"
+
+// ---------------------------------------------------------------------------
+// 1. Structures
+// ---------------------------------------------------------------------------
+
+#pragma pack(push, 1)
+
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth; // x is the width; y is unused
+    COLORREF lopnColor;
+};
+using LPLOGPEN = LOGPEN FAR*;
+
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    SHORT lbHatch; // HS_* for BS_HATCHED, the bitmap handle's value for BS_PATTERN
+};
+using LPLOGBRUSH = LOGBRUSH FAR*;
+
+#define LF_FACESIZE 32
+
+// The 16-bit layout: 50 bytes, as GetObject copies it.
+struct LOGFONT {
+    SHORT lfHeight; // < 0: character height in pixels, > 0: cell height, 0: default
+    SHORT lfWidth;
+    SHORT lfEscapement; // tenths of a degree, counter-clockwise
+    SHORT lfOrientation;
+    SHORT lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+using LPLOGFONT = LOGFONT FAR*;
+static_assert(sizeof(LOGFONT) == 50);
+
+struct TEXTMETRIC {
+    SHORT tmHeight;
+    SHORT tmAscent;
+    SHORT tmDescent;
+    SHORT tmInternalLeading;
+    SHORT tmExternalLeading;
+    SHORT tmAveCharWidth;
+    SHORT tmMaxCharWidth;
+    SHORT tmWeight;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+    SHORT tmOverhang;
+    SHORT tmDigitizedAspectX;
+    SHORT tmDigitizedAspectY;
+};
+using LPTEXTMETRIC = TEXTMETRIC FAR*;
+
+// The 16-bit layout: 14 bytes. bmBits is always 0 here: bitmap bits are read and
+// written through GetBitmapBits, SetBitmapBits and SetDIBits.
+struct BITMAP {
+    SHORT bmType;
+    SHORT bmWidth;
+    SHORT bmHeight;
+    SHORT bmWidthBytes;
+    BYTE bmPlanes;
+    BYTE bmBitsPixel;
+    DWORD bmBits;
+};
+using LPBITMAP = BITMAP FAR*;
+static_assert(sizeof(BITMAP) == 14);
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct RGBTRIPLE {
+    BYTE rgbtBlue;
+    BYTE rgbtGreen;
+    BYTE rgbtRed;
+};
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; // positive: rows bottom-up; negative: top-down
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+using LPBITMAPINFOHEADER = BITMAPINFOHEADER FAR*;
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+using LPBITMAPINFO = BITMAPINFO FAR*;
+
+struct BITMAPCOREHEADER {
+    DWORD bcSize;
+    WORD bcWidth;
+    WORD bcHeight;
+    WORD bcPlanes;
+    WORD bcBitCount;
+};
+static_assert(sizeof(BITMAPCOREHEADER) == 12);
+
+struct BITMAPFILEHEADER {
+    WORD bfType; // 'BM'
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
+};
+static_assert(sizeof(BITMAPFILEHEADER) == 14);
+
+#pragma pack(pop)
+
+// ---------------------------------------------------------------------------
+// 2. Constants
+// ---------------------------------------------------------------------------
+
+// Stock objects
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define DEFAULT_PALETTE 15
+#define SYSTEM_FIXED_FONT 16
+
+// Pen styles
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+
+// Brush styles and hatches
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+#define BS_PATTERN 3
+#define BS_INDEXED 4
+#define BS_DIBPATTERN 5
+
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+
+// Background modes
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// Binary raster operations (SetROP2)
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
+
+// Ternary raster operations (BitBlt, PatBlt, StretchBlt)
+#define SRCCOPY 0x00CC0020L
+#define SRCPAINT 0x00EE0086L
+#define SRCAND 0x008800C6L
+#define SRCINVERT 0x00660046L
+#define SRCERASE 0x00440328L
+#define NOTSRCCOPY 0x00330008L
+#define NOTSRCERASE 0x001100A6L
+#define MERGECOPY 0x00C000CAL
+#define MERGEPAINT 0x00BB0226L
+#define PATCOPY 0x00F00021L
+#define PATPAINT 0x00FB0A09L
+#define PATINVERT 0x005A0049L
+#define DSTINVERT 0x00550009L
+#define BLACKNESS 0x00000042L
+#define WHITENESS 0x00FF0062L
+
+// StretchBlt modes
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define STRETCH_ANDSCANS BLACKONWHITE
+#define STRETCH_ORSCANS WHITEONBLACK
+#define STRETCH_DELETESCANS COLORONCOLOR
+
+// Polygon fill modes
+#define ALTERNATE 1
+#define WINDING 2
+
+// Mapping modes: only MM_TEXT is supported
+#define MM_TEXT 1
+
+// Font weights
+#define FW_DONTCARE 0
+#define FW_THIN 100
+#define FW_EXTRALIGHT 200
+#define FW_ULTRALIGHT 200
+#define FW_LIGHT 300
+#define FW_NORMAL 400
+#define FW_REGULAR 400
+#define FW_MEDIUM 500
+#define FW_SEMIBOLD 600
+#define FW_DEMIBOLD 600
+#define FW_BOLD 700
+#define FW_EXTRABOLD 800
+#define FW_ULTRABOLD 800
+#define FW_HEAVY 900
+#define FW_BLACK 900
+
+// Character sets
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define SYMBOL_CHARSET 2
+#define SHIFTJIS_CHARSET 128
+#define OEM_CHARSET 255
+
+// Precision and quality
+#define OUT_DEFAULT_PRECIS 0
+#define OUT_STRING_PRECIS 1
+#define OUT_CHARACTER_PRECIS 2
+#define OUT_STROKE_PRECIS 3
+#define OUT_TT_PRECIS 4
+#define OUT_DEVICE_PRECIS 5
+#define OUT_RASTER_PRECIS 6
+#define OUT_TT_ONLY_PRECIS 7
+#define CLIP_DEFAULT_PRECIS 0
+#define CLIP_CHARACTER_PRECIS 1
+#define CLIP_STROKE_PRECIS 2
+#define DEFAULT_QUALITY 0
+#define DRAFT_QUALITY 1
+#define PROOF_QUALITY 2
+
+// Pitch and family
+#define DEFAULT_PITCH 0x00
+#define FIXED_PITCH 0x01
+#define VARIABLE_PITCH 0x02
+#define FF_DONTCARE 0x00
+#define FF_ROMAN 0x10
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+#define FF_SCRIPT 0x40
+#define FF_DECORATIVE 0x50
+
+// TEXTMETRIC tmPitchAndFamily bits (TMPF_FIXED_PITCH set means variable pitch)
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define TMPF_DEVICE 0x08
+
+// Text alignment
+#define TA_NOUPDATECP 0x0000
+#define TA_UPDATECP 0x0001
+#define TA_LEFT 0x0000
+#define TA_RIGHT 0x0002
+#define TA_CENTER 0x0006
+#define TA_TOP 0x0000
+#define TA_BOTTOM 0x0008
+#define TA_BASELINE 0x0018
+
+// ExtTextOut options
+#define ETO_GRAYED 0x0001
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+
+// Region results and CombineRgn modes
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+
+// CreateDIBitmap and SetDIBits
+#define CBM_INIT 0x00000004L
+#define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
+#define BI_RGB 0L
+#define BI_RLE8 1L
+#define BI_RLE4 2L
+
+// Invalid colour (GetPixel outside the clip region, SetPixel failing)
+#define CLR_INVALID 0xFFFFFFFF
+
+// Palette-relative colours; without a palette both read as plain RGB.
+constexpr COLORREF PALETTERGB(int r, int g, int b) noexcept {
+    return 0x02000000 | RGB(r, g, b);
+}
+constexpr COLORREF PALETTEINDEX(WORD i) noexcept { return 0x01000000 | i; }
+
+// Stock icons for LoadIcon(NULL, ...)
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
+
+// ---------------------------------------------------------------------------
+// 3. Device contexts
+// ---------------------------------------------------------------------------
+
+// A memory DC compatible with `hdc` (null: the screen), with a 1 x 1 monochrome
+// bitmap selected until the caller selects one.
+HDC WINAPI CreateCompatibleDC(HDC hdc);
+// Memory DCs only; the DCs of windows are released through USER.
+BOOL WINAPI DeleteDC(HDC hdc);
+// Saves the attributes, selected objects, origins and clip region; returns the
+// new save depth (1 for the first), 0 on failure.
+int WINAPI SaveDC(HDC hdc);
+// -1 restores the last saved state, n > 0 the state saved as depth n.
+BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC);
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF cr); // returns the colour replaced
+COLORREF WINAPI GetTextColor(HDC hdc);
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF cr);
+COLORREF WINAPI GetBkColor(HDC hdc);
+int WINAPI SetBkMode(HDC hdc, int fnBkMode); // returns the mode replaced, 0 on failure
+int WINAPI GetBkMode(HDC hdc);
+UINT WINAPI SetTextAlign(HDC hdc, UINT fuAlign);
+UINT WINAPI GetTextAlign(HDC hdc);
+int WINAPI SetROP2(HDC hdc, int fnDrawMode);
+int WINAPI GetROP2(HDC hdc);
+int WINAPI SetStretchBltMode(HDC hdc, int fnStretchMode);
+int WINAPI GetStretchBltMode(HDC hdc);
+int WINAPI SetPolyFillMode(HDC hdc, int fnMode);
+int WINAPI GetPolyFillMode(HDC hdc);
+int WINAPI SetMapMode(HDC hdc, int fnMapMode); // MM_TEXT only; returns MM_TEXT
+int WINAPI GetMapMode(HDC hdc);
+// Brush origin, in device pixels of the DC; returned as MAKELONG(x, y).
+DWORD WINAPI SetBrushOrg(HDC hdc, int nXOrg, int nYOrg);
+DWORD WINAPI GetBrushOrg(HDC hdc);
+// Window and viewport origins: device = logical - window origin + viewport origin.
+// The Set and Offset calls return the previous origin as MAKELONG(x, y).
+DWORD WINAPI SetWindowOrg(HDC hdc, int nXOrigin, int nYOrigin);
+DWORD WINAPI GetWindowOrg(HDC hdc);
+DWORD WINAPI OffsetWindowOrg(HDC hdc, int nXOffset, int nYOffset);
+DWORD WINAPI SetViewportOrg(HDC hdc, int nXOrigin, int nYOrigin);
+DWORD WINAPI GetViewportOrg(HDC hdc);
+DWORD WINAPI OffsetViewportOrg(HDC hdc, int nXOffset, int nYOffset);
+BOOL WINAPI DPtoLP(HDC hdc, POINT FAR* lppt, int cPoints);
+BOOL WINAPI LPtoDP(HDC hdc, POINT FAR* lppt, int cPoints);
+// Device capabilities: HORZRES, VERTRES, BITSPIXEL, PLANES, LOGPIXELSX/Y, NUMCOLORS.
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+int WINAPI GetDeviceCaps(HDC hdc, int iCapability);
+
+// ---------------------------------------------------------------------------
+// 4. Objects
+// ---------------------------------------------------------------------------
+
+HGDIOBJ WINAPI GetStockObject(int fnObject);
+HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF crColor);
+HPEN WINAPI CreatePenIndirect(const LOGPEN FAR* lplgpn);
+HBRUSH WINAPI CreateSolidBrush(COLORREF crColor);
+HBRUSH WINAPI CreateHatchBrush(int fnStyle, COLORREF crColor);
+// An 8 x 8 pattern from the bitmap's top-left corner (copied: the bitmap may be
+// deleted afterwards). A monochrome pattern paints its 0 pixels in the text
+// colour and its 1 pixels in the background colour.
+HBRUSH WINAPI CreatePatternBrush(HBITMAP hbmp);
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb);
+HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation,
+                        int fnWeight, BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut,
+                        BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
+                        BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
+HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf);
+// Returns the object replaced, of the same kind; 0 for a bad handle or when the
+// bitmap is selected into another DC. A region becomes the clip region and the
+// result is its type (NULLREGION, SIMPLEREGION, COMPLEXREGION) as a handle value.
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj);
+// Stock objects are never deleted (TRUE, nothing done). A DC that has the object
+// selected falls back to its stock default first.
+BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
+// Copies at most cbBuffer bytes of the object's description: LOGPEN, LOGBRUSH,
+// LOGFONT (50 bytes), BITMAP (14 bytes) or, for a palette, its entry count (a WORD).
+// Returns the bytes copied; with a null buffer, the bytes there are to copy.
+int WINAPI GetObject(HGDIOBJ hgdiobj, int cbBuffer, void FAR* lpvObject);
+BOOL WINAPI UnrealizeObject(HGDIOBJ hgdiobj);
+COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF cr);
+
+// ---------------------------------------------------------------------------
+// 5. Drawing
+// ---------------------------------------------------------------------------
+
+// MoveTo returns the previous current position as MAKELONG(x, y).
+DWORD WINAPI MoveTo(HDC hdc, int nXPos, int nYPos);
+BOOL WINAPI MoveToEx(HDC hdc, int nXPos, int nYPos, POINT FAR* lpPoint);
+DWORD WINAPI GetCurrentPosition(HDC hdc);
+// Paints from the current position up to, but not including, (nXEnd, nYEnd),
+// which becomes the current position.
+BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd);
+BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints);
+// Filled with the brush (ALTERNATE or WINDING) and outlined with the pen.
+BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints);
+// Outline in the pen, interior in the brush, inside left..right-1, top..bottom-1.
+BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
+COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos);
+
+int WINAPI FillRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr);
+// A one-pixel border inside the rectangle, in the brush.
+int WINAPI FrameRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr);
+void WINAPI InvertRect(HDC hdc, const RECT FAR* lprc);
+// A dotted border inside the rectangle: every other pixel inverted, so that
+// drawing it again removes it.
+void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc);
+BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD fdwRop);
+
+// ---------------------------------------------------------------------------
+// 6. Text
+// ---------------------------------------------------------------------------
+
+// Characters are the ANSI (Windows-1252) code page.
+BOOL WINAPI TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString);
+BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const RECT FAR* lprc,
+                       LPCSTR lpszString, UINT cbString, int FAR* lpDx);
+// Width in the low word, height in the high word.
+DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString);
+BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, SIZE FAR* lpSize);
+BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm);
+// Copies the face name (cut to cbBuffer - 1 characters); returns its length.
+int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
+BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths);
+int WINAPI SetTextCharacterExtra(HDC hdc, int nCharExtra);
+int WINAPI GetTextCharacterExtra(HDC hdc);
+
+// (a * b) / c rounded to the nearest integer; -1 when c is 0 or the result
+// does not fit 16 bits.
+int WINAPI MulDiv(int nMultiplicand, int nMultiplier, int nDivisor);
+
+// ---------------------------------------------------------------------------
+// 7. Bitmaps
+// ---------------------------------------------------------------------------
+
+// cBitsPerPel 1 makes a monochrome bitmap (bits: rows of 16-bit-aligned bytes,
+// most significant bit first, 1 = white); 24 and 32 make colour bitmaps whose
+// bits are 0xBB 0xGG 0xRR (and a fourth byte for 32) per pixel.
+HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPerPel,
+                            const void FAR* lpvBits);
+HBITMAP WINAPI CreateBitmapIndirect(const BITMAP FAR* lpbm);
+// Monochrome when `hdc` is a memory DC with a monochrome bitmap selected; a 0 x 0
+// request gives a 1 x 1 monochrome bitmap.
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight);
+HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER FAR* lpbmih, DWORD dwInit,
+                              const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi,
+                              UINT fnColorUse);
+// Scan lines count from the bottom of the DIB; returns the lines set.
+int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
+                     const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi, UINT fuColorUse);
+LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits);
+LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cBits, const void FAR* lpvBits);
+
+// Monochrome sources take the destination's text colour for 0 and background
+// colour for 1; colour sources into monochrome give 1 where the pixel equals the
+// source DC's background colour.
+BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc,
+                   int nXSrc, int nYSrc, DWORD dwRop);
+// Nearest-pixel scaling; a negative width or height mirrors.
+BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
+                       int nHeightDest, HDC hdcSrc, int nXOriginSrc, int nYOriginSrc,
+                       int nWidthSrc, int nHeightSrc, DWORD dwRop);
+
+// RT_BITMAP resources (1, 4, 8 and 24 bits per pixel; a two-colour black and
+// white DIB loads monochrome). Null when missing or damaged.
+HBITMAP WINAPI LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap);
+// RT_GROUP_ICON resources: the image nearest 32 x 32 with the most colours.
+// With a null instance, the stock icons IDI_*. The same icon comes back for
+// the same name; it lives until the GDI is reset (DestroyIcon leaves it).
+HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon);
+// AND mask and XOR image as CreateBitmap takes monochrome and colour bits
+// (cBitsPixel 1, 24 or 32).
+HICON WINAPI CreateIcon(HINSTANCE hinst, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPixel,
+                        const void FAR* lpvANDbits, const void FAR* lpvXORbits);
+BOOL WINAPI DestroyIcon(HICON hicon);
+// The destination ANDed with the mask, then XORed with the image.
+BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon);
+
+// ---------------------------------------------------------------------------
+// 8. Regions and clip
+// ---------------------------------------------------------------------------
+
+HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+HRGN WINAPI CreateRectRgnIndirect(const RECT FAR* lprc);
+void WINAPI SetRectRgn(HRGN hrgn, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+// hrgnDest = hrgnSrc1 op hrgnSrc2; returns the result's type or ERROR.
+int WINAPI CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode);
+int WINAPI OffsetRgn(HRGN hrgn, int nXOffset, int nYOffset);
+int WINAPI GetRgnBox(HRGN hrgn, RECT FAR* lprc);
+BOOL WINAPI EqualRgn(HRGN hrgnSrc1, HRGN hrgnSrc2);
+BOOL WINAPI PtInRegion(HRGN hrgn, int nXPos, int nYPos);
+BOOL WINAPI RectInRegion(HRGN hrgn, const RECT FAR* lprc);
+BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
+BOOL WINAPI PaintRgn(HDC hdc, HRGN hrgn);
+BOOL WINAPI InvertRgn(HDC hdc, HRGN hrgn);
+BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int nWidth, int nHeight);
+
+// The DC's own clip region, in device coordinates, within what the window
+// manager lets the DC paint. A null region removes it.
+int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
+int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
+                             int nBottomRect);
+int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
+                           int nBottomRect);
+int WINAPI OffsetClipRgn(HDC hdc, int nXOffset, int nYOffset);
+// The bounds of what the DC may paint, in logical coordinates.
+int WINAPI GetClipBox(HDC hdc, RECT FAR* lprc);
+BOOL WINAPI PtVisible(HDC hdc, int nXPos, int nYPos);
+BOOL WINAPI RectVisible(HDC hdc, const RECT FAR* lprc);
