@@ -348,6 +348,11 @@ bool operator>=(const CString& s1, const CString& s2);
 bool operator>=(const CString& s1, LPCSTR s2);
 bool operator>=(LPCSTR s1, const CString& s2);
 
+// The module whose resources strings, menus, dialogs and bitmaps come from
+// (by default the application's).
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE hInstResource);
+
 // Builds "text %1 text" messages: %1 becomes lpsz1 (and %2 lpsz2).
 void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1);
 void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2);

@@ -14,7 +14,10 @@
 //   [Application]     CWinApp, the Afx global functions
 #pragma once
 
+#include <bit>
+
 #include "windows.h"
+#include "win16/gdi.h"
 #include "afx.h"
 #include "afxcoll.h"
 #include "afxres.h"
@@ -278,17 +281,17 @@ public:                                                                         
     }
 
 namespace corvane::afx {
-// A window handler of a given signature, stored as the common member pointer.
-template <class Sig> AFX_PMSG window_handler(Sig CWnd::*pfn) {
-    return static_cast<AFX_PMSG>(reinterpret_cast<AFX_PMSGW>(pfn));
-}
-template <class Sig> AFX_PMSG command_handler(Sig CCmdTarget::*pfn) {
-    return reinterpret_cast<AFX_PMSG>(pfn);
-}
+// A window handler's member pointer type for a function type: void(UINT, CPoint).
+template <class Sig> using wnd_member = Sig CWnd::*;
 } // namespace corvane::afx
 
 #define AFX_WM_ENTRY(msg, sig, type, fn)                                                           \
-    {msg, 0, 0, 0, sig, ::corvane::afx::window_handler(static_cast<type CWnd::*>(&ThisClass::fn)), \
+    {msg,                                                                                          \
+     0,                                                                                            \
+     0,                                                                                            \
+     0,                                                                                            \
+     sig,                                                                                          \
+     ::corvane::afx::window_handler(static_cast<::corvane::afx::wnd_member<type>>(&ThisClass::fn)), \
      nullptr},
 
 #define ON_WM_CREATE() AFX_WM_ENTRY(WM_CREATE, AfxSig_is, int(LPCREATESTRUCT), OnCreate)
@@ -351,6 +354,10 @@ template <class Sig> AFX_PMSG command_handler(Sig CCmdTarget::*pfn) {
      static_cast<AFX_PMSG>(&ThisClass::memberFxn), nullptr},
 #define ON_COMMAND_EX(id, memberFxn)                                                               \
     {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_bwcmd,          \
+     ::corvane::afx::command_handler(static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)), \
+     nullptr},
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                                 \
+    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_bwcmd,      \
      ::corvane::afx::command_handler(static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)), \
      nullptr},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
@@ -936,6 +943,17 @@ protected:
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
 };
 
+namespace corvane::afx {
+// Handlers of every signature are kept as the common member pointer type; the
+// dispatch turns them back into their own type (the bits are the same).
+template <class Sig> AFX_PMSG window_handler(Sig CWnd::*pfn) {
+    return static_cast<AFX_PMSG>(std::bit_cast<AFX_PMSGW>(pfn));
+}
+template <class Sig> AFX_PMSG command_handler(Sig CCmdTarget::*pfn) {
+    return std::bit_cast<AFX_PMSG>(pfn);
+}
+} // namespace corvane::afx
+
 // The window procedure of every window the framework manages.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -1193,10 +1211,10 @@ public:
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
 
+    // The frame's accelerators.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // View, then document, then the frame itself, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
 
     HACCEL m_hAccelTable;
@@ -1209,8 +1227,11 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    // Each item of a popup is updated through its command's ON_UPDATE_COMMAND_UI
+    // handler; items whose command has no handler at all are greyed.
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
-    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    // Frames belong to their window: the object goes with it.
+    void PostNcDestroy() override;
 
     CView* m_pViewActive;
 
@@ -1429,6 +1450,8 @@ public:
     virtual int ExitInstance();
     // The message loop with idle processing; the result of ExitInstance.
     virtual int Run();
+    // One message: retrieved, pre-translated, dispatched. FALSE on WM_QUIT.
+    virtual BOOL PumpMessage();
     // Idle work: the temporary wrappers go at count 0. TRUE: call again.
     virtual BOOL OnIdle(LONG lCount);
     // The target window's chain of PreTranslateMessage, then the main frame's.
@@ -1462,6 +1485,7 @@ public:
     HBRUSH m_hDlgBkBrush;
     COLORREF m_crDlgTextClr;
     COLORREF m_crDlgBkClr;
+    MSG m_msgCur; // the message being handled by Run
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -1471,15 +1495,14 @@ private:
     CString exe_name_;
     CString profile_name_;
     std::string command_line_;
+    bool recent_files_changed_ = false;
 
-    friend int AfxWinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+    friend BOOL AfxWinInit(HINSTANCE, HINSTANCE, LPSTR, int);
 };
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE hInstResource);
 LPCSTR AfxGetAppName();
 
 // Registers (once) a window class of the framework with these attributes and
@@ -1491,6 +1514,9 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = HCURSOR(),
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 
-// The framework's program start: the application object's InitInstance, Run
-// and ExitInstance. main() (in corvane_afx_main) calls it.
+// Gives the application object its instance, command line, names and profile.
+BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+// The framework's program start: AfxWinInit, then the application object's
+// InitApplication, InitInstance, Run and ExitInstance. main() (in
+// corvane_afx_main) calls it.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

@@ -1,0 +1,84 @@
+// The framework's own state: handle maps, the message being handled, the
+// window being created, and the framework's built-in strings.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "afxwin.h"
+#include "core.h"
+
+namespace corvane::afx {
+
+// False for the null pointers that the classic GetSafeHwnd idiom calls through.
+// The empty asm hides the pointer's origin, so the check cannot be folded away.
+inline bool is_null(const void* p) {
+    asm("" : "+r"(p));
+    return p == nullptr;
+}
+
+// Wrapper objects by handle value: permanent ones (owned by their users) and
+// temporary ones (made by FromHandle, owned by the map, freed at idle).
+class HandleMap {
+public:
+    using Factory = std::function<CObject*(WORD handle)>;
+    using Release = std::function<void(CObject*)>; // forgets the handle before deletion
+
+    HandleMap(Factory make, Release release) : make_(std::move(make)), release_(std::move(release)) {}
+    ~HandleMap();
+
+    // The permanent object, else a temporary of `cls` (one of another class is
+    // replaced: a handle value may come back as another kind of object).
+    CObject* from_handle(WORD handle, const CRuntimeClass* cls);
+    CObject* lookup_permanent(WORD handle) const;
+    CObject* lookup_temporary(WORD handle) const;
+    void set_permanent(WORD handle, CObject* object);
+    void remove_permanent(WORD handle);
+    void delete_temporaries();
+    std::size_t temporaries() const { return temporary_.size(); }
+    std::size_t permanents() const { return permanent_.size(); }
+
+private:
+    Factory make_;
+    Release release_;
+    std::unordered_map<WORD, CObject*> permanent_;
+    std::unordered_map<WORD, CObject*> temporary_;
+};
+
+struct CurrentMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+struct State {
+    CWinApp* app = nullptr;
+    // The object whose window CWnd::CreateEx or a dialog is creating right now.
+    CWnd* pending_window = nullptr;
+    // The messages being handled, innermost last (for Default()).
+    std::vector<CurrentMessage> messages;
+    // Windows the framework subclassed: their previous window procedures.
+    std::unordered_map<WORD, WNDPROC> super_procs;
+    // Classes registered by AfxRegisterWndClass, by their generated names.
+    // (A deque: the names handed out stay where they are.)
+    std::deque<std::string> registered_classes;
+};
+
+State& state();
+
+HandleMap& window_map();
+HandleMap& dc_map();
+HandleMap& gdi_map();
+HandleMap& menu_map();
+
+// The top-level window that owns pWnd's dialogs and message boxes.
+HWND safe_owner(CWnd* pParent);
+
+// Every live temporary wrapper goes (the idle-time clean-up).
+void delete_temp_maps();
+
+} // namespace corvane::afx

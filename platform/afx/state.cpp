@@ -1,0 +1,99 @@
+// The framework's state and its handle maps; CRect's computed members.
+#include <algorithm>
+#include <cstring>
+
+#include "internal.h"
+
+namespace corvane::afx {
+
+HandleMap::~HandleMap() { delete_temporaries(); }
+
+CObject* HandleMap::from_handle(WORD handle, const CRuntimeClass* cls) {
+    if (handle == 0)
+        return nullptr;
+    if (CObject* object = lookup_permanent(handle))
+        return object;
+    auto it = temporary_.find(handle);
+    if (it != temporary_.end()) {
+        if (it->second->GetRuntimeClass() == cls)
+            return it->second;
+        release_(it->second);
+        delete it->second;
+        temporary_.erase(it);
+    }
+    CObject* object = make_(handle);
+    temporary_.emplace(handle, object);
+    return object;
+}
+
+CObject* HandleMap::lookup_permanent(WORD handle) const {
+    auto it = permanent_.find(handle);
+    return it == permanent_.end() ? nullptr : it->second;
+}
+
+CObject* HandleMap::lookup_temporary(WORD handle) const {
+    auto it = temporary_.find(handle);
+    return it == temporary_.end() ? nullptr : it->second;
+}
+
+void HandleMap::set_permanent(WORD handle, CObject* object) { permanent_[handle] = object; }
+
+void HandleMap::remove_permanent(WORD handle) { permanent_.erase(handle); }
+
+void HandleMap::delete_temporaries() {
+    auto temporaries = std::move(temporary_);
+    temporary_.clear();
+    for (auto& [handle, object] : temporaries) {
+        release_(object);
+        delete object;
+    }
+}
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void delete_temp_maps() {
+    CGdiObject::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CMenu::DeleteTempMap();
+    CWnd::DeleteTempMap();
+}
+
+} // namespace corvane::afx
+
+void CRect::NormalizeRect() {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+}
+
+BOOL CRect::IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2) {
+    RECT r{std::max(lpRect1->left, lpRect2->left), std::max(lpRect1->top, lpRect2->top),
+           std::min(lpRect1->right, lpRect2->right), std::min(lpRect1->bottom, lpRect2->bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) {
+        SetRectEmpty();
+        return FALSE;
+    }
+    CopyRect(&r);
+    return TRUE;
+}
+
+BOOL CRect::UnionRect(LPCRECT lpRect1, LPCRECT lpRect2) {
+    CRect a(lpRect1), b(lpRect2);
+    if (a.IsRectEmpty() && b.IsRectEmpty()) {
+        SetRectEmpty();
+        return FALSE;
+    }
+    if (a.IsRectEmpty()) {
+        CopyRect(&b);
+    } else if (b.IsRectEmpty()) {
+        CopyRect(&a);
+    } else {
+        SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom));
+    }
+    return TRUE;
+}
