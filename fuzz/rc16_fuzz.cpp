@@ -1,5 +1,7 @@
 // Fuzz target: compile arbitrary text as a resource script. Whatever compiles
-// must be a .res image that the reader and the listing accept whole.
+// must be a .res image that the reader accepts whole; the listing runs over it
+// too, though it may report damage: a script may give any bytes a predefined
+// type ("1 3 BEGIN 0 END" is raw data typed as an icon image).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -87,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     std::ostringstream listing;
     std::string damage;
-    if (!corvane::rc16::dump_res(result.res, listing, damage))
-        __builtin_trap();
+    corvane::rc16::dump_res(result.res, listing, damage);
     return 0;
 }
