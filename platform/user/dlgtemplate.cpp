@@ -120,4 +120,81 @@ bool parse_dialog_template(std::span<const std::uint8_t> bytes, DialogTemplate& 
     return true;
 }
 
+DialogTemplateWriter::DialogTemplateWriter(std::uint32_t style, int x, int y, int cx, int cy,
+                                           const std::string& caption, int point_size,
+                                           const std::string& face) {
+    if (!face.empty()) {
+        style |= 0x40; // DS_SETFONT
+    } else {
+        style &= ~0x40u;
+    }
+    u32(style);
+    u8(0);
+    u16(x);
+    u16(y);
+    u16(cx);
+    u16(cy);
+    u8(0);  // no menu
+    u8(0);  // the built-in dialog class
+    sz(caption);
+    if (!face.empty()) {
+        u16(point_size);
+        sz(face);
+    }
+}
+
+void DialogTemplateWriter::geometry(int x, int y, int cx, int cy, int id, std::uint32_t style) {
+    ++bytes_[4];
+    u16(x);
+    u16(y);
+    u16(cx);
+    u16(cy);
+    u16(id);
+    u32(style);
+}
+
+void DialogTemplateWriter::item(int x, int y, int cx, int cy, int id, std::uint32_t style,
+                                std::uint8_t class_ordinal, const std::string& text) {
+    geometry(x, y, cx, cy, id, style);
+    u8(class_ordinal);
+    sz(text);
+    u8(0);
+}
+
+void DialogTemplateWriter::item(int x, int y, int cx, int cy, int id, std::uint32_t style,
+                                const std::string& class_name, const std::string& text) {
+    geometry(x, y, cx, cy, id, style);
+    sz(class_name);
+    sz(text);
+    u8(0);
+}
+
+void DialogTemplateWriter::icon_item(int x, int y, int cx, int cy, int id, std::uint32_t style,
+                                     std::uint16_t icon) {
+    geometry(x, y, cx, cy, id, style);
+    u8(0x82);
+    u8(0xFF);
+    u16(icon);
+    u8(0);
+}
+
+void DialogTemplateWriter::u8(int v) {
+    bytes_.push_back(static_cast<std::uint8_t>(v));
+}
+
+void DialogTemplateWriter::u16(int v) {
+    u8(v & 0xFF);
+    u8((v >> 8) & 0xFF);
+}
+
+void DialogTemplateWriter::u32(std::uint32_t v) {
+    u16(static_cast<int>(v & 0xFFFF));
+    u16(static_cast<int>(v >> 16));
+}
+
+void DialogTemplateWriter::sz(const std::string& s) {
+    bytes_.insert(bytes_.end(), s.begin(), s.end());
+    u8(0);
+}
+
 } // namespace corvane::user

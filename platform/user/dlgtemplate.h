@@ -57,4 +57,31 @@ const char* predefined_class_name(std::uint8_t ordinal);
 bool parse_dialog_template(std::span<const std::uint8_t> bytes, DialogTemplate& out,
                            std::string* error = nullptr);
 
+// Writes a template in the same layout (message boxes, file dialogs and tests
+// build theirs in memory). Items are counted as they are added.
+class DialogTemplateWriter {
+public:
+    // `face` empty: no DS_SETFONT entry.
+    DialogTemplateWriter(std::uint32_t style, int x, int y, int cx, int cy, const std::string& caption,
+                         int point_size = 0, const std::string& face = {});
+    // A predefined class by its ordinal (0x80 Button ... 0x85 Combobox).
+    void item(int x, int y, int cx, int cy, int id, std::uint32_t style, std::uint8_t class_ordinal,
+              const std::string& text);
+    // A control of a registered class by name.
+    void item(int x, int y, int cx, int cy, int id, std::uint32_t style, const std::string& class_name,
+              const std::string& text);
+    // An icon static's text: the icon by ordinal.
+    void icon_item(int x, int y, int cx, int cy, int id, std::uint32_t style, std::uint16_t icon);
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+private:
+    void geometry(int x, int y, int cx, int cy, int id, std::uint32_t style);
+    void u8(int v);
+    void u16(int v);
+    void u32(std::uint32_t v);
+    void sz(const std::string& s);
+
+    std::vector<std::uint8_t> bytes_;
+};
+
 } // namespace corvane::user

@@ -1,0 +1,142 @@
+// What every control shares: class registration, WM_CTLCOLOR, notifications,
+// and the reset of all dialog and control state.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "control_data.h"
+#include "corvane/user/control_look.h"
+#include "corvane/user/controls.h"
+#include "corvane/user/menu_bar.h"
+#include "corvane/user/nonclient.h"
+#include "corvane/user/tree.h"
+#include "dialogs_internal.h"
+#include "menu_internal.h"
+#include "scrollbar_internal.h"
+#include "windows.h"
+
+namespace corvane::user {
+
+void register_dialog_classes() {
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = DefDlgProc;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+    wc.lpszClassName = WC_DIALOG;
+    RegisterClass(&wc);
+    register_button_class();
+    register_edit_class();
+    register_static_class();
+    register_listbox_class();
+    register_scrollbar_class();
+    register_combobox_class();
+    register_menu_class();
+}
+
+void reset_dialogs() {
+    clear_control_tables();
+    reset_look_brushes();
+    reset_clipboard();
+    reset_menus();
+    reset_accelerators();
+    reset_scroll_bars();
+    reset_file_dialogs();
+}
+
+namespace {
+
+void button_fields(HWND hwnd, TreeFields& out) {
+    const LONG type = static_cast<LONG>(GetWindowLong(hwnd, GWL_STYLE) & 0x0F);
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_GROUPBOX &&
+        type != BS_OWNERDRAW && type != BS_USERBUTTON) {
+        out.add_int("checked", static_cast<long>(SendMessage(hwnd, BM_GETCHECK, 0, 0)));
+    }
+}
+
+void list_fields(HWND hwnd, TreeFields& out) {
+    int selected = -1;
+    out.add_strings("items", listbox_items(hwnd, &selected));
+    out.add_int("selected", selected);
+}
+
+void combo_fields(HWND hwnd, TreeFields& out) {
+    std::vector<std::string> items;
+    const LRESULT n = SendMessage(hwnd, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        const LRESULT len = SendMessage(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string s(static_cast<std::size_t>(std::max<LRESULT>(len, 0)) + 1, '\0');
+        SendMessage(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
+        s.resize(static_cast<std::size_t>(std::max<LRESULT>(len, 0)));
+        items.push_back(std::move(s));
+    }
+    out.add_strings("items", items);
+    out.add_int("selected", static_cast<long>(SendMessage(hwnd, CB_GETCURSEL, 0, 0)));
+}
+
+void scroll_paint(HWND hwnd, int bar, HDC dc, const RECT& rect) {
+    paint_window_scroll_bar(hwnd, dc, bar, rect);
+}
+
+bool scroll_nc_mouse(HWND hwnd, UINT msg, int hit, POINT screen) {
+    if ((msg != WM_NCLBUTTONDOWN && msg != WM_NCLBUTTONDBLCLK) ||
+        (hit != HTVSCROLL && hit != HTHSCROLL)) {
+        return false;
+    }
+    const FrameLayout fl = frame_layout(hwnd);
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    RECT bar = hit == HTVSCROLL ? fl.vscroll : fl.hscroll;
+    OffsetRect(&bar, wr.left, wr.top);
+    track_window_scroll_bar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ, bar, screen);
+    return true;
+}
+
+} // namespace
+
+void start_dialogs() {
+    reset_dialogs();
+    register_dialog_classes();
+    ScrollBarHooks sb;
+    sb.paint = scroll_paint;
+    sb.nc_mouse = scroll_nc_mouse;
+    sb.destroy = forget_window_scroll_bars;
+    set_scroll_bar_hooks(sb);
+    register_tree_fields("Button", button_fields);
+    register_tree_fields("Listbox", list_fields);
+    register_tree_fields("Combobox", combo_fields);
+}
+
+HBRUSH control_ctlcolor(HWND control, HDC dc, int type) {
+    HWND parent = GetParent(control);
+    HBRUSH brush;
+    if (parent) {
+        brush = HBRUSH(static_cast<WORD>(SendMessage(parent, WM_CTLCOLOR, dc.value(),
+                                                     MAKELPARAM(control.value(), type))));
+    }
+    if (!brush) {
+        brush = control_look(control).ctlcolor(dc, type);
+    }
+    return brush;
+}
+
+void notify_parent(HWND control, int code) {
+    HWND parent = GetParent(control);
+    if (parent) {
+        SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+                    MAKELPARAM(control.value(), static_cast<WORD>(code)));
+    }
+}
+
+std::string window_text(HWND hwnd) {
+    const int len = GetWindowTextLength(hwnd);
+    if (len <= 0) {
+        return {};
+    }
+    std::string s(static_cast<std::size_t>(len) + 1, '\0');
+    const int got = GetWindowText(hwnd, s.data(), len + 1);
+    s.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return s;
+}
+
+} // namespace corvane::user
