@@ -1,0 +1,89 @@
+// Realised fonts: what the font mapper chose for a LOGFONT, with its metrics
+// and its cache of monochrome glyphs. Shared by font.cpp and text.cpp only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win16/gdi.h"
+
+struct FT_FaceRec_;
+
+namespace corvane::gdi::detail {
+
+// One character's ink, placed relative to the pen position and the cell top.
+struct Glyph {
+    int advance = 0;
+    int left = 0; // x of the first column, from the pen position
+    int top = 0;  // y of the first row, from the top of the cell
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> ink; // width * height, 1 where the glyph paints
+};
+
+struct FontMetrics {
+    int height = 0; // ascent + descent: the cell
+    int ascent = 0;
+    int descent = 0;
+    int internal_leading = 0;
+    int external_leading = 0;
+    int ave_width = 0;
+    int max_width = 0;
+    int weight = FW_NORMAL;
+    int overhang = 0;
+    BYTE pitch_family = 0; // TEXTMETRIC's tmPitchAndFamily
+    BYTE charset = ANSI_CHARSET;
+    BYTE first_char = 32;
+    BYTE last_char = 255;
+    BYTE default_char = 128;
+    BYTE break_char = 32;
+};
+
+class RealFont {
+public:
+    // A font read from a file: face `index` of it, at `ppem` pixels (outline
+    // fonts; 0 for a bitmap strike), `width_ppem` for a horizontally scaled one.
+    struct Request {
+        std::string face;
+        std::filesystem::path file;
+        long index = 0;
+        bool raster = false;
+        int ppem = 0;
+        int width_ppem = 0;
+        bool synthetic_bold = false;
+        bool synthetic_italic = false;
+        bool operator<(const Request& o) const;
+    };
+
+    // Null when the file cannot be opened or sized.
+    static std::unique_ptr<RealFont> open(const Request& request);
+    // The built-in font of last resort: boxes of the requested cell height.
+    static std::unique_ptr<RealFont> fallback(const std::string& face, int cell_height);
+    ~RealFont();
+
+    const Glyph& glyph(unsigned char c);
+    void clear_glyphs();
+
+    const FontMetrics& metrics() const { return metrics_; }
+    const Request& request() const { return request_; }
+    int underline_row() const;  // from the cell top
+    int strikeout_row() const;
+
+private:
+    RealFont() = default;
+    void load(unsigned char c, Glyph& g);
+
+    Request request_;
+    FontMetrics metrics_;
+    FT_FaceRec_* face_ = nullptr;
+    std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+};
+
+// The quarter turns (0..3, counter-clockwise) that an escapement asks for.
+int quarter_turns(int escapement);
+
+} // namespace corvane::gdi::detail

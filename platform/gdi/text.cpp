@@ -1,0 +1,260 @@
+// Text: TextOut and ExtTextOut with alignment, background and quarter-turn
+// escapement, extents and metrics, and the measuring helper for USER.
+#include <algorithm>
+#include <cstring>
+
+#include "corvane/gdi/text.h"
+#include "font.h"
+#include "internal.h"
+
+using namespace corvane::gdi;
+using namespace corvane::gdi::detail;
+
+namespace {
+
+int string_length(LPCSTR s, int count) {
+    if (!s)
+        return 0;
+    return count < 0 ? static_cast<int>(std::strlen(s)) : count;
+}
+
+// Pen positions of the characters along the baseline, and the total width.
+struct Run {
+    std::vector<int> x;
+    int width = 0;
+};
+
+Run layout(RealFont& font, const unsigned char* s, int n, int extra, const int* dx) {
+    Run run;
+    run.x.resize(static_cast<std::size_t>(n));
+    int pen = 0;
+    for (int i = 0; i < n; ++i) {
+        run.x[static_cast<std::size_t>(i)] = pen;
+        pen += dx ? dx[i] : font.glyph(s[i]).advance + extra;
+    }
+    run.width = pen;
+    return run;
+}
+
+int quarter_turns_of(const Dc& dc) {
+    const FontObject* f = font_of(dc.st.font);
+    return f ? quarter_turns(f->log.lfEscapement) : 0;
+}
+
+// Upright offsets (u along the text, v down from its top) turned by the escapement,
+// for the pixel whose top-left corner is (u, v).
+POINT turn(int q, int u, int v) {
+    switch (q) {
+    case 1: return {v, -1 - u};
+    case 2: return {-1 - u, -1 - v};
+    case 3: return {-1 - v, u};
+    default: return {u, v};
+    }
+}
+
+// The upright rectangle [u0, u1) x [v0, v1) turned, as a rectangle of offsets.
+RECT turn_rect(int q, int u0, int v0, int u1, int v1) {
+    POINT a = turn(q, u0, v0), b = turn(q, u1 - 1, v1 - 1);
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                std::max(a.y, b.y) + 1};
+}
+
+void fill_clipped(Dc& dc, RECT area, const RECT* limit, std::uint32_t pixel) {
+    if (limit)
+        area = intersect_rect(area, *limit);
+    fill_rect(dc, area, pixel);
+}
+
+} // namespace
+
+BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const RECT FAR* lprc,
+                       LPCSTR lpszString, UINT cbString, int FAR* lpDx) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return FALSE;
+    std::optional<RECT> rect;
+    if (lprc)
+        rect = RECT{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
+    std::uint32_t bk = device_pixel(*dc, dc->st.bk_color);
+    if ((fuOptions & ETO_OPAQUE) && rect)
+        fill_rect(*dc, *rect, bk);
+    int n = lpszString ? static_cast<int>(cbString) : 0;
+    if (n <= 0)
+        return TRUE;
+
+    RealFont& font = dc_font(*dc);
+    const FontMetrics& m = font.metrics();
+    const auto* text = reinterpret_cast<const unsigned char*>(lpszString);
+    Run run = layout(font, text, n, dc->st.char_extra, lpDx);
+    int q = quarter_turns_of(*dc);
+
+    UINT align = dc->st.text_align;
+    bool update_cp = (align & TA_UPDATECP) != 0;
+    POINT ref = update_cp ? dc->st.position : POINT{nXStart, nYStart};
+    int u0 = (align & TA_CENTER) == TA_CENTER ? -run.width / 2
+             : (align & TA_RIGHT)             ? -run.width
+                                              : 0;
+    int v0 = (align & TA_BASELINE) == TA_BASELINE ? -m.ascent
+             : (align & TA_BOTTOM)                ? -m.height
+                                                  : 0;
+    int ox = dc->sx(ref.x), oy = dc->sy(ref.y);
+    const RECT* limit = (fuOptions & ETO_CLIPPED) && rect ? &*rect : nullptr;
+
+    if (dc->st.bk_mode == OPAQUE) {
+        RECT box = turn_rect(q, u0, v0, u0 + run.width, v0 + m.height);
+        fill_clipped(*dc, RECT{ox + box.left, oy + box.top, ox + box.right, oy + box.bottom}, limit,
+                     bk);
+    }
+
+    std::uint32_t ink = device_pixel(*dc, dc->st.text_color);
+    ClipTest clip(*dc);
+    RECT text_box = turn_rect(q, u0, v0 - m.height, u0 + run.width + m.max_width, v0 + 2 * m.height);
+    text_box = RECT{ox + text_box.left, oy + text_box.top, ox + text_box.right, oy + text_box.bottom};
+    bool unclipped = !limit && clip.covers(text_box);
+    std::uint64_t written = 0;
+    auto plot = [&](int u, int v) {
+        POINT p = turn(q, u, v);
+        int x = ox + p.x, y = oy + p.y;
+        if (!unclipped) {
+            if (!clip(x, y))
+                return;
+            if (limit && (x < limit->left || x >= limit->right || y < limit->top || y >= limit->bottom))
+                return;
+        }
+        dc->surface->row(y)[x] = ink;
+        ++written;
+    };
+    for (int i = 0; i < n; ++i) {
+        const Glyph& g = font.glyph(text[i]);
+        int gu = u0 + run.x[static_cast<std::size_t>(i)] + g.left;
+        int gv = v0 + g.top;
+        for (int y = 0; y < g.height; ++y) {
+            const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
+            for (int x = 0; x < g.width; ++x)
+                if (row[x])
+                    plot(gu + x, gv + y);
+        }
+    }
+    const LOGFONT* lf = font_of(dc->st.font) ? &font_of(dc->st.font)->log : nullptr;
+    if (lf && (lf->lfUnderline || lf->lfStrikeOut)) {
+        for (int u = u0; u < u0 + run.width; ++u) {
+            if (lf->lfUnderline)
+                plot(u, v0 + font.underline_row());
+            if (lf->lfStrikeOut)
+                plot(u, v0 + font.strikeout_row());
+        }
+    }
+    count_pixels(written);
+
+    if (update_cp) {
+        // The current position moves past the text, along its direction.
+        int along = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
+        POINT step = q == 1 ? POINT{0, -along} : q == 2 ? POINT{-along, 0} : q == 3 ? POINT{0, along}
+                                                                                   : POINT{along, 0};
+        dc->st.position = POINT{ref.x + step.x, ref.y + step.y};
+    }
+    return TRUE;
+}
+
+BOOL WINAPI TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString) {
+    int n = string_length(lpszString, cbString);
+    return ExtTextOut(hdc, nXStart, nYStart, 0, nullptr, lpszString, static_cast<UINT>(n), nullptr);
+}
+
+BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, SIZE FAR* lpSize) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lpSize)
+        return FALSE;
+    *lpSize = text_extent(hdc, std::string_view(lpszString ? lpszString : "",
+                                                static_cast<std::size_t>(string_length(lpszString, cbString))));
+    return TRUE;
+}
+
+DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString) {
+    SIZE size{};
+    if (!GetTextExtentPoint(hdc, lpszString, cbString, &size))
+        return 0;
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
+}
+
+BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lptm)
+        return FALSE;
+    RealFont& font = dc_font(*dc);
+    const FontMetrics& m = font.metrics();
+    const FontObject* f = font_of(dc->st.font);
+    TEXTMETRIC tm{};
+    tm.tmHeight = static_cast<SHORT>(m.height);
+    tm.tmAscent = static_cast<SHORT>(m.ascent);
+    tm.tmDescent = static_cast<SHORT>(m.descent);
+    tm.tmInternalLeading = static_cast<SHORT>(m.internal_leading);
+    tm.tmExternalLeading = static_cast<SHORT>(m.external_leading);
+    tm.tmAveCharWidth = static_cast<SHORT>(m.ave_width);
+    tm.tmMaxCharWidth = static_cast<SHORT>(m.max_width);
+    tm.tmWeight = static_cast<SHORT>(m.weight);
+    tm.tmItalic = f && f->log.lfItalic ? 1 : 0;
+    tm.tmUnderlined = f && f->log.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = f && f->log.lfStrikeOut ? 1 : 0;
+    tm.tmFirstChar = m.first_char;
+    tm.tmLastChar = m.last_char;
+    tm.tmDefaultChar = m.default_char;
+    tm.tmBreakChar = m.break_char;
+    tm.tmPitchAndFamily = m.pitch_family;
+    tm.tmCharSet = m.charset;
+    tm.tmOverhang = static_cast<SHORT>(m.overhang);
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    *lptm = tm;
+    return TRUE;
+}
+
+int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lpszFace || cbBuffer <= 0)
+        return 0;
+    const std::string& face = dc_font(*dc).request().face;
+    auto n = std::min<std::size_t>(face.size(), static_cast<std::size_t>(cbBuffer - 1));
+    std::memcpy(lpszFace, face.data(), n);
+    lpszFace[n] = 0;
+    return static_cast<int>(n);
+}
+
+BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lpnWidths || uFirstChar > uLastChar || uLastChar > 255)
+        return FALSE;
+    RealFont& font = dc_font(*dc);
+    for (UINT c = uFirstChar; c <= uLastChar; ++c)
+        lpnWidths[c - uFirstChar] = font.glyph(static_cast<unsigned char>(c)).advance;
+    return TRUE;
+}
+
+int WINAPI MulDiv(int nMultiplicand, int nMultiplier, int nDivisor) {
+    if (nDivisor == 0)
+        return -1;
+    long long p = static_cast<long long>(nMultiplicand) * nMultiplier;
+    long long d = nDivisor;
+    if (d < 0) {
+        p = -p;
+        d = -d;
+    }
+    long long r = p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d);
+    if (r < -32768 || r > 32767)
+        return -1;
+    return static_cast<int>(r);
+}
+
+namespace corvane::gdi {
+
+SIZE text_extent(HDC hdc, std::string_view text) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return SIZE{0, 0};
+    RealFont& font = dc_font(*dc);
+    Run run = layout(font, reinterpret_cast<const unsigned char*>(text.data()),
+                     static_cast<int>(text.size()), dc->st.char_extra, nullptr);
+    return SIZE{run.width, font.metrics().height};
+}
+
+} // namespace corvane::gdi
