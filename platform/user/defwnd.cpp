@@ -1,0 +1,155 @@
+// DefWindowProc: what a window does with a message its own procedure leaves
+// alone, and CallWindowProc for subclassing.
+#include <algorithm>
+#include <cstring>
+
+#include "corvane/user/state.h"
+#include "wnd.h"
+
+namespace corvane::user {
+
+namespace {
+
+// Alt (or F10) pressed and released with no other key between opens the menu.
+UINT g_menu_key = 0;
+
+LRESULT key_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* top = top_level_of(w);
+    const bool alt = (lParam >> 29) & 1;
+    switch (msg) {
+    case WM_SYSKEYDOWN:
+        g_menu_key = (wParam == VK_MENU || wParam == VK_F10) ? wParam : 0;
+        if (wParam == VK_F4 && alt && top)
+            send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_KEYDOWN:
+        g_menu_key = 0;
+        return 0;
+    case WM_SYSKEYUP:
+        if (g_menu_key == wParam && top)
+            send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        g_menu_key = 0;
+        return 0;
+    case WM_SYSCHAR:
+        if (alt && top && wParam != VK_TAB && wParam != VK_ESCAPE)
+            send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    default: return 0;
+    }
+}
+
+LRESULT erase_background(Window* w, HDC dc) {
+    const HBRUSH brush = class_brush(w->cls);
+    if (!brush)
+        return 0;
+    RECT r{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    FillRect(dc, &r, brush);
+    return 1;
+}
+
+} // namespace
+
+} // namespace corvane::user
+
+using namespace corvane::user;
+
+LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    bool handled = false;
+    const LRESULT nc = nc_default(w, msg, wParam, lParam, handled);
+    if (handled)
+        return nc;
+    switch (msg) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        w->text = text ? text : "";
+        if ((w->style & WS_CAPTION) == WS_CAPTION)
+            w->nc_pending = true;
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        char* buffer = reinterpret_cast<char*>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        const std::size_t n = std::min<std::size_t>(wParam - 1u, w->text.size());
+        std::memcpy(buffer, w->text.data(), n);
+        buffer[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return erase_background(w, HDC(static_cast<WORD>(wParam)));
+    case WM_ICONERASEBKGND: return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!wp)
+            return 0;
+        if (!(wp->flags & SWP_NOMOVE))
+            send(w, WM_MOVE, 0,
+                 MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
+        if ((w = window_from(hwnd)) && (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED))) {
+            const WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                                : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                           : SIZE_RESTORED;
+            send(w, WM_SIZE, kind,
+                 MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
+                            static_cast<WORD>(w->client.bottom - w->client.top)));
+        }
+        return 0;
+    }
+    case WM_MOUSEACTIVATE:
+        if ((w->style & WS_CHILD) && w->parent) {
+            const LRESULT r = send(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (r)
+                return r;
+        }
+        return MA_ACTIVATE;
+    case WM_SETCURSOR:
+        if ((w->style & WS_CHILD) && w->parent && send(w->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(lParam) == HTCLIENT && w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
+        SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
+        return FALSE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE))
+            SetFocus(hwnd);
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_KEYDOWN: return key_default(w, msg, wParam, lParam);
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    default: return 0;
+    }
+}
+
+LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = window_from(hwnd);
+    if (!proc)
+        return 0;
+    if (!w)
+        return proc(hwnd, msg, wParam, lParam);
+    return call_proc(proc, w, msg, wParam, lParam);
+}

@@ -1,0 +1,732 @@
+// The paint cycle: update regions, visible regions, the DCs USER hands out,
+// WM_PAINT when the queue is idle, the desktop, scrolling and the caret.
+//
+// Sections:
+//   1. Visible regions
+//   2. Invalidation
+//   3. Choosing the next window to paint
+//   4. DCs
+//   5. The classic entry points
+//   6. The caret
+#include <algorithm>
+
+#include "corvane/gdi/surface.h"
+#include "wnd.h"
+
+namespace corvane::user {
+
+using gdi::Region;
+
+namespace {
+
+bool g_screen_dirty = false; // pixels changed outside GDI (desktop, caret, scrolling)
+
+Region rect_region(const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top)
+        return {};
+    return Region(r);
+}
+
+RECT client_box(const Window* w) {
+    return RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+}
+
+} // namespace
+
+bool take_screen_dirty() {
+    const bool d = g_screen_dirty;
+    g_screen_dirty = false;
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+// 1. Visible regions
+// ---------------------------------------------------------------------------
+
+Region visible_region(const Window* w, bool whole_window) {
+    if (!really_visible(w))
+        return {};
+    auto& s = state();
+    Region rgn = rect_region(w == s.desktop ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                                   GetSystemMetrics(SM_CYSCREEN)}
+                             : whole_window ? screen_rect(w)
+                                            : screen_client(w));
+    for (const Window* p = w->parent; p && !rgn.empty(); p = p->parent)
+        if (p != s.desktop)
+            rgn.intersect(rect_region(screen_client(p)));
+    // Siblings above, at every level where they clip.
+    for (const Window* c = w; c->parent && !rgn.empty(); c = c->parent) {
+        const bool clips = is_top_level(c) || (c->style & WS_CLIPSIBLINGS);
+        if (!clips)
+            continue;
+        for (const Window* sib : c->parent->children) {
+            if (sib == c)
+                break;
+            if (sib->style & WS_VISIBLE)
+                rgn.subtract(rect_region(screen_rect(sib)));
+        }
+    }
+    if ((w->style & WS_CLIPCHILDREN) || w == s.desktop)
+        for (const Window* c : w->children)
+            if (c->style & WS_VISIBLE)
+                rgn.subtract(rect_region(screen_rect(c)));
+    return rgn;
+}
+
+// ---------------------------------------------------------------------------
+// 2. Invalidation
+// ---------------------------------------------------------------------------
+
+void invalidate_client(Window* w, const Region& area, bool erase, bool children) {
+    Region a = area;
+    a.intersect(rect_region(client_box(w)));
+    if (a.empty())
+        return;
+    w->update.unite(a);
+    if (erase)
+        w->erase_pending = true;
+    if (!children || (w->style & WS_CLIPCHILDREN))
+        return;
+    // Painting the parent covers its children: they repaint after it.
+    for (Window* c : w->children) {
+        if (!(c->style & WS_VISIBLE))
+            continue;
+        Region in_child = a;
+        in_child.intersect(rect_region(c->rect));
+        if (in_child.empty())
+            continue;
+        Region frame = in_child;
+        frame.subtract(rect_region(c->client));
+        if (!frame.empty())
+            c->nc_pending = true;
+        in_child.offset(-c->client.left, -c->client.top);
+        invalidate_client(c, in_child, erase, true);
+    }
+}
+
+void invalidate_window(Window* w, bool frame, bool erase) {
+    if (frame && w != state().desktop)
+        w->nc_pending = true;
+    invalidate_client(w, rect_region(client_box(w)), erase, false);
+}
+
+namespace {
+
+void invalidate_below(Window* w, const Region& area, const Window* skip) {
+    for (Window* c : w->children) {
+        if (c == skip || !(c->style & WS_VISIBLE))
+            continue;
+        Region r = area;
+        r.intersect(rect_region(screen_rect(c)));
+        if (r.empty())
+            continue;
+        Region client = r;
+        client.intersect(rect_region(screen_client(c)));
+        Region frame = r;
+        frame.subtract(client);
+        if (!frame.empty())
+            c->nc_pending = true;
+        if (!client.empty()) {
+            const POINT o = client_origin(c);
+            Region local = client;
+            local.offset(-o.x, -o.y);
+            invalidate_client(c, local, true, false);
+            invalidate_below(c, client, skip);
+        }
+    }
+}
+
+} // namespace
+
+void invalidate_screen(const Region& area, const Window* below_of) {
+    auto& s = state();
+    if (area.empty())
+        return;
+    Region a = area;
+    a.intersect(rect_region(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+    s.desktop->update.unite(a);
+    s.desktop->erase_pending = true;
+    const Window* top = below_of ? below_of : nullptr;
+    while (top && !is_top_level(top))
+        top = top->parent;
+    bool below = top == nullptr;
+    for (Window* t : s.desktop->children) {
+        if (t == top) {
+            below = true;
+            if (t == below_of)
+                continue;
+        }
+        if (!below || !(t->style & WS_VISIBLE))
+            continue;
+        Region r = a;
+        r.intersect(rect_region(screen_rect(t)));
+        if (r.empty())
+            continue;
+        Region client = r;
+        client.intersect(rect_region(screen_client(t)));
+        Region frame = r;
+        frame.subtract(client);
+        if (!frame.empty())
+            t->nc_pending = true;
+        if (!client.empty()) {
+            const POINT o = client_origin(t);
+            Region local = client;
+            local.offset(-o.x, -o.y);
+            invalidate_client(t, local, true, false);
+            invalidate_below(t, client, below_of);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 3. Choosing the next window to paint
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void paint_desktop() {
+    auto& s = state();
+    Window* d = s.desktop;
+    Region r = visible_region(d, false);
+    r.intersect(d->update);
+    d->update.clear();
+    d->erase_pending = false;
+    if (r.empty())
+        return;
+    gdi::Surface& screen = gdi::screen();
+    const std::uint32_t px = gdi::pixel_from_colorref(GetSysColor(COLOR_BACKGROUND));
+    for (const RECT& rc : r.rects()) {
+        const int l = std::max(rc.left, 0), t = std::max(rc.top, 0);
+        const int rr = std::min(rc.right, screen.width()), b = std::min(rc.bottom, screen.height());
+        for (int y = t; y < b; ++y)
+            std::fill(screen.row(y) + l, screen.row(y) + rr, px);
+    }
+    g_screen_dirty = true;
+}
+
+enum class Scan { Nothing, Found, Restart };
+
+Scan scan(Window* w, Window*& found) {
+    if (!(w->style & WS_VISIBLE))
+        return Scan::Nothing;
+    if (w->nc_pending) {
+        w->nc_pending = false;
+        send(w, WM_NCPAINT, 1, 0);
+        return Scan::Restart;
+    }
+    if (!w->update.empty()) {
+        found = w;
+        return Scan::Found;
+    }
+    for (Window* c : w->children) {
+        const Scan r = scan(c, found);
+        if (r != Scan::Nothing)
+            return r;
+    }
+    return Scan::Nothing;
+}
+
+} // namespace
+
+Window* next_paint_window() {
+    auto& s = state();
+    for (;;) {
+        if (!s.desktop->update.empty())
+            paint_desktop();
+        Window* found = nullptr;
+        Scan r = Scan::Nothing;
+        for (Window* t : s.desktop->children) {
+            r = scan(t, found);
+            if (r != Scan::Nothing)
+                break;
+        }
+        if (r == Scan::Restart)
+            continue;
+        return found;
+    }
+}
+
+bool anything_to_paint() {
+    auto& s = state();
+    if (!s.desktop->update.empty())
+        return true;
+    struct Walk {
+        static bool any(const Window* w) {
+            if (!(w->style & WS_VISIBLE))
+                return false;
+            if (w->nc_pending || !w->update.empty())
+                return true;
+            for (const Window* c : w->children)
+                if (any(c))
+                    return true;
+            return false;
+        }
+    };
+    for (const Window* t : s.desktop->children)
+        if (Walk::any(t))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// 4. DCs
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void caret_hide_internal();
+void caret_show_internal();
+
+POINT dc_origin(const OpenDc& d) {
+    if (!d.window)
+        return POINT{0, 0};
+    if (d.whole_window) {
+        const RECT r = screen_rect(d.window);
+        return POINT{r.left, r.top};
+    }
+    return client_origin(d.window);
+}
+
+Region dc_clip(const OpenDc& d) {
+    if (!d.window)
+        return rect_region(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    Region clip;
+    if (!d.whole_window && (d.window->cls->style & CS_PARENTDC) && !is_top_level(d.window))
+        clip = visible_region(d.window->parent, false);
+    else
+        clip = visible_region(d.window, d.whole_window);
+    if (d.paint)
+        clip.intersect(d.paint_clip);
+    return clip;
+}
+
+HDC open_dc(Window* w, bool whole, bool paint, const Region& paint_clip) {
+    OpenDc d;
+    d.window = w;
+    d.whole_window = whole;
+    d.paint = paint;
+    d.paint_clip = paint_clip;
+    d.dc = gdi::create_surface_dc(gdi::screen(), dc_origin(d), dc_clip(d));
+    if (!d.dc)
+        return HDC();
+    state().dcs.push_back(d);
+    return d.dc;
+}
+
+bool owns_dc(const Window* w) {
+    return w && (w->cls->style & (CS_OWNDC | CS_CLASSDC));
+}
+
+} // namespace
+
+void refresh_dc_clips() {
+    for (const OpenDc& d : state().dcs)
+        gdi::set_surface_dc_clip(d.dc, dc_origin(d), dc_clip(d));
+}
+
+void release_window_dcs(Window* w) {
+    auto& dcs = state().dcs;
+    for (auto it = dcs.begin(); it != dcs.end();) {
+        if (it->window == w) {
+            gdi::delete_surface_dc(it->dc);
+            it = dcs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    w->own_dc = HDC();
+}
+
+void reset_paint() {
+    auto& s = state();
+    for (const OpenDc& d : s.dcs)
+        gdi::delete_surface_dc(d.dc);
+    s.dcs.clear();
+    s.caret = Caret{};
+    g_screen_dirty = true;
+}
+
+// ---------------------------------------------------------------------------
+// 6. The caret (internal part)
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void caret_xor() {
+    auto& s = state();
+    Caret& c = s.caret;
+    if (!c.owner)
+        return;
+    Region area = visible_region(c.owner, false);
+    const POINT o = client_origin(c.owner);
+    area.intersect(rect_region(RECT{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width,
+                                    o.y + c.pos.y + c.height}));
+    gdi::Surface& screen = gdi::screen();
+    for (const RECT& r : area.rects()) {
+        const int l = std::max(r.left, 0), t = std::max(r.top, 0);
+        const int rr = std::min(r.right, screen.width()), b = std::min(r.bottom, screen.height());
+        for (int y = t; y < b; ++y) {
+            std::uint32_t* row = screen.row(y);
+            for (int x = l; x < rr; ++x)
+                if (!c.grey || ((x + y) & 1) == 0)
+                    row[x] ^= 0x00FFFFFF;
+        }
+    }
+    c.drawn = !c.drawn;
+    g_screen_dirty = true;
+}
+
+void caret_hide_internal() {
+    Caret& c = state().caret;
+    if (c.drawn)
+        caret_xor();
+    ++c.hide_count;
+}
+
+void caret_show_internal() {
+    Caret& c = state().caret;
+    if (c.hide_count > 0)
+        --c.hide_count;
+    if (c.hide_count == 0 && c.owner && !c.drawn)
+        caret_xor();
+}
+
+void remove_blink_timer() {
+    auto& t = state().timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [](const Timer& x) { return x.system && !x.hwnd; }),
+            t.end());
+}
+
+} // namespace
+
+void caret_blink() {
+    Caret& c = state().caret;
+    if (c.owner && c.hide_count == 0)
+        caret_xor();
+}
+
+void caret_window_gone(Window* w) {
+    Caret& c = state().caret;
+    if (c.owner != w)
+        return;
+    if (c.drawn)
+        caret_xor();
+    remove_blink_timer();
+    const UINT blink = c.blink;
+    c = Caret{};
+    c.blink = blink;
+}
+
+} // namespace corvane::user
+
+using namespace corvane::user;
+using corvane::gdi::Region;
+
+// ---------------------------------------------------------------------------
+// 5. The classic entry points
+// ---------------------------------------------------------------------------
+
+void WINAPI InvalidateRect(HWND hwnd, const RECT FAR* rc, BOOL erase) {
+    if (!hwnd) {
+        Region all(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+        invalidate_screen(all, nullptr);
+        return;
+    }
+    Window* w = window_from(hwnd);
+    if (!w)
+        return;
+    const RECT box{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    const RECT r = rc ? *rc : box;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    invalidate_client(w, Region(r), erase != 0, true);
+}
+
+void WINAPI ValidateRect(HWND hwnd, const RECT FAR* rc) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return;
+    if (!rc) {
+        w->update.clear();
+        w->erase_pending = false;
+        return;
+    }
+    if (rc->right > rc->left && rc->bottom > rc->top)
+        w->update.subtract(Region(*rc));
+    if (w->update.empty())
+        w->erase_pending = false;
+}
+
+void WINAPI UpdateWindow(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    if (!w || !really_visible(w))
+        return;
+    if (w->nc_pending) {
+        w->nc_pending = false;
+        send(w, WM_NCPAINT, 1, 0);
+        if (!(w = window_from(hwnd)))
+            return;
+    }
+    if (!w->update.empty())
+        send(w, WM_PAINT, 0, 0);
+}
+
+BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return FALSE;
+    const RECT b = w->update.bounds();
+    if (rc)
+        *rc = b;
+    if (w->update.empty())
+        return FALSE;
+    if (erase && w->erase_pending) {
+        // The erase happens now, into a DC clipped to the update region.
+        const HDC dc = GetDC(hwnd);
+        Window* again = window_from(hwnd);
+        if (dc && again) {
+            Region clip = again->update;
+            const POINT o = client_origin(again);
+            clip.offset(o.x, o.y);
+            clip.intersect(visible_region(again, false));
+            corvane::gdi::set_surface_dc_clip(dc, o, clip);
+            again->erase_pending = false;
+            send(again, WM_ERASEBKGND, dc.value(), 0);
+        }
+        ReleaseDC(hwnd, dc);
+    }
+    return TRUE;
+}
+
+HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
+    auto& s = state();
+    Window* w = window_from(hwnd);
+    if (!w || !ps)
+        return HDC();
+    *ps = PAINTSTRUCT{};
+    caret_hide_internal();
+    if (w->nc_pending) {
+        w->nc_pending = false;
+        send(w, WM_NCPAINT, 1, 0);
+        if (!(w = window_from(hwnd))) {
+            caret_show_internal();
+            return HDC();
+        }
+    }
+    Region update = w->update;
+    const RECT box{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    update.intersect(Region(box.right > 0 && box.bottom > 0 ? box : RECT{0, 0, 0, 0}));
+    const bool erase = w->erase_pending;
+    w->update.clear();
+    w->erase_pending = false;
+    Region clip = update;
+    const POINT o = client_origin(w);
+    clip.offset(o.x, o.y);
+    HDC dc;
+    if (w->cls->style & (CS_OWNDC | CS_CLASSDC)) {
+        dc = GetDC(hwnd);
+        Region vis = visible_region(w, false);
+        vis.intersect(clip);
+        for (OpenDc& d : s.dcs)
+            if (d.dc == dc) {
+                d.paint = true;
+                d.paint_clip = clip;
+            }
+        corvane::gdi::set_surface_dc_clip(dc, o, vis);
+    } else {
+        dc = open_dc(w, false, true, clip);
+    }
+    ps->hdc = dc;
+    ps->rcPaint = update.bounds();
+    ps->fErase = TRUE;
+    if (erase && dc) {
+        const LRESULT erased = send(w, WM_ERASEBKGND, dc.value(), 0);
+        ps->fErase = erased ? FALSE : TRUE;
+    } else {
+        ps->fErase = FALSE;
+    }
+    return dc;
+}
+
+void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* ps) {
+    auto& s = state();
+    if (!ps)
+        return;
+    Window* w = window_from(hwnd);
+    if (w && (w->cls->style & (CS_OWNDC | CS_CLASSDC)) && ps->hdc == w->own_dc) {
+        for (OpenDc& d : s.dcs)
+            if (d.dc == ps->hdc)
+                d.paint = false;
+        refresh_dc_clips();
+    } else {
+        for (auto it = s.dcs.begin(); it != s.dcs.end(); ++it)
+            if (it->dc == ps->hdc && it->paint) {
+                corvane::gdi::delete_surface_dc(it->dc);
+                s.dcs.erase(it);
+                break;
+            }
+    }
+    caret_show_internal();
+}
+
+HDC WINAPI GetDC(HWND hwnd) {
+    Window* w = hwnd ? window_from(hwnd) : nullptr;
+    if (hwnd && !w)
+        return HDC();
+    if (owns_dc(w)) {
+        if (!w->own_dc)
+            w->own_dc = open_dc(w, false, false, {});
+        return w->own_dc;
+    }
+    return open_dc(w, false, false, {});
+}
+
+HDC WINAPI GetWindowDC(HWND hwnd) {
+    Window* w = hwnd ? window_from(hwnd) : nullptr;
+    if (hwnd && !w)
+        return HDC();
+    return open_dc(w, true, false, {});
+}
+
+int WINAPI ReleaseDC(HWND, HDC dc) {
+    auto& s = state();
+    for (auto it = s.dcs.begin(); it != s.dcs.end(); ++it) {
+        if (it->dc != dc)
+            continue;
+        if (it->window && it->window->own_dc == dc)
+            return 1; // a window's own DC stays with it
+        corvane::gdi::delete_surface_dc(it->dc);
+        s.dcs.erase(it);
+        return 1;
+    }
+    return 0;
+}
+
+void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, const RECT FAR* clip) {
+    Window* w = window_from(hwnd);
+    if (!w || (!dx && !dy))
+        return;
+    const RECT box{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    RECT sr = scroll ? *scroll : box;
+    RECT cr = clip ? *clip : box;
+    IntersectRect(&sr, &sr, &box);
+    IntersectRect(&cr, &cr, &box);
+    const POINT o = client_origin(w);
+    caret_hide_internal();
+    Region area = visible_region(w, false);
+    Region target = Region(sr);
+    target.intersect(Region(cr));
+    target.offset(o.x, o.y);
+    area.intersect(target);
+    // Pixels that can move: visible before and after the move.
+    Region moved = area;
+    moved.offset(dx, dy);
+    moved.intersect(area);
+    corvane::gdi::Surface& screen = corvane::gdi::screen();
+    const corvane::gdi::Surface before = screen;
+    for (const RECT& r : moved.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                screen.row(y)[x] = before.pixel(x - dx, y - dy);
+    Region exposed = area;
+    exposed.subtract(moved);
+    exposed.offset(-o.x, -o.y);
+    // What was waiting to be painted moves with the pixels.
+    if (!w->update.empty()) {
+        Region inside = w->update;
+        inside.intersect(Region(sr));
+        w->update.subtract(Region(sr));
+        inside.offset(dx, dy);
+        inside.intersect(Region(sr));
+        w->update.unite(inside);
+    }
+    if (!scroll) {
+        for (Window* c : w->children) {
+            OffsetRect(&c->rect, dx, dy);
+            OffsetRect(&c->client, dx, dy);
+        }
+        refresh_dc_clips();
+    }
+    invalidate_client(w, exposed, true, true);
+    caret_show_internal();
+}
+
+// ---------------------------------------------------------------------------
+// 6. The caret
+// ---------------------------------------------------------------------------
+
+void WINAPI CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
+    auto& s = state();
+    Window* w = window_from(hwnd);
+    if (!w)
+        return;
+    DestroyCaret();
+    Caret& c = s.caret;
+    c.owner = w;
+    c.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+    c.height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+    c.grey = bitmap.value() == 1;
+    c.hide_count = 1;
+    c.drawn = false;
+    c.pos = POINT{0, 0};
+    Timer t;
+    t.system = true;
+    t.interval = c.blink;
+    t.due = now() + c.blink;
+    s.timers.push_back(t);
+}
+
+void WINAPI DestroyCaret() {
+    Caret& c = state().caret;
+    if (!c.owner)
+        return;
+    if (c.drawn)
+        caret_xor();
+    remove_blink_timer();
+    const UINT blink = c.blink;
+    c = Caret{};
+    c.blink = blink;
+}
+
+void WINAPI HideCaret(HWND hwnd) {
+    Caret& c = state().caret;
+    if (!c.owner || (hwnd && c.owner->handle != hwnd))
+        return;
+    caret_hide_internal();
+}
+
+void WINAPI ShowCaret(HWND hwnd) {
+    Caret& c = state().caret;
+    if (!c.owner || (hwnd && c.owner->handle != hwnd) || c.hide_count == 0)
+        return;
+    caret_show_internal();
+}
+
+void WINAPI SetCaretPos(int x, int y) {
+    Caret& c = state().caret;
+    if (!c.owner)
+        return;
+    const bool drawn = c.drawn;
+    if (drawn)
+        caret_xor();
+    c.pos = POINT{x, y};
+    if (drawn)
+        caret_xor();
+}
+
+void WINAPI GetCaretPos(POINT FAR* p) {
+    if (p)
+        *p = state().caret.pos;
+}
+
+void WINAPI SetCaretBlinkTime(UINT ms) {
+    auto& s = state();
+    s.caret.blink = std::max<UINT>(ms, 1);
+    for (Timer& t : s.timers)
+        if (t.system && !t.hwnd)
+            t.interval = s.caret.blink;
+}
+
+UINT WINAPI GetCaretBlinkTime() {
+    return state().caret.blink;
+}

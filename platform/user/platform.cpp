@@ -1,0 +1,178 @@
+// The platform's start and stop: command-line options, the host, the script.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "corvane/gdi/surface.h"
+#include "corvane/user/input.h"
+#include "corvane/user/platform.h"
+#include "corvane/user/script.h"
+#include "host_link.h"
+#include "wnd.h"
+
+namespace corvane::user {
+
+namespace {
+
+std::unique_ptr<Host> g_host;
+std::uint64_t g_presented_pixels = ~0ull;
+
+bool parse_size(const char* text, int& w, int& h) {
+    char x = 0;
+    char extra = 0;
+    return std::sscanf(text, "%d%c%d%c", &w, &x, &h, &extra) == 3 && (x == 'x' || x == 'X') &&
+           w >= 64 && h >= 64 && w <= 4096 && h <= 4096;
+}
+
+// "--name value" or "--name=value"; advances i past what it used.
+bool option_value(int argc, char** argv, int& i, const char* name, const char*& value) {
+    const std::size_t n = std::strlen(name);
+    if (std::strncmp(argv[i], name, n) != 0)
+        return false;
+    if (argv[i][n] == '=') {
+        value = argv[i] + n + 1;
+        return true;
+    }
+    if (argv[i][n] != 0)
+        return false;
+    value = i + 1 < argc ? argv[++i] : nullptr;
+    return true;
+}
+
+} // namespace
+
+Host* current_host() {
+    return g_host.get();
+}
+
+bool is_headless() {
+    return !g_host || !g_host->has_display();
+}
+
+void present_screen() {
+    if (!g_host || !g_host->has_display())
+        return;
+    const std::uint64_t written = gdi::pixels_written();
+    const bool dirty = take_screen_dirty();
+    if (!dirty && written == g_presented_pixels)
+        return;
+    g_presented_pixels = written;
+    g_host->present(gdi::screen());
+}
+
+void pump_host_events() {
+    if (!g_host)
+        return;
+    host::RawEvent e;
+    while (g_host->poll(e)) {
+        switch (e.kind) {
+        case host::RawEvent::Kind::Key: raw_key(e.vk, e.down); break;
+        case host::RawEvent::Kind::MouseMove: raw_mouse_move(e.x, e.y); break;
+        case host::RawEvent::Kind::MouseButton:
+            if (POINT p; GetCursorPos(&p), p.x != e.x || p.y != e.y)
+                raw_mouse_move(e.x, e.y);
+            raw_mouse_button(e.button, e.down);
+            break;
+        case host::RawEvent::Kind::Quit:
+            // Closing the host's window closes the program's main window.
+            if (const HWND main = main_window())
+                PostMessage(main, WM_CLOSE, 0, 0);
+            else
+                PostQuitMessage(0);
+            break;
+        }
+    }
+}
+
+bool platform_start(int& argc, char** argv) {
+    bool headless = false;
+    int width = 640, height = 480, scale = 0;
+    const char* script = nullptr;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+        } else if (option_value(argc, argv, i, "--screen", value)) {
+            if (!value || !parse_size(value, width, height)) {
+                std::fprintf(stderr, "%s: --screen wants WIDTHxHEIGHT (64 to 4096)\n", argv[0]);
+                return false;
+            }
+        } else if (option_value(argc, argv, i, "--scale", value)) {
+            char* end = nullptr;
+            const long s = value ? std::strtol(value, &end, 10) : 0;
+            if (!value || *end || s < 1 || s > 16) {
+                std::fprintf(stderr, "%s: --scale wants a whole number from 1 to 16\n", argv[0]);
+                return false;
+            }
+            scale = static_cast<int>(s);
+        } else if (option_value(argc, argv, i, "--script", value)) {
+            if (!value) {
+                std::fprintf(stderr, "%s: --script wants a file name or -\n", argv[0]);
+                return false;
+            }
+            script = value;
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+    argv[argc] = nullptr;
+
+    gdi::set_screen_size(width, height);
+    if (!headless) {
+        std::string error;
+        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        if (display)
+            g_host = host::create_sdl_host(width, height, scale, error);
+        if (!g_host) {
+            std::fprintf(stderr, "%s: no display (%s); running headless\n", argv[0],
+                         display ? error.c_str() : "DISPLAY is not set");
+        }
+    }
+    if (!g_host)
+        g_host = host::create_headless_host();
+    auto& s = state();
+    s.virtual_clock = !g_host->has_display();
+    s.desktop->rect = RECT{0, 0, width, height};
+    s.desktop->client = s.desktop->rect;
+    invalidate_screen(gdi::Region(s.desktop->rect), nullptr);
+
+    if (script) {
+        std::string text;
+        if (std::strcmp(script, "-") != 0) {
+            std::ifstream in(script, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "%s: cannot read the script %s\n", argv[0], script);
+                return false;
+            }
+            std::ostringstream all;
+            all << in.rdbuf();
+            text = all.str();
+        }
+        load_script(text, script);
+    }
+    return true;
+}
+
+int platform_stop(int app_status) {
+    const bool headless = is_headless();
+    g_host.reset();
+    return headless && script_failed() ? 2 : app_status;
+}
+
+void set_main_window(HWND hwnd) {
+    state().main_window = hwnd;
+}
+
+HWND main_window() {
+    auto& s = state();
+    if (s.main_window && !window_from(s.main_window))
+        s.main_window = HWND();
+    return s.main_window;
+}
+
+} // namespace corvane::user

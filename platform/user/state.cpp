@@ -1,0 +1,156 @@
+// The one place USER keeps its state: start, reset and accounting.
+#include <algorithm>
+
+#include "corvane/gdi/state.h"
+#include "corvane/kernel/handles.h"
+#include "corvane/kernel/module.h"
+#include "corvane/kernel/state.h"
+#include "corvane/user/state.h"
+#include "wnd.h"
+
+namespace corvane::user {
+
+using kernel::HandleKind;
+
+namespace {
+
+std::vector<StartHook>& start_hooks() {
+    static std::vector<StartHook> hooks;
+    return hooks;
+}
+
+// System cursors have handles but no image: the screen shows no pointer.
+constexpr int kSystemCursorCount = 11;
+char g_cursor_objects[kSystemCursorCount];
+
+bool g_starting = false;
+
+void start_user(UserState& s) {
+    // The module takes the lowest handle first, so no window is ever handle 1
+    // (that value means HWND_BOTTOM).
+    kernel::main_instance();
+    reset_sys_colors();
+
+    WndClass* desktop_class = new WndClass;
+    desktop_class->name = "#32769";
+    desktop_class->atom = 0x8001;
+    desktop_class->proc = DefWindowProc;
+    s.classes.emplace_back(desktop_class);
+    auto* d = new Window;
+    d->handle = HWND(kernel::handle_table().add(HandleKind::Window, d));
+    d->cls = desktop_class;
+    d->style = WS_VISIBLE | WS_CLIPCHILDREN;
+    d->proc = DefWindowProc;
+    d->rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    d->client = d->rect;
+    s.desktop = d;
+
+    for (int i = 0; i < kSystemCursorCount; ++i)
+        s.system_cursors.push_back(
+            HCURSOR(kernel::handle_table().add(HandleKind::Cursor, &g_cursor_objects[i])));
+    s.cursor_shape = s.system_cursors.front();
+
+    for (StartHook hook : start_hooks())
+        hook();
+    invalidate_screen(gdi::Region(d->rect), nullptr);
+}
+
+void free_window_record(Window* w) {
+    for (Window* c : w->children)
+        free_window_record(c);
+    kernel::handle_table().remove(w->handle.value(), HandleKind::Window);
+    delete w;
+}
+
+} // namespace
+
+UserState& state() {
+    static UserState* s = new UserState;
+    if (!s->desktop && !g_starting) {
+        g_starting = true;
+        start_user(*s);
+        g_starting = false;
+    }
+    return *s;
+}
+
+void add_start_hook(StartHook hook) {
+    start_hooks().push_back(hook);
+    if (state().desktop)
+        hook();
+}
+
+UserCounts user_counts() {
+    auto& s = state();
+    UserCounts c;
+    c.windows = s.live_windows;
+    c.classes = s.classes.size() - 1; // the desktop's own class is not the program's
+    c.hooks = live_hooks();
+    c.timers = s.timers.size();
+    c.dcs = s.dcs.size();
+    return c;
+}
+
+unsigned beep_count() {
+    return state().beeps;
+}
+
+void reset_user() {
+    auto& s = state();
+    destroy_all_windows();
+    s.posted.clear();
+    s.raw.clear();
+    reset_queue();
+    s.timers.clear();
+    reset_paint();
+    // Whatever survived destruction (windows whose procedures refused to go).
+    if (s.desktop)
+        free_window_record(s.desktop);
+    s.desktop = nullptr;
+    s.zombies.clear();
+    for (auto& h : s.hooks)
+        kernel::handle_table().remove(h->handle, HandleKind::Hook);
+    for (HCURSOR c : s.system_cursors)
+        kernel::handle_table().remove(c.value(), HandleKind::Cursor);
+    const int width = gdi::screen().width();
+    const int height = gdi::screen().height();
+    s.classes.clear();
+    s.hooks.clear();
+    s.system_cursors.clear();
+    s.registered_messages.clear();
+    s.posted.clear();
+    s.timers.clear();
+    s.dcs.clear();
+    s.sys_brushes.clear();
+    s.main_window = HWND();
+    s.focus = s.active = s.capture = nullptr;
+    s.app_active = false;
+    s.quit_pending = false;
+    s.quit_code = 0;
+    s.send_depth = 0;
+    s.last_msg = MSG{};
+    s.next_timer_id = 1;
+    s.next_atom = 0xC000;
+    std::fill(std::begin(s.key_state), std::end(s.key_state), 0);
+    std::fill(std::begin(s.async_state), std::end(s.async_state), 0);
+    std::fill(std::begin(s.async_pressed), std::end(s.async_pressed), 0);
+    s.cursor = POINT{};
+    s.cursor_count = 0;
+    s.last_click_window = nullptr;
+    s.last_click_valid = false;
+    s.double_click_time = 500;
+    s.caret = Caret{};
+    s.beeps = 0;
+    s.clock = 0;
+    s.peek_idle_once = false;
+    s.alt_alone = false;
+    s.live_windows = 0;
+    gdi::reset_gdi();
+    kernel::reset_kernel();
+    gdi::set_screen_size(width, height);
+    g_starting = true;
+    start_user(s);
+    g_starting = false;
+}
+
+} // namespace corvane::user

@@ -1,0 +1,421 @@
+// Windows: creation, the tree and Z-order, coordinates, destruction, stale
+// handles, words and longs, focus and activation.
+#include "corvane/kernel/faults.h"
+#include "test_util.h"
+
+namespace corvane::user::test {
+namespace {
+
+using Windows = UserTest;
+
+std::vector<HWND> siblings_of(HWND parent) {
+    std::vector<HWND> out;
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        out.push_back(h);
+    return out;
+}
+
+TEST_F(Windows, CreationSendsTheClassicMessagesInOrderWithTheCreationParameter) {
+    int param = 42;
+    void* seen = nullptr;
+    recorder().on_message = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+        if (msg == WM_CREATE)
+            seen = reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams;
+        return false;
+    };
+    watch({WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW});
+    const HWND w = CreateWindow("Rec", "T", WS_POPUP | WS_BORDER, 10, 10, 100, 50, HWND(), HMENU(),
+                                HINSTANCE(), &param);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(recorder().messages(),
+              (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+    EXPECT_EQ(seen, &param);
+    EXPECT_FALSE(IsWindowVisible(w));
+    char text[8];
+    EXPECT_EQ(GetWindowText(w, text, sizeof text), 1);
+    EXPECT_STREQ(text, "T");
+}
+
+TEST_F(Windows, CreationFailsCleanlyForBadArguments) {
+    EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
+                              HINSTANCE(), nullptr));
+    EXPECT_FALSE(child(HWND(), 1, 0, 0, 10, 10)); // a child needs a parent
+    corvane::kernel::arm_fault(corvane::kernel::FaultPoint::CreateWindow, 1);
+    EXPECT_FALSE(top("x", 0, 0, 100, 100));
+    recorder().on_message = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        if (msg != WM_CREATE)
+            return false;
+        r = -1;
+        return true;
+    };
+    EXPECT_FALSE(top("y", 0, 0, 100, 100));
+    EXPECT_EQ(user_counts().windows, 0u);
+}
+
+TEST_F(Windows, SetWindowPosOrdersSiblings) {
+    const HWND p = top("p", 0, 0, 300, 300);
+    const HWND a = child(p, 1, 0, 0, 10, 10);
+    const HWND b = child(p, 2, 0, 0, 10, 10);
+    const HWND c = child(p, 3, 0, 0, 10, 10);
+    // Children join at the bottom: creation order is sibling order.
+    EXPECT_EQ(siblings_of(p), (std::vector<HWND>{a, b, c}));
+    struct Case {
+        HWND window;
+        HWND after;
+        UINT flags;
+        std::vector<HWND> order;
+    };
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE;
+    const Case cases[] = {
+        {c, HWND_TOP, keep, {c, a, b}},
+        {c, HWND_BOTTOM, keep, {a, b, c}},
+        {a, b, keep, {b, a, c}},
+        {c, b, keep, {b, c, a}},
+        {b, HWND_TOP, keep | SWP_NOZORDER, {b, c, a}},
+        {a, a, keep, {b, c, a}},
+    };
+    for (const Case& k : cases) {
+        EXPECT_TRUE(SetWindowPos(k.window, k.after, 0, 0, 0, 0, k.flags));
+        EXPECT_EQ(siblings_of(p), k.order);
+    }
+    EXPECT_EQ(GetWindow(b, GW_HWNDFIRST), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDLAST), a);
+    EXPECT_EQ(GetWindow(c, GW_HWNDPREV), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDPREV), HWND());
+}
+
+TEST_F(Windows, TopLevelWindowsJoinAtTheTopAndOwnedOnesStayAboveTheirOwner) {
+    const HWND a = top("a", 0, 0, 100, 100);
+    const HWND b = top("b", 0, 0, 100, 100);
+    EXPECT_EQ(GetTopWindow(HWND()), b);
+    const HWND owned = top("o", 0, 0, 50, 50, WS_POPUP | WS_VISIBLE, a);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), a);
+    EXPECT_EQ(GetParent(owned), a);
+    BringWindowToTop(a);
+    EXPECT_EQ(GetTopWindow(HWND()), owned);
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), a);
+}
+
+TEST_F(Windows, CoordinatesMapThroughNestedChildren) {
+    // A sizing frame of 4 and a caption of 20 (its top line on the frame).
+    const HWND p = top("p", 100, 50, 300, 200);
+    const HWND c = child(p, 1, 10, 20, 100, 80, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    const HWND g = child(c, 2, 5, 6, 30, 30);
+    RECT r;
+    GetWindowRect(p, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.bottom, 250);
+    GetClientRect(p, &r);
+    EXPECT_EQ(r.right, 300 - 8);
+    EXPECT_EQ(r.bottom, 200 - 4 - 4 - 19);
+    GetWindowRect(g, &r);
+    const int gx = 100 + 4 + 10 + 1 + 5, gy = 50 + 4 + 19 + 20 + 1 + 6;
+    EXPECT_EQ(r.left, gx);
+    EXPECT_EQ(r.top, gy);
+    EXPECT_EQ(r.right, gx + 30);
+
+    POINT pt{1, 2};
+    ClientToScreen(g, &pt);
+    EXPECT_EQ(pt.x, gx + 1);
+    EXPECT_EQ(pt.y, gy + 2);
+    ScreenToClient(p, &pt);
+    EXPECT_EQ(pt.x, 10 + 1 + 5 + 1);
+    EXPECT_EQ(pt.y, 20 + 1 + 6 + 2);
+
+    POINT pts[2] = {{0, 0}, {3, 4}};
+    MapWindowPoints(g, p, pts, 2);
+    EXPECT_EQ(pts[1].x, 16 + 3);
+    EXPECT_EQ(pts[1].y, 27 + 4);
+    MapWindowPoints(p, HWND(), pts, 1);
+    EXPECT_EQ(pts[0].x, gx);
+    EXPECT_EQ(pts[0].y, gy);
+    MapWindowPoints(HWND(), g, pts, 1);
+    EXPECT_EQ(pts[0].x, 0);
+    EXPECT_EQ(pts[0].y, 0);
+
+    EXPECT_EQ(WindowFromPoint(POINT{gx + 2, gy + 2}), g);
+    EXPECT_EQ(WindowFromPoint(POINT{gx - 3, gy + 2}), c);
+    EXPECT_EQ(ChildWindowFromPoint(p, POINT{16, 27}), c);
+    EXPECT_EQ(ChildWindowFromPoint(p, POINT{200, 100}), p);
+    EXPECT_EQ(ChildWindowFromPoint(p, POINT{-1, 5}), HWND());
+}
+
+TEST_F(Windows, AdjustWindowRectGivesTheFrameAroundAClientArea) {
+    struct Case {
+        DWORD style;
+        DWORD exstyle;
+        RECT window;
+    };
+    const Case cases[] = {
+        {WS_POPUP, 0, {10, 10, 110, 60}},
+        {WS_POPUP | WS_BORDER, 0, {9, 9, 111, 61}},
+        {WS_POPUP | WS_CAPTION, 0, {9, -10, 111, 61}},
+        {WS_OVERLAPPED | WS_THICKFRAME, 0, {6, -13, 114, 64}},
+        {WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, {6, -13, 114, 64}},
+        {WS_CHILD | WS_BORDER | WS_VSCROLL, 0, {9, 9, 127, 61}},
+    };
+    for (const Case& k : cases) {
+        RECT r{10, 10, 110, 60};
+        AdjustWindowRectEx(&r, k.style, FALSE, k.exstyle);
+        EXPECT_TRUE(EqualRect(&r, &k.window))
+            << std::hex << k.style << ": " << std::dec << r.left << "," << r.top << ","
+            << r.right << "," << r.bottom;
+    }
+}
+
+TEST_F(Windows, EnumChildWindowsVisitsEveryDescendantDepthFirstUntilFalse) {
+    const HWND p = top("p", 0, 0, 300, 300);
+    const HWND a = child(p, 1, 0, 0, 50, 50);
+    const HWND a1 = child(a, 11, 0, 0, 10, 10);
+    const HWND a2 = child(a, 12, 0, 0, 10, 10);
+    const HWND b = child(p, 2, 0, 0, 50, 50);
+    const HWND b1 = child(b, 21, 0, 0, 10, 10);
+    struct Visit {
+        std::vector<HWND> seen;
+        HWND stop_at;
+    } v{{}, HWND()};
+    const auto cb = [](HWND h, LPARAM l) -> BOOL {
+        auto* v = reinterpret_cast<Visit*>(l);
+        v->seen.push_back(h);
+        return h != v->stop_at;
+    };
+    EXPECT_TRUE(EnumChildWindows(p, cb, reinterpret_cast<LPARAM>(&v)));
+    EXPECT_EQ(v.seen, (std::vector<HWND>{a, a1, a2, b, b1}));
+    v = Visit{{}, a2};
+    EXPECT_FALSE(EnumChildWindows(p, cb, reinterpret_cast<LPARAM>(&v)));
+    EXPECT_EQ(v.seen, (std::vector<HWND>{a, a1, a2}));
+    // A window destroyed on the way is skipped, not visited dead.
+    const auto destroying = [](HWND h, LPARAM l) -> BOOL {
+        auto* v = reinterpret_cast<Visit*>(l);
+        v->seen.push_back(h);
+        if (h == v->stop_at)
+            DestroyWindow(GetWindow(h, GW_HWNDNEXT));
+        return TRUE;
+    };
+    v = Visit{{}, a1};
+    EXPECT_TRUE(EnumChildWindows(p, destroying, reinterpret_cast<LPARAM>(&v)));
+    EXPECT_EQ(v.seen, (std::vector<HWND>{a, a1, b, b1}));
+    EXPECT_EQ(GetDlgItem(p, 2), b);
+    EXPECT_EQ(GetDlgItem(p, 11), HWND()); // only direct children
+    EXPECT_EQ(GetDlgCtrlID(b1), 21);
+}
+
+TEST_F(Windows, DestructionGoesOwnedFirstThenParentBeforeChildrenWithNcDestroyLast) {
+    const HWND p = top("p", 0, 0, 300, 300);
+    const HWND owned = top("o", 0, 0, 50, 50, WS_POPUP | WS_VISIBLE, p);
+    const HWND a = child(p, 1, 0, 0, 50, 50);
+    const HWND a1 = child(a, 11, 0, 0, 10, 10);
+    const HWND b = child(p, 2, 0, 0, 50, 50);
+    watch({WM_DESTROY, WM_NCDESTROY});
+    bool alive_in_destroy = false;
+    recorder().on_message = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_DESTROY && h == p)
+            alive_in_destroy = IsWindow(a1) && IsWindow(p);
+        return false;
+    };
+    EXPECT_TRUE(DestroyWindow(p));
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const Logged& l : recorder().log)
+        got.emplace_back(l.hwnd, l.msg);
+    const std::vector<std::pair<HWND, UINT>> want = {
+        {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {p, WM_DESTROY},   {a, WM_DESTROY},
+        {a1, WM_DESTROY},    {a1, WM_NCDESTROY},    {a, WM_NCDESTROY}, {b, WM_DESTROY},
+        {b, WM_NCDESTROY},   {p, WM_NCDESTROY}};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(alive_in_destroy);
+    for (HWND h : {p, owned, a, a1, b})
+        EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(user_counts().windows, 0u);
+}
+
+TEST_F(Windows, AWindowDestroyedInsideItsOwnHandlerIsSurvived) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    int after = 0;
+    recorder().on_message = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        if (msg == WM_COMMAND) {
+            EXPECT_TRUE(DestroyWindow(h));
+            EXPECT_FALSE(DestroyWindow(h));
+            after = GetWindowTextLength(h) + 1; // a dead handle answers 0
+            r = 7;
+            return true;
+        }
+        if (msg == WM_DESTROY) {
+            EXPECT_FALSE(DestroyWindow(h)); // already on its way
+        }
+        return false;
+    };
+    EXPECT_EQ(SendMessage(w, WM_COMMAND, 1, 0), 7);
+    EXPECT_EQ(after, 1);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(user_counts().windows, 0u);
+}
+
+TEST_F(Windows, StaleNullAndForeignHandlesFail) {
+    const HWND w = top("w", 10, 10, 100, 100);
+    DestroyWindow(w);
+    const HWND brush_as_window = HWND(static_cast<WORD>(GetStockObject(WHITE_BRUSH).value()));
+    for (HWND bad : {w, HWND(), brush_as_window, HWND(static_cast<WORD>(0xFFF0))}) {
+        RECT r{1, 2, 3, 4};
+        if (bad) {
+            GetWindowRect(bad, &r);
+        }
+        EXPECT_EQ(r.left, 1);
+        EXPECT_FALSE(IsWindow(bad));
+        EXPECT_FALSE(ShowWindow(bad, SW_SHOW));
+        EXPECT_FALSE(SetWindowPos(bad, HWND_TOP, 0, 0, 5, 5, 0));
+        EXPECT_EQ(SendMessage(bad, WM_GETTEXTLENGTH, 0, 0), 0);
+        if (bad) {
+            EXPECT_FALSE(PostMessage(bad, WM_USER, 0, 0));
+        }
+        EXPECT_EQ(GetWindowLong(bad, GWL_STYLE), 0);
+        EXPECT_EQ(GetParent(bad), HWND());
+        EXPECT_FALSE(DestroyWindow(bad));
+        EXPECT_FALSE(child(bad, 1, 0, 0, 5, 5));
+    }
+}
+
+LRESULT CALLBACK Subclass(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+WNDPROC g_previous = nullptr;
+
+LRESULT CALLBACK Subclass(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER + 1)
+        return 99;
+    return CallWindowProc(g_previous, h, msg, wParam, lParam);
+}
+
+TEST_F(Windows, WordsLongsSubclassingAndProperties) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    const HWND c = child(w, 1234, 0, 0, 10, 10);
+    EXPECT_EQ(GetWindowWord(c, GWW_ID), 1234);
+    EXPECT_EQ(GetWindowLong(c, GWL_STYLE) & WS_CHILD, WS_CHILD);
+
+    g_previous = reinterpret_cast<WNDPROC>(
+        SetWindowLong(c, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass)));
+    EXPECT_EQ(g_previous, &RecordingProc);
+    EXPECT_EQ(SendMessage(c, WM_USER + 1, 0, 0), 99);
+    EXPECT_EQ(SendMessage(c, WM_GETTEXTLENGTH, 0, 0), 0); // passed on to the old procedure
+    EXPECT_EQ(GetWindowLong(c, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(&Subclass));
+
+    // Extra bytes: words and longs, a pointer surviving the round trip, bounds kept.
+    int object = 0;
+    EXPECT_EQ(SetWindowLong(w, 4, reinterpret_cast<LONG_PTR>(&object)), 0);
+    EXPECT_EQ(GetWindowLong(w, 4), reinterpret_cast<LONG_PTR>(&object));
+    SetWindowWord(w, 0, 0xBEEF);
+    EXPECT_EQ(GetWindowWord(w, 0), 0xBEEF);
+    SetWindowWord(w, 4, 0x1111); // overwriting half of the long loses the pointer
+    EXPECT_NE(GetWindowLong(w, 4), reinterpret_cast<LONG_PTR>(&object));
+    EXPECT_EQ(SetWindowWord(w, 15, 1), 0);
+    EXPECT_EQ(GetWindowLong(w, 13), 0);
+    EXPECT_EQ(GetWindowWord(w, 14), 0);
+
+    EXPECT_TRUE(SetProp(w, "Owner", HANDLE(static_cast<WORD>(77))));
+    EXPECT_EQ(GetProp(w, "OWNER").value(), 77);
+    EXPECT_EQ(RemoveProp(w, "owner").value(), 77);
+    EXPECT_FALSE(GetProp(w, "owner"));
+
+    char name[16];
+    EXPECT_EQ(GetClassName(c, name, sizeof name), 3);
+    EXPECT_STREQ(name, "Rec");
+    EXPECT_FALSE(UnregisterClass("Rec", HINSTANCE())); // windows of it exist
+}
+
+TEST_F(Windows, FocusMessagesNameEachOtherAndSetFocusAnswersThePrevious) {
+    const HWND p = top("p", 0, 0, 300, 300);
+    const HWND a = child(p, 1, 0, 0, 50, 50);
+    const HWND b = child(p, 2, 60, 0, 50, 50);
+    EXPECT_EQ(GetActiveWindow(), p);
+    EXPECT_EQ(GetFocus(), p);
+    SetFocus(a);
+    watch({WM_SETFOCUS, WM_KILLFOCUS});
+    EXPECT_EQ(SetFocus(b), a);
+    ASSERT_EQ(recorder().log.size(), 2u);
+    EXPECT_EQ(recorder().log[0].hwnd, a);
+    EXPECT_EQ(recorder().log[0].msg, WM_KILLFOCUS);
+    EXPECT_EQ(recorder().log[0].wParam, b.value());
+    EXPECT_EQ(recorder().log[1].hwnd, b);
+    EXPECT_EQ(recorder().log[1].msg, WM_SETFOCUS);
+    EXPECT_EQ(recorder().log[1].wParam, a.value());
+    // Hiding or destroying the focus moves it to the parent.
+    ShowWindow(b, SW_HIDE);
+    EXPECT_EQ(GetFocus(), p);
+    SetFocus(a);
+    DestroyWindow(a);
+    EXPECT_EQ(GetFocus(), p);
+}
+
+TEST_F(Windows, ActivationMessagesAndActivationPassingToTheOwner) {
+    const HWND a = top("a", 0, 0, 200, 200);
+    const HWND ac = child(a, 1, 0, 0, 50, 50);
+    SetFocus(ac);
+    const HWND b = top("b", 50, 50, 200, 200, WS_POPUP | WS_CAPTION, a);
+    watch({WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
+    ShowWindow(b, SW_SHOW);
+    std::vector<std::pair<HWND, UINT>> got;
+    for (const Logged& l : recorder().log)
+        got.emplace_back(l.hwnd, l.msg);
+    const std::vector<std::pair<HWND, UINT>> want = {{a, WM_NCACTIVATE}, {a, WM_ACTIVATE},
+                                                     {b, WM_NCACTIVATE}, {b, WM_ACTIVATE},
+                                                     {ac, WM_KILLFOCUS}, {b, WM_SETFOCUS}};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(recorder().log[1].wParam, WA_INACTIVE);
+    EXPECT_EQ(LOWORD(recorder().log[1].lParam), b.value());
+    EXPECT_EQ(recorder().log[3].wParam, WA_ACTIVE);
+    EXPECT_EQ(LOWORD(recorder().log[3].lParam), a.value());
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetTopWindow(HWND()), b);
+
+    DestroyWindow(b);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+}
+
+TEST_F(Windows, EnableWindowSendsWmEnableAndAnswersThePreviousState) {
+    const HWND p = top("p", 0, 0, 100, 100);
+    const HWND c = child(p, 1, 0, 0, 10, 10);
+    SetFocus(c);
+    watch({WM_ENABLE});
+    EXPECT_FALSE(EnableWindow(c, FALSE));
+    EXPECT_TRUE(EnableWindow(c, FALSE));
+    EXPECT_FALSE(IsWindowEnabled(c));
+    EXPECT_EQ(GetFocus(), HWND()); // a disabled window loses the focus
+    EXPECT_TRUE(EnableWindow(c, TRUE));
+    ASSERT_EQ(recorder().log.size(), 2u);
+    EXPECT_EQ(recorder().log[0].wParam, FALSE);
+    EXPECT_EQ(recorder().log[1].wParam, TRUE);
+}
+
+TEST_F(Windows, MoveAndSizeMessagesCarryTheClientGeometry) {
+    const HWND p = top("p", 0, 0, 300, 300);
+    const HWND c = child(p, 1, 0, 0, 10, 10, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    watch({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE});
+    EXPECT_TRUE(MoveWindow(c, 20, 30, 40, 50, TRUE));
+    EXPECT_EQ(recorder().messages(),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    EXPECT_EQ(recorder().log[2].lParam, MAKELPARAM(21, 31));
+    EXPECT_EQ(recorder().log[3].lParam, MAKELPARAM(38, 48));
+    clear_log();
+    SetWindowPos(c, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(recorder().of(WM_MOVE).size(), 0u);
+    EXPECT_EQ(recorder().of(WM_SIZE).size(), 0u);
+}
+
+TEST_F(Windows, MinimiseMaximiseAndRestore) {
+    const HWND w = top("w", 30, 40, 200, 150,
+                       WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(w));
+    RECT r;
+    GetClientRect(w, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_FALSE(IsZoomed(w));
+    ShowWindow(w, SW_RESTORE);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.bottom, 190);
+    EXPECT_FALSE(IsIconic(w));
+}
+
+} // namespace
+} // namespace corvane::user::test

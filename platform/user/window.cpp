@@ -1,0 +1,1386 @@
+// Window classes and windows: creation and destruction, the window tree and
+// Z-order, positions and visibility, texts, words and longs, properties.
+//
+// Sections:
+//   1. Lookup and tree helpers
+//   2. Classes
+//   3. Creation
+//   4. Destruction
+//   5. Position, Z-order and visibility (SetWindowPos, ShowWindow)
+//   6. Tree queries and enumeration
+//   7. Coordinates and hit testing
+//   8. Texts, words, longs and properties
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "corvane/kernel/faults.h"
+#include "corvane/kernel/handles.h"
+#include "corvane/user/menu_bar.h"
+#include "wnd.h"
+
+namespace corvane::user {
+
+using corvane::kernel::HandleKind;
+
+// ---------------------------------------------------------------------------
+// 1. Lookup and tree helpers
+// ---------------------------------------------------------------------------
+
+Window* window_from(HWND hwnd) {
+    auto* w = corvane::kernel::lookup_handle<Window>(hwnd.value(), HandleKind::Window);
+    return (w && !w->dead) ? w : nullptr;
+}
+
+Window* window_or_desktop(HWND hwnd) {
+    return hwnd ? window_from(hwnd) : state().desktop;
+}
+
+bool is_top_level(const Window* w) {
+    return w && w->parent == state().desktop;
+}
+
+Window* top_level_of(Window* w) {
+    while (w && w->parent && w->parent != state().desktop)
+        w = w->parent;
+    return w == state().desktop ? nullptr : w;
+}
+
+bool is_descendant(const Window* w, const Window* ancestor) {
+    for (; w; w = w->parent)
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+POINT client_origin(const Window* w) {
+    POINT p{0, 0};
+    for (; w; w = w->parent) {
+        p.x += w->client.left;
+        p.y += w->client.top;
+    }
+    return p;
+}
+
+RECT screen_rect(const Window* w) {
+    const POINT o = w->parent ? client_origin(w->parent) : POINT{0, 0};
+    RECT r = w->rect;
+    OffsetRect(&r, o.x, o.y);
+    return r;
+}
+
+RECT screen_client(const Window* w) {
+    const POINT o = w->parent ? client_origin(w->parent) : POINT{0, 0};
+    RECT r = w->client;
+    OffsetRect(&r, o.x, o.y);
+    return r;
+}
+
+bool really_visible(const Window* w) {
+    for (; w; w = w->parent)
+        if (!(w->style & WS_VISIBLE))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool same_name(const std::string& a, LPCSTR b) {
+    return b && strcasecmp(a.c_str(), b) == 0;
+}
+
+void unlink(Window* w) {
+    if (!w->parent)
+        return;
+    auto& siblings = w->parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+}
+
+bool is_topmost(const Window* w) {
+    return is_top_level(w) && (w->exstyle & WS_EX_TOPMOST);
+}
+
+// Puts w among its siblings: at the top (below topmost windows unless it is
+// one), at the bottom, or right behind `after`.
+void link(Window* w, Window* after, bool bottom) {
+    auto& siblings = w->parent->children;
+    if (after) {
+        auto it = std::find(siblings.begin(), siblings.end(), after);
+        siblings.insert(it == siblings.end() ? it : it + 1, w);
+        return;
+    }
+    if (bottom) {
+        siblings.push_back(w);
+        return;
+    }
+    auto it = siblings.begin();
+    if (!is_topmost(w))
+        while (it != siblings.end() && is_topmost(*it))
+            ++it;
+    siblings.insert(it, w);
+}
+
+int sibling_index(const Window* w) {
+    const auto& siblings = w->parent->children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), w) - siblings.begin());
+}
+
+WndClass* find_class(LPCSTR name) {
+    if (!name)
+        return nullptr;
+    for (auto& c : state().classes) {
+        if (IS_INTRESOURCE(name)) {
+            if (c->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)))
+                return c.get();
+        } else if (same_name(c->name, name)) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// 2. Classes
+// ---------------------------------------------------------------------------
+
+} // namespace corvane::user
+
+using namespace corvane::user;
+using corvane::kernel::HandleKind;
+
+ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {
+    if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName ||
+        !wc->lpfnWndProc || wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 4096 ||
+        wc->cbWndExtra > 4096)
+        return 0;
+    if (find_class(wc->lpszClassName))
+        return 0;
+    auto c = std::make_unique<WndClass>();
+    c->name = wc->lpszClassName;
+    c->atom = state().next_atom++;
+    c->style = wc->style;
+    c->proc = wc->lpfnWndProc;
+    c->cls_extra = wc->cbClsExtra;
+    c->wnd_extra = wc->cbWndExtra;
+    c->instance = wc->hInstance;
+    c->icon = wc->hIcon;
+    c->cursor = wc->hCursor;
+    c->background = wc->hbrBackground;
+    if (wc->lpszMenuName) {
+        if (IS_INTRESOURCE(wc->lpszMenuName))
+            c->menu_ordinal = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(wc->lpszMenuName));
+        else
+            c->menu_name = wc->lpszMenuName;
+    }
+    c->extra.assign(static_cast<std::size_t>(wc->cbClsExtra), 0);
+    const ATOM atom = c->atom;
+    state().classes.push_back(std::move(c));
+    return atom;
+}
+
+BOOL WINAPI UnregisterClass(LPCSTR name, HINSTANCE) {
+    WndClass* c = find_class(name);
+    if (!c || c->windows > 0)
+        return FALSE;
+    auto& v = state().classes;
+    v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }),
+            v.end());
+    return TRUE;
+}
+
+BOOL WINAPI GetClassInfo(HINSTANCE, LPCSTR name, WNDCLASS FAR* wc) {
+    WndClass* c = find_class(name);
+    if (!c || !wc)
+        return FALSE;
+    wc->style = c->style;
+    wc->lpfnWndProc = c->proc;
+    wc->cbClsExtra = c->cls_extra;
+    wc->cbWndExtra = c->wnd_extra;
+    wc->hInstance = c->instance;
+    wc->hIcon = c->icon;
+    wc->hCursor = c->cursor;
+    wc->hbrBackground = c->background;
+    wc->lpszMenuName = c->menu_ordinal ? MAKEINTRESOURCE(c->menu_ordinal)
+                       : c->menu_name.empty() ? nullptr
+                                              : c->menu_name.c_str();
+    wc->lpszClassName = c->name.c_str();
+    return TRUE;
+}
+
+int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size) {
+    Window* w = window_from(hwnd);
+    if (!w || !buffer || size <= 0)
+        return 0;
+    const int n = std::min<int>(size - 1, static_cast<int>(w->cls->name.size()));
+    std::memcpy(buffer, w->cls->name.data(), static_cast<std::size_t>(n));
+    buffer[n] = 0;
+    return n;
+}
+
+namespace {
+
+bool extra_in_range(const std::vector<BYTE>& extra, int offset, int size) {
+    return offset >= 0 && static_cast<std::size_t>(offset) + size <= extra.size();
+}
+
+WORD read_word(const std::vector<BYTE>& b, int offset) {
+    return static_cast<WORD>(b[offset] | (b[offset + 1] << 8));
+}
+
+void write_word(std::vector<BYTE>& b, int offset, WORD v) {
+    b[offset] = static_cast<BYTE>(v & 0xFF);
+    b[offset + 1] = static_cast<BYTE>(v >> 8);
+}
+
+LONG read_long(const std::vector<BYTE>& b, int offset) {
+    return static_cast<LONG>(static_cast<DWORD>(read_word(b, offset)) |
+                             (static_cast<DWORD>(read_word(b, offset + 2)) << 16));
+}
+
+void write_long(std::vector<BYTE>& b, int offset, LONG v) {
+    write_word(b, offset, LOWORD(v));
+    write_word(b, offset + 2, HIWORD(v));
+}
+
+// A long kept in extra bytes: the four bytes hold its low 32 bits, the side
+// table its full value, which counts only while the bytes still agree.
+LONG_PTR get_extra_long(const std::vector<BYTE>& b, const std::map<int, LONG_PTR>& full,
+                        int offset) {
+    const LONG v = read_long(b, offset);
+    auto it = full.find(offset);
+    if (it != full.end() && static_cast<LONG>(it->second) == v)
+        return it->second;
+    return v;
+}
+
+LONG_PTR set_extra_long(std::vector<BYTE>& b, std::map<int, LONG_PTR>& full, int offset,
+                        LONG_PTR value) {
+    const LONG_PTR old = get_extra_long(b, full, offset);
+    write_long(b, offset, static_cast<LONG>(value));
+    full[offset] = value;
+    return old;
+}
+
+} // namespace
+
+WORD WINAPI GetClassWord(HWND hwnd, int offset) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    WndClass* c = w->cls;
+    switch (offset) {
+    case GCW_HBRBACKGROUND: return c->background.value();
+    case GCW_HCURSOR: return c->cursor.value();
+    case GCW_HICON: return c->icon.value();
+    case GCW_HMODULE: return c->instance.value();
+    case GCW_CBWNDEXTRA: return static_cast<WORD>(c->wnd_extra);
+    case GCW_CBCLSEXTRA: return static_cast<WORD>(c->cls_extra);
+    case GCW_STYLE: return c->style;
+    default: return extra_in_range(c->extra, offset, 2) ? read_word(c->extra, offset) : 0;
+    }
+}
+
+WORD WINAPI SetClassWord(HWND hwnd, int offset, WORD value) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    WndClass* c = w->cls;
+    const WORD old = GetClassWord(hwnd, offset);
+    switch (offset) {
+    case GCW_HBRBACKGROUND: c->background = HBRUSH(value); break;
+    case GCW_HCURSOR: c->cursor = HCURSOR(value); break;
+    case GCW_HICON: c->icon = HICON(value); break;
+    case GCW_STYLE: c->style = value; break;
+    default:
+        if (!extra_in_range(c->extra, offset, 2))
+            return 0;
+        write_word(c->extra, offset, value);
+    }
+    return old;
+}
+
+LONG_PTR WINAPI GetClassLong(HWND hwnd, int offset) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    if (offset == GCL_WNDPROC)
+        return reinterpret_cast<LONG_PTR>(w->cls->proc);
+    if (!extra_in_range(w->cls->extra, offset, 4))
+        return 0;
+    return get_extra_long(w->cls->extra, w->cls->extra_longs, offset);
+}
+
+LONG_PTR WINAPI SetClassLong(HWND hwnd, int offset, LONG_PTR value) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    if (offset == GCL_WNDPROC) {
+        const LONG_PTR old = reinterpret_cast<LONG_PTR>(w->cls->proc);
+        w->cls->proc = reinterpret_cast<WNDPROC>(value);
+        return old;
+    }
+    if (!extra_in_range(w->cls->extra, offset, 4))
+        return 0;
+    return set_extra_long(w->cls->extra, w->cls->extra_longs, offset, value);
+}
+
+// ---------------------------------------------------------------------------
+// 3. Creation
+// ---------------------------------------------------------------------------
+
+namespace {
+
+HWND fail_creation(Window* w) {
+    // The window never became a full member: its procedure saw at most
+    // WM_NCCREATE and WM_NCDESTROY.
+    auto& s = state();
+    unlink(w);
+    corvane::kernel::handle_table().remove(w->handle.value(), HandleKind::Window);
+    --w->cls->windows;
+    --s.live_windows;
+    w->dead = true;
+    if (w->busy > 0) {
+        s.zombies.emplace_back(w);
+    } else {
+        delete w;
+    }
+    return HWND();
+}
+
+void default_size(int& x, int& y, int& cx, int& cy, bool pos_default, bool size_default) {
+    static int cascade = 0;
+    const int sw = GetSystemMetrics(SM_CXSCREEN);
+    const int sh = GetSystemMetrics(SM_CYSCREEN);
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    if (pos_default) {
+        x = y = (cascade % 8) * step;
+        ++cascade;
+    }
+    if (size_default) {
+        cx = sw * 3 / 4;
+        cy = sh * 3 / 4;
+    }
+}
+
+} // namespace
+
+HWND WINAPI CreateWindow(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, int cy,
+                         HWND parent, HMENU menu, HINSTANCE inst, void FAR* param) {
+    return CreateWindowEx(0, cls, name, style, x, y, cx, cy, parent, menu, inst, param);
+}
+
+HWND WINAPI CreateWindowEx(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, int x,
+                           int y, int cx, int cy, HWND hwnd_parent, HMENU menu, HINSTANCE inst,
+                           void FAR* param) {
+    auto& s = state();
+    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateWindow))
+        return HWND();
+    WndClass* cls = find_class(class_name);
+    if (!cls)
+        return HWND();
+    Window* parent = nullptr;
+    Window* owner = nullptr;
+    if (style & WS_CHILD) {
+        parent = window_from(hwnd_parent);
+        if (!parent)
+            return HWND();
+    } else {
+        parent = s.desktop;
+        if (hwnd_parent) {
+            owner = top_level_of(window_from(hwnd_parent));
+            if (!owner)
+                return HWND();
+        }
+    }
+    if (exstyle & WS_EX_DLGMODALFRAME)
+        style |= WS_DLGFRAME;
+    if (!(style & (WS_CHILD | WS_POPUP)))
+        style |= WS_CAPTION | WS_CLIPSIBLINGS; // overlapped windows always have a caption
+    if (!(style & WS_CHILD)) {
+        const bool pos_default = x == CW_USEDEFAULT;
+        const bool size_default = cx == CW_USEDEFAULT;
+        if (!(style & WS_POPUP) && (pos_default || size_default))
+            default_size(x, y, cx, cy, pos_default, size_default);
+    }
+    if (x == CW_USEDEFAULT)
+        x = y = 0;
+    if (cx == CW_USEDEFAULT)
+        cx = cy = 0;
+
+    auto* w = new Window;
+    const std::uint16_t handle = corvane::kernel::handle_table().add(HandleKind::Window, w);
+    if (!handle) {
+        delete w;
+        return HWND();
+    }
+    w->handle = HWND(handle);
+    w->cls = cls;
+    w->parent = parent;
+    w->owner = owner;
+    w->style = style & ~WS_VISIBLE;
+    w->exstyle = exstyle;
+    w->instance = inst;
+    w->proc = cls->proc;
+    if (style & WS_CHILD)
+        w->id = menu.value();
+    else
+        w->menu = menu;
+    w->extra.assign(static_cast<std::size_t>(cls->wnd_extra), 0);
+    SetRect(&w->rect, x, y, x + std::max(cx, 0), y + std::max(cy, 0));
+    w->client = w->rect;
+    w->normal = w->rect;
+    ++cls->windows;
+    ++s.live_windows;
+    // Children join at the bottom, so the order of creation is the order of
+    // the siblings (a dialog's tab order); top-level windows join at the top.
+    link(w, nullptr, (style & WS_CHILD) != 0);
+    if (!s.main_window && !(style & WS_CHILD) && !owner)
+        s.main_window = w->handle;
+
+    if (!(style & WS_CHILD) && !w->menu) {
+        const MenuBarHooks& mb = menu_bar_hooks();
+        if (mb.load && (cls->menu_ordinal || !cls->menu_name.empty()))
+            w->menu = mb.load(cls->instance, cls->menu_ordinal ? MAKEINTRESOURCE(cls->menu_ordinal)
+                                                               : cls->menu_name.c_str());
+    }
+
+    CREATESTRUCT cs{};
+    cs.lpCreateParams = param;
+    cs.hInstance = inst;
+    cs.hMenu = menu;
+    cs.hwndParent = hwnd_parent;
+    cs.cx = cx;
+    cs.cy = cy;
+    cs.x = x;
+    cs.y = y;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = name;
+    cs.lpszClass = class_name;
+    cs.dwExStyle = exstyle;
+
+    const HWND hwnd = w->handle;
+    if (!send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        if (window_from(hwnd))
+            send(w, WM_NCDESTROY, 0, 0);
+        if (window_from(hwnd))
+            return fail_creation(w);
+        return HWND();
+    }
+    if (!window_from(hwnd))
+        return HWND();
+    calc_client(w);
+    if (!window_from(hwnd))
+        return HWND();
+    if (send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        return HWND();
+    }
+    if (!window_from(hwnd))
+        return HWND();
+    send(w, WM_SIZE, SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
+                    static_cast<WORD>(w->client.bottom - w->client.top)));
+    if (!window_from(hwnd))
+        return HWND();
+    send(w, WM_MOVE, 0,
+         MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
+    if (!window_from(hwnd))
+        return HWND();
+    if ((style & WS_CHILD) && !(exstyle & WS_EX_NOPARENTNOTIFY)) {
+        for (Window* p = w; p && (p->style & WS_CHILD) && window_from(hwnd);) {
+            p = p->parent;
+            if (p && p != s.desktop)
+                send(p, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value(), w->id));
+            if (p && !(p->style & WS_CHILD))
+                break;
+        }
+        if (!window_from(hwnd))
+            return HWND();
+    }
+    if (style & WS_MAXIMIZE) {
+        w->style &= ~WS_MAXIMIZE;
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    } else if (style & WS_MINIMIZE) {
+        w->style &= ~WS_MINIMIZE;
+        ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    } else if (style & WS_VISIBLE) {
+        ShowWindow(hwnd, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);
+    }
+    return window_from(hwnd) ? hwnd : HWND();
+}
+
+// ---------------------------------------------------------------------------
+// 4. Destruction
+// ---------------------------------------------------------------------------
+
+namespace corvane::user {
+
+void free_zombie(Window* w) {
+    auto& z = state().zombies;
+    auto it = std::find_if(z.begin(), z.end(), [w](const auto& p) { return p.get() == w; });
+    if (it != z.end())
+        z.erase(it);
+}
+
+namespace {
+
+// WM_DESTROY to the window, then the same for each child, then WM_NCDESTROY;
+// the handle dies after that and the record once no call is inside it.
+void destroy_tree(Window* w) {
+    auto& s = state();
+    const HWND hwnd = w->handle;
+    w->destroying = true;
+    caret_window_gone(w);
+    send(w, WM_DESTROY, 0, 0);
+    std::vector<HWND> kids;
+    for (Window* c : w->children)
+        kids.push_back(c->handle);
+    for (HWND k : kids)
+        if (Window* c = window_from(k); c && !c->destroying)
+            destroy_tree(c);
+    // Children created while WM_DESTROY ran go as well.
+    while (!w->children.empty()) {
+        Window* c = w->children.front();
+        if (c->destroying) {
+            unlink(c);
+            continue;
+        }
+        destroy_tree(c);
+    }
+    send(w, WM_NCDESTROY, 0, 0);
+    const MenuBarHooks& mb = menu_bar_hooks();
+    if (mb.destroy && w->menu && !(w->style & WS_CHILD))
+        mb.destroy(hwnd, w->menu);
+    const ScrollBarHooks& sb = scroll_bar_hooks();
+    if (sb.destroy)
+        sb.destroy(hwnd);
+    kill_window_timers(w);
+    release_window_dcs(w);
+    forget_window_input(w);
+    unlink(w);
+    corvane::kernel::handle_table().remove(hwnd.value(), HandleKind::Window);
+    --w->cls->windows;
+    --s.live_windows;
+    w->dead = true;
+    if (s.main_window == hwnd)
+        s.main_window = HWND();
+    if (w->busy > 0)
+        s.zombies.emplace_back(w);
+    else
+        delete w;
+}
+
+} // namespace
+
+void destroy_all_windows() {
+    auto& s = state();
+    if (!s.desktop)
+        return;
+    while (!s.desktop->children.empty())
+        DestroyWindow(s.desktop->children.front()->handle);
+}
+
+} // namespace corvane::user
+
+BOOL WINAPI DestroyWindow(HWND hwnd) {
+    auto& s = state();
+    Window* w = window_from(hwnd);
+    if (!w || w == s.desktop || w->destroying)
+        return FALSE;
+    w->destroying = true;
+    // Owned windows go first.
+    if (is_top_level(w)) {
+        std::vector<HWND> owned;
+        for (Window* t : s.desktop->children)
+            if (t->owner == w)
+                owned.push_back(t->handle);
+        for (HWND o : owned)
+            DestroyWindow(o);
+        for (Window* t : s.desktop->children)
+            if (t->owner == w)
+                t->owner = nullptr;
+    }
+    if (w->style & WS_VISIBLE) {
+        w->destroying = false; // hiding still runs its messages
+        SetWindowPos(hwnd, HWND(), 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        w = window_from(hwnd);
+        if (!w || w->destroying)
+            return w ? FALSE : TRUE;
+        w->destroying = true;
+    }
+    if (s.focus && is_descendant(s.focus, w)) {
+        Window* p = is_top_level(w) ? nullptr : w->parent;
+        SetFocus(p ? p->handle : HWND());
+    }
+    if (s.active == w)
+        activate_next(w);
+    if (!window_from(hwnd))
+        return TRUE;
+    if ((w->style & WS_CHILD) && !(w->exstyle & WS_EX_NOPARENTNOTIFY)) {
+        for (Window* p = w->parent; p && p != s.desktop && window_from(hwnd); p = p->parent) {
+            send(p, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd.value(), w->id));
+            if (!(p->style & WS_CHILD))
+                break;
+        }
+        if (!window_from(hwnd))
+            return TRUE;
+    }
+    destroy_tree(w);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// 5. Position, Z-order and visibility
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The part of the screen a window covers as far as its ancestors let it show.
+corvane::gdi::Region covered_area(const Window* w) {
+    if (!really_visible(w))
+        return {};
+    RECT r = screen_rect(w);
+    for (const Window* p = w->parent; p; p = p->parent) {
+        RECT c = screen_client(p);
+        IntersectRect(&r, &r, &c);
+    }
+    return corvane::gdi::Region(r);
+}
+
+void invalidate_tree(Window* w) {
+    invalidate_window(w, true, true);
+    for (Window* c : w->children)
+        if (c->style & WS_VISIBLE)
+            invalidate_tree(c);
+}
+
+// Moves w in its siblings' order; true when the order changed.
+bool reorder(Window* w, HWND after) {
+    auto& siblings = w->parent->children;
+    const std::vector<Window*> before = siblings;
+    Window* a = window_from(after);
+    if (a == w)
+        return false;
+    if (a && a->parent == w->parent) {
+        unlink(w);
+        link(w, a, false);
+    } else if (after == HWND_BOTTOM) {
+        unlink(w);
+        link(w, nullptr, true);
+    } else if (after == HWND_TOPMOST && is_top_level(w)) {
+        w->exstyle |= WS_EX_TOPMOST;
+        unlink(w);
+        link(w, nullptr, false);
+    } else if (after == HWND_NOTOPMOST && is_top_level(w)) {
+        w->exstyle &= ~WS_EX_TOPMOST;
+        unlink(w);
+        link(w, nullptr, false);
+    } else if (!after) {
+        unlink(w);
+        link(w, nullptr, false);
+    } else {
+        return false;
+    }
+    // Owned windows stay above their owner.
+    if (is_top_level(w)) {
+        std::vector<Window*> owned;
+        for (Window* t : siblings)
+            if (t->owner == w && sibling_index(t) > sibling_index(w))
+                owned.push_back(t);
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+            unlink(*it);
+            auto pos = std::find(siblings.begin(), siblings.end(), w);
+            siblings.insert(pos, *it);
+        }
+    }
+    return siblings != before;
+}
+
+} // namespace
+
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    auto& s = state();
+    Window* w = window_from(hwnd);
+    if (!w || w == s.desktop)
+        return FALSE;
+    if (cx < 0)
+        cx = 0;
+    if (cy < 0)
+        cy = 0;
+    if (w->style & WS_VISIBLE)
+        flags &= ~SWP_SHOWWINDOW;
+    else
+        flags &= ~SWP_HIDEWINDOW;
+    if (!(flags & SWP_NOMOVE) && x == w->rect.left && y == w->rect.top)
+        flags |= SWP_NOMOVE;
+    if (!(flags & SWP_NOSIZE) && cx == w->rect.right - w->rect.left &&
+        cy == w->rect.bottom - w->rect.top)
+        flags |= SWP_NOSIZE;
+    WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
+    if (flags & SWP_NOMOVE) {
+        wp.x = w->rect.left;
+        wp.y = w->rect.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        wp.cx = w->rect.right - w->rect.left;
+        wp.cy = w->rect.bottom - w->rect.top;
+    }
+    send(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!window_from(hwnd))
+        return FALSE;
+    flags = wp.flags;
+
+    const corvane::gdi::Region old_area = covered_area(w);
+    const RECT old_rect = w->rect;
+    const RECT old_client = w->client;
+    bool zchanged = false;
+    if (!(flags & SWP_NOZORDER))
+        zchanged = reorder(w, wp.hwndInsertAfter);
+    RECT nr = w->rect;
+    if (!(flags & SWP_NOMOVE))
+        OffsetRect(&nr, wp.x - nr.left, wp.y - nr.top);
+    if (!(flags & SWP_NOSIZE)) {
+        nr.right = nr.left + std::max(wp.cx, 0);
+        nr.bottom = nr.top + std::max(wp.cy, 0);
+    }
+    const bool moved = nr.left != old_rect.left || nr.top != old_rect.top;
+    const bool sized = (nr.right - nr.left) != (old_rect.right - old_rect.left) ||
+                       (nr.bottom - nr.top) != (old_rect.bottom - old_rect.top);
+    w->rect = nr;
+    if (sized || (flags & SWP_FRAMECHANGED)) {
+        calc_client(w);
+        if (!window_from(hwnd))
+            return FALSE;
+    } else if (moved) {
+        OffsetRect(&w->client, nr.left - old_rect.left, nr.top - old_rect.top);
+    }
+    const bool shown = (flags & SWP_SHOWWINDOW) != 0;
+    const bool hidden = (flags & SWP_HIDEWINDOW) != 0;
+    if (shown)
+        w->style |= WS_VISIBLE;
+    if (hidden)
+        w->style &= ~WS_VISIBLE;
+    refresh_dc_clips();
+
+    const bool changed = moved || sized || zchanged || shown || hidden ||
+                         (flags & SWP_FRAMECHANGED) ||
+                         old_client.left - old_rect.left != w->client.left - w->rect.left ||
+                         old_client.top - old_rect.top != w->client.top - w->rect.top;
+    if (changed && !(flags & SWP_NOREDRAW)) {
+        const corvane::gdi::Region new_area = covered_area(w);
+        if (moved || sized || shown || zchanged || (flags & SWP_FRAMECHANGED)) {
+            if (really_visible(w))
+                invalidate_tree(w);
+        }
+        corvane::gdi::Region exposed = old_area;
+        if (zchanged) {
+            invalidate_screen(exposed, nullptr);
+        } else {
+            exposed.subtract(new_area);
+            invalidate_screen(exposed, w);
+        }
+    }
+
+    if (hidden) {
+        if (s.capture && is_descendant(s.capture, w))
+            ReleaseCapture();
+        if (s.focus && is_descendant(s.focus, w) && !is_top_level(w))
+            SetFocus(w->parent->handle);
+        if (s.active == w && window_from(hwnd))
+            activate_next(w);
+    } else if (is_top_level(w) && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE) &&
+               !(w->style & WS_DISABLED)) {
+        activate(w, WA_ACTIVE);
+    }
+    w = window_from(hwnd);
+    if (!w)
+        return TRUE;
+    wp.flags = flags;
+    wp.x = w->rect.left;
+    wp.y = w->rect.top;
+    wp.cx = w->rect.right - w->rect.left;
+    wp.cy = w->rect.bottom - w->rect.top;
+    send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
+    return SetWindowPos(hwnd, HWND(), x, y, cx, cy,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+void WINAPI BringWindowToTop(HWND hwnd) {
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+namespace {
+
+// The rectangle of a minimised window: icon slots along the bottom of the screen.
+RECT icon_slot(const Window* w) {
+    int index = 0;
+    for (const Window* t : state().desktop->children)
+        if (t != w && (t->style & WS_MINIMIZE))
+            ++index;
+    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
+    const int sh = GetSystemMetrics(SM_CYSCREEN);
+    const int x = index * spacing + (spacing - GetSystemMetrics(SM_CXICON)) / 2;
+    const int y = sh - GetSystemMetrics(SM_CYICONSPACING) + 8;
+    return RECT{x, y, x + GetSystemMetrics(SM_CXICON), y + GetSystemMetrics(SM_CYICON)};
+}
+
+RECT maximised_rect(const Window* w) {
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!is_top_level(w)) {
+        r = w->parent->client;
+        OffsetRect(&r, -r.left, -r.top);
+    }
+    // A sizing frame lies just outside the screen.
+    if (w->style & WS_THICKFRAME) {
+        const int f = GetSystemMetrics(SM_CXFRAME);
+        InflateRect(&r, f, f);
+    }
+    return r;
+}
+
+} // namespace
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
+    Window* w = window_from(hwnd);
+    if (!w || w == state().desktop)
+        return FALSE;
+    const BOOL was_visible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    UINT flags = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
+    RECT target = w->rect;
+    const auto sized_flags = [&](RECT r) {
+        target = r;
+        flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+        flags |= SWP_FRAMECHANGED;
+    };
+    switch (cmd) {
+    case SW_HIDE:
+        if (!was_visible)
+            return FALSE;
+        flags |= SWP_HIDEWINDOW | SWP_NOACTIVATE;
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        if (!(w->style & WS_MINIMIZE)) {
+            if (!(w->style & WS_MAXIMIZE))
+                w->normal = w->rect;
+            w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+            sized_flags(icon_slot(w));
+        }
+        flags |= SWP_SHOWWINDOW;
+        if (cmd != SW_SHOWMINIMIZED)
+            flags |= SWP_NOACTIVATE;
+        break;
+    case SW_SHOWMAXIMIZED:
+        if (!(w->style & WS_MAXIMIZE)) {
+            if (!(w->style & WS_MINIMIZE))
+                w->normal = w->rect;
+            w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            sized_flags(maximised_rect(w));
+        }
+        flags |= SWP_SHOWWINDOW;
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+            w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            sized_flags(w->normal);
+        }
+        flags |= SWP_SHOWWINDOW;
+        break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        flags |= SWP_SHOWWINDOW | SWP_NOACTIVATE;
+        break;
+    case SW_SHOW:
+    default:
+        flags |= SWP_SHOWWINDOW;
+        break;
+    }
+    if (w->style & WS_CHILD)
+        flags |= SWP_NOACTIVATE;
+    if (!(flags & SWP_NOACTIVATE))
+        flags &= ~SWP_NOZORDER;
+    const bool becomes_visible = (flags & SWP_SHOWWINDOW) && !was_visible;
+    if (becomes_visible || (flags & SWP_HIDEWINDOW)) {
+        send(w, WM_SHOWWINDOW, becomes_visible ? TRUE : FALSE, 0);
+        if (!window_from(hwnd))
+            return was_visible;
+    }
+    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
+                 target.bottom - target.top, flags);
+    return was_visible;
+}
+
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
+    auto& s = state();
+    Window* w = window_from(hwnd);
+    if (!w)
+        return FALSE;
+    const BOOL was_disabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+    if (enable && was_disabled) {
+        w->style &= ~WS_DISABLED;
+        send(w, WM_ENABLE, TRUE, 0);
+    } else if (!enable && !was_disabled) {
+        w->style |= WS_DISABLED;
+        if (s.focus && is_descendant(s.focus, w))
+            SetFocus(HWND());
+        if (s.capture && is_descendant(s.capture, w))
+            ReleaseCapture();
+        if ((w = window_from(hwnd)))
+            send(w, WM_ENABLE, FALSE, 0);
+    }
+    return was_disabled;
+}
+
+BOOL WINAPI IsWindow(HWND hwnd) {
+    return window_from(hwnd) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    return w && really_visible(w) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
+    Window* p = window_from(parent);
+    Window* w = window_from(hwnd);
+    if (!p || !w || p == w)
+        return FALSE;
+    for (Window* a = w; a && (a->style & WS_CHILD); a = a->parent)
+        if (a->parent == p)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL WINAPI IsIconic(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsZoomed(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// 6. Tree queries and enumeration
+// ---------------------------------------------------------------------------
+
+HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return HWND();
+    if (rel == GW_CHILD)
+        return w->children.empty() ? HWND() : w->children.front()->handle;
+    if (rel == GW_OWNER)
+        return w->owner ? w->owner->handle : HWND();
+    if (!w->parent)
+        return HWND();
+    const auto& sib = w->parent->children;
+    const int i = sibling_index(w);
+    switch (rel) {
+    case GW_HWNDFIRST: return sib.front()->handle;
+    case GW_HWNDLAST: return sib.back()->handle;
+    case GW_HWNDNEXT:
+        return i + 1 < static_cast<int>(sib.size()) ? sib[static_cast<std::size_t>(i) + 1]->handle
+                                                    : HWND();
+    case GW_HWNDPREV: return i > 0 ? sib[static_cast<std::size_t>(i) - 1]->handle : HWND();
+    default: return HWND();
+    }
+}
+
+HWND WINAPI GetNextWindow(HWND hwnd, UINT flag) {
+    return GetWindow(hwnd, flag);
+}
+
+HWND WINAPI GetTopWindow(HWND hwnd) {
+    Window* w = window_or_desktop(hwnd);
+    if (!w || w->children.empty())
+        return HWND();
+    return w->children.front()->handle;
+}
+
+HWND WINAPI GetParent(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return HWND();
+    if (w->style & WS_CHILD)
+        return w->parent ? w->parent->handle : HWND();
+    return w->owner ? w->owner->handle : HWND();
+}
+
+HWND WINAPI SetParent(HWND child, HWND new_parent) {
+    auto& s = state();
+    Window* w = window_from(child);
+    Window* p = window_or_desktop(new_parent);
+    if (!w || !p || w == s.desktop || is_descendant(p, w))
+        return HWND();
+    Window* old = w->parent;
+    const bool visible = (w->style & WS_VISIBLE) != 0;
+    if (visible)
+        ShowWindow(child, SW_HIDE);
+    unlink(w);
+    w->parent = p;
+    if (p == s.desktop) {
+        w->style &= ~WS_CHILD;
+    } else {
+        w->style |= WS_CHILD;
+        w->owner = nullptr;
+    }
+    link(w, nullptr, false);
+    refresh_dc_clips();
+    if (visible)
+        ShowWindow(child, SW_SHOWNA);
+    return old == s.desktop ? HWND() : old->handle;
+}
+
+HWND WINAPI GetDesktopWindow() {
+    return state().desktop->handle;
+}
+
+HWND WINAPI FindWindow(LPCSTR class_name, LPCSTR title) {
+    for (Window* t : state().desktop->children) {
+        if (class_name && !IS_INTRESOURCE(class_name) && !same_name(t->cls->name, class_name))
+            continue;
+        if (class_name && IS_INTRESOURCE(class_name) &&
+            t->cls->atom != static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(class_name)))
+            continue;
+        if (title && strcasecmp(t->text.c_str(), title) != 0)
+            continue;
+        return t->handle;
+    }
+    return HWND();
+}
+
+HWND WINAPI GetDlgItem(HWND dlg, int id) {
+    Window* w = window_from(dlg);
+    if (!w)
+        return HWND();
+    for (Window* c : w->children)
+        if (c->id == static_cast<WORD>(id))
+            return c->handle;
+    return HWND();
+}
+
+int WINAPI GetDlgCtrlID(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    return w && (w->style & WS_CHILD) ? w->id : 0;
+}
+
+HTASK WINAPI GetWindowTask(HWND hwnd) {
+    return window_from(hwnd) ? GetCurrentTask() : HTASK();
+}
+
+namespace {
+
+void collect_descendants(const Window* w, std::vector<HWND>& out) {
+    for (const Window* c : w->children) {
+        out.push_back(c->handle);
+        collect_descendants(c, out);
+    }
+}
+
+// Calls back for each window of a list made before the first call, skipping
+// windows destroyed on the way.
+BOOL enumerate(const std::vector<HWND>& list, WNDENUMPROC fn, LPARAM lParam) {
+    if (!fn)
+        return FALSE;
+    for (HWND h : list)
+        if (window_from(h) && !fn(h, lParam))
+            return FALSE;
+    return TRUE;
+}
+
+} // namespace
+
+BOOL WINAPI EnumWindows(WNDENUMPROC fn, LPARAM lParam) {
+    std::vector<HWND> list;
+    for (Window* t : state().desktop->children)
+        list.push_back(t->handle);
+    return enumerate(list, fn, lParam);
+}
+
+BOOL WINAPI EnumTaskWindows(HTASK task, WNDENUMPROC fn, LPARAM lParam) {
+    if (task != GetCurrentTask())
+        return FALSE;
+    return EnumWindows(fn, lParam);
+}
+
+BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM lParam) {
+    Window* w = window_from(parent);
+    if (!w)
+        return FALSE;
+    std::vector<HWND> list;
+    collect_descendants(w, list);
+    return enumerate(list, fn, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// 7. Coordinates and hit testing
+// ---------------------------------------------------------------------------
+
+void WINAPI GetWindowRect(HWND hwnd, RECT FAR* r) {
+    Window* w = window_or_desktop(hwnd);
+    if (!w || !r)
+        return;
+    *r = screen_rect(w);
+}
+
+void WINAPI GetClientRect(HWND hwnd, RECT FAR* r) {
+    Window* w = window_or_desktop(hwnd);
+    if (!w || !r)
+        return;
+    SetRect(r, 0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top);
+}
+
+void WINAPI ClientToScreen(HWND hwnd, POINT FAR* p) {
+    Window* w = window_from(hwnd);
+    if (!w || !p)
+        return;
+    const POINT o = client_origin(w);
+    p->x += o.x;
+    p->y += o.y;
+}
+
+void WINAPI ScreenToClient(HWND hwnd, POINT FAR* p) {
+    Window* w = window_from(hwnd);
+    if (!w || !p)
+        return;
+    const POINT o = client_origin(w);
+    p->x -= o.x;
+    p->y -= o.y;
+}
+
+void WINAPI MapWindowPoints(HWND from, HWND to, POINT FAR* pts, UINT count) {
+    Window* a = window_or_desktop(from);
+    Window* b = window_or_desktop(to);
+    if (!a || !b || !pts)
+        return;
+    const POINT oa = client_origin(a);
+    const POINT ob = client_origin(b);
+    for (UINT i = 0; i < count; ++i) {
+        pts[i].x += oa.x - ob.x;
+        pts[i].y += oa.y - ob.y;
+    }
+}
+
+namespace corvane::user {
+
+namespace {
+
+Window* child_at(Window* w, POINT screen, bool skip_disabled) {
+    for (Window* c : w->children) {
+        if (!(c->style & WS_VISIBLE))
+            continue;
+        const RECT r = screen_rect(c);
+        if (!PtInRect(&r, screen))
+            continue;
+        if (skip_disabled && (c->style & WS_DISABLED) && (c->style & WS_CHILD))
+            return w;
+        const RECT cr = screen_client(c);
+        if (PtInRect(&cr, screen) && !(c->style & WS_MINIMIZE))
+            return child_at(c, screen, skip_disabled);
+        return c;
+    }
+    return w;
+}
+
+} // namespace
+
+Window* window_at(POINT screen, bool skip_disabled) {
+    Window* w = child_at(state().desktop, screen, skip_disabled);
+    return w == state().desktop ? nullptr : w;
+}
+
+} // namespace corvane::user
+
+HWND WINAPI WindowFromPoint(POINT pt) {
+    Window* w = window_at(pt, true);
+    return w ? w->handle : HWND();
+}
+
+HWND WINAPI ChildWindowFromPoint(HWND parent, POINT pt) {
+    Window* w = window_or_desktop(parent);
+    if (!w)
+        return HWND();
+    RECT cr = w->client;
+    OffsetRect(&cr, -cr.left, -cr.top);
+    if (!PtInRect(&cr, pt))
+        return HWND();
+    const POINT o = client_origin(w);
+    const POINT screen{pt.x + o.x, pt.y + o.y};
+    for (Window* c : w->children) {
+        const RECT r = screen_rect(c);
+        if (PtInRect(&r, screen))
+            return c->handle;
+    }
+    return w->handle;
+}
+
+// ---------------------------------------------------------------------------
+// 8. Texts, words, longs and properties
+// ---------------------------------------------------------------------------
+
+void WINAPI SetWindowText(HWND hwnd, LPCSTR text) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return;
+    send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+int WINAPI GetWindowText(HWND hwnd, LPSTR buffer, int size) {
+    Window* w = window_from(hwnd);
+    if (!w || !buffer || size <= 0)
+        return 0;
+    buffer[0] = 0;
+    return static_cast<int>(send(w, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)),
+                                 reinterpret_cast<LPARAM>(buffer)));
+}
+
+int WINAPI GetWindowTextLength(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    return w ? static_cast<int>(send(w, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+WORD WINAPI GetWindowWord(HWND hwnd, int offset) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    switch (offset) {
+    case GWW_HINSTANCE: return w->instance.value();
+    case GWW_HWNDPARENT: return GetParent(hwnd).value();
+    case GWW_ID: return w->id;
+    default: return extra_in_range(w->extra, offset, 2) ? read_word(w->extra, offset) : 0;
+    }
+}
+
+WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    const WORD old = GetWindowWord(hwnd, offset);
+    switch (offset) {
+    case GWW_HINSTANCE: w->instance = HINSTANCE(value); break;
+    case GWW_ID: w->id = value; break;
+    case GWW_HWNDPARENT:
+        if (is_top_level(w)) {
+            Window* o = top_level_of(window_from(HWND(value)));
+            w->owner = o == w ? nullptr : o;
+        }
+        break;
+    default:
+        if (!extra_in_range(w->extra, offset, 2))
+            return 0;
+        write_word(w->extra, offset, value);
+    }
+    return old;
+}
+
+LONG_PTR WINAPI GetWindowLong(HWND hwnd, int offset) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    switch (offset) {
+    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWL_STYLE: return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(w->exstyle);
+    default:
+        return extra_in_range(w->extra, offset, 4)
+                   ? get_extra_long(w->extra, w->extra_longs, offset)
+                   : 0;
+    }
+}
+
+LONG_PTR WINAPI SetWindowLong(HWND hwnd, int offset, LONG_PTR value) {
+    Window* w = window_from(hwnd);
+    if (!w)
+        return 0;
+    switch (offset) {
+    case GWL_WNDPROC: {
+        if (!value)
+            return 0;
+        const LONG_PTR old = reinterpret_cast<LONG_PTR>(w->proc);
+        w->proc = reinterpret_cast<WNDPROC>(value);
+        return old;
+    }
+    case GWL_STYLE: {
+        const LONG old = static_cast<LONG>(w->style);
+        w->style = static_cast<DWORD>(value);
+        return old;
+    }
+    case GWL_EXSTYLE: {
+        const LONG old = static_cast<LONG>(w->exstyle);
+        w->exstyle = static_cast<DWORD>(value);
+        return old;
+    }
+    default:
+        if (!extra_in_range(w->extra, offset, 4))
+            return 0;
+        return set_extra_long(w->extra, w->extra_longs, offset, value);
+    }
+}
+
+namespace {
+
+std::string prop_key(LPCSTR name) {
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    std::string k = name;
+    for (char& c : k)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+} // namespace
+
+BOOL WINAPI SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
+    Window* w = window_from(hwnd);
+    if (!w || !name)
+        return FALSE;
+    const std::string key = prop_key(name);
+    for (auto& p : w->props)
+        if (p.first == key) {
+            p.second = data;
+            return TRUE;
+        }
+    w->props.emplace_back(key, data);
+    return TRUE;
+}
+
+HANDLE WINAPI GetProp(HWND hwnd, LPCSTR name) {
+    Window* w = window_from(hwnd);
+    if (!w || !name)
+        return HANDLE();
+    const std::string key = prop_key(name);
+    for (auto& p : w->props)
+        if (p.first == key)
+            return p.second;
+    return HANDLE();
+}
+
+HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR name) {
+    Window* w = window_from(hwnd);
+    if (!w || !name)
+        return HANDLE();
+    const std::string key = prop_key(name);
+    for (auto it = w->props.begin(); it != w->props.end(); ++it)
+        if (it->first == key) {
+            const HANDLE h = it->second;
+            w->props.erase(it);
+            return h;
+        }
+    return HANDLE();
+}

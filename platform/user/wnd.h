@@ -1,0 +1,246 @@
+// USER's own records: classes, windows and the state of the one task's window
+// system. Only USER-core's files include this; the rest of the platform goes
+// through the classic API and the headers in include/corvane/user/.
+//
+// Coordinates: a window's `rect` and `client` are in its parent's client
+// coordinates (top-level windows: the desktop's, which are screen coordinates).
+// Its update region is in its own client coordinates.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/gdi/surface.h"
+#include "windows.h"
+
+namespace corvane::user {
+
+struct WndClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cls_extra = 0;
+    int wnd_extra = 0;
+    HINSTANCE instance;
+    HICON icon;
+    HCURSOR cursor;
+    HBRUSH background;
+    std::string menu_name;
+    WORD menu_ordinal = 0;
+    std::vector<BYTE> extra;
+    std::map<int, LONG_PTR> extra_longs;
+    int windows = 0; // live windows of this class
+};
+
+struct Window {
+    HWND handle;
+    WndClass* cls = nullptr;
+    Window* parent = nullptr;            // the desktop for top-level windows
+    Window* owner = nullptr;             // top-level windows only
+    std::vector<Window*> children;       // Z-order, topmost first
+    DWORD style = 0;
+    DWORD exstyle = 0;
+    WORD id = 0;
+    HINSTANCE instance;
+    WNDPROC proc = nullptr;
+    std::string text;
+    RECT rect{};   // window rectangle, parent client coordinates
+    RECT client{}; // client rectangle, parent client coordinates
+    RECT normal{}; // the rectangle to restore from minimised or maximised
+    std::vector<BYTE> extra;
+    std::map<int, LONG_PTR> extra_longs; // full values of longs kept in the extra bytes
+    std::vector<std::pair<std::string, HANDLE>> props;
+    HMENU menu;
+
+    gdi::Region update;         // client coordinates
+    bool erase_pending = false; // WM_ERASEBKGND before the next WM_PAINT
+    bool nc_pending = false;    // the frame needs WM_NCPAINT
+    bool caption_active = false; // as the last WM_NCACTIVATE said
+    bool flashed = false;        // FlashWindow's inverted caption
+
+    bool destroying = false; // DestroyWindow has begun
+    bool dead = false;       // the handle is gone; freed when no call is inside it
+    int busy = 0;            // window procedure calls in progress
+
+    HDC own_dc; // CS_OWNDC windows keep one DC for their whole life
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT id = 0;
+    UINT interval = 0;
+    DWORD due = 0;
+    TIMERPROC proc = nullptr;
+    bool system = false; // posts WM_SYSTIMER (the caret's blink)
+};
+
+struct Hook {
+    std::uint16_t handle = 0;
+    bool removed = false;
+    int kind = 0;
+    HOOKPROC proc = nullptr;
+};
+
+struct RawInput {
+    enum class Kind : std::uint8_t { Key, MouseMove, MouseButton };
+    Kind kind = Kind::Key;
+    UINT vk = 0;
+    UINT scan = 0;
+    bool down = false;
+    bool extended = false;
+    int button = 0; // 0 left, 1 right, 2 middle
+    POINT pt{};
+    DWORD time = 0;
+};
+
+struct OpenDc {
+    HDC dc;
+    Window* window = nullptr;
+    bool whole_window = false; // GetWindowDC: the frame included
+    bool paint = false;        // from BeginPaint: also clipped to the update region
+    gdi::Region paint_clip;    // screen coordinates, BeginPaint only
+};
+
+struct Caret {
+    Window* owner = nullptr;
+    POINT pos{};
+    int width = 0;
+    int height = 0;
+    bool grey = false;
+    int hide_count = 1; // shown when 0
+    bool drawn = false; // XORed onto the screen now
+    UINT blink = 500;
+};
+
+struct UserState {
+    std::vector<std::unique_ptr<WndClass>> classes;
+    ATOM next_atom = 0xC000;
+    std::map<std::string, UINT> registered_messages;
+
+    Window* desktop = nullptr;
+    std::vector<std::unique_ptr<Window>> zombies; // destroyed while busy
+    std::size_t live_windows = 0;                 // the desktop not counted
+    HWND main_window;
+
+    Window* focus = nullptr;
+    Window* active = nullptr;
+    Window* capture = nullptr;
+    bool app_active = false;
+
+    std::deque<MSG> posted;
+    std::deque<RawInput> raw;
+    bool quit_pending = false;
+    int quit_code = 0;
+    int send_depth = 0;
+    MSG last_msg{};
+
+    std::vector<Timer> timers;
+    UINT next_timer_id = 1;
+    std::vector<std::unique_ptr<Hook>> hooks; // newest first
+
+    BYTE key_state[256]{};   // as the retrieved messages left it
+    BYTE async_state[256]{}; // as the raw input left it
+    BYTE async_pressed[256]{};
+    POINT cursor{};
+    bool alt_alone = false; // Alt went down and no other key since
+    HCURSOR cursor_shape;
+    int cursor_count = 0;
+
+    // Double clicks: the last button press.
+    Window* last_click_window = nullptr;
+    UINT last_click_msg = 0;
+    DWORD last_click_time = 0;
+    POINT last_click_pt{};
+    bool last_click_valid = false;
+    UINT double_click_time = 500;
+
+    std::vector<OpenDc> dcs;
+    Caret caret;
+    unsigned beeps = 0;
+
+    bool virtual_clock = true;
+    DWORD clock = 0;
+    bool peek_idle_once = false; // PeekMessage reported the idle queue once
+
+    COLORREF sys_colors[21]{};
+    std::vector<HBRUSH> sys_brushes;
+    std::vector<HCURSOR> system_cursors;
+};
+
+UserState& state();
+
+// --- window.cpp ---
+Window* window_from(HWND hwnd);       // a live window, else null
+Window* window_or_desktop(HWND hwnd); // null means the desktop
+bool is_top_level(const Window* w);
+Window* top_level_of(Window* w);
+bool is_descendant(const Window* w, const Window* ancestor); // w == ancestor counts
+// The window's client origin and rectangle in screen coordinates.
+POINT client_origin(const Window* w);
+RECT screen_rect(const Window* w);
+RECT screen_client(const Window* w);
+bool really_visible(const Window* w);
+Window* window_at(POINT screen, bool skip_disabled);
+void destroy_all_windows();
+void free_zombie(Window* w);
+
+// --- message.cpp ---
+LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT call_proc(WNDPROC proc, Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+void post(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+DWORD now();
+void kill_window_timers(Window* w);
+void trace_message(const char* how, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+LRESULT call_keyboard_hooks(WPARAM vk, LPARAM flags);
+std::size_t live_hooks();
+void reset_queue();
+
+// --- input.cpp ---
+void forget_window_input(Window* w); // focus, capture, activation, clicks
+void activate(Window* w, int how);   // WA_ACTIVE or WA_CLICKACTIVE
+void activate_next(Window* leaving);
+// Turns one raw event into the message it makes (sending WM_NCHITTEST on the
+// way); false when it makes none (a click on a disabled window, nowhere).
+bool cook_raw_input(const RawInput& raw, MSG& out);
+// The message is taken from the queue: key state, keyboard hooks, mouse
+// activation. False when it is discarded (a hook consumed the key).
+bool finish_raw_input(const RawInput& raw, MSG& msg);
+// The next press is no double click, however soon it comes (the script's clicks).
+void forget_last_click();
+
+// --- paint.cpp ---
+// Marks a screen area for repainting in every visible window it touches
+// (the desktop included), except top-level windows above `below_of`.
+void invalidate_screen(const gdi::Region& area, const Window* below_of);
+void invalidate_window(Window* w, bool frame, bool erase);
+void invalidate_client(Window* w, const gdi::Region& client_area, bool erase, bool children);
+void refresh_dc_clips();
+void release_window_dcs(Window* w);
+// The window that WM_PAINT is due for next (parents first), painting the
+// desktop and sending WM_NCPAINT on the way; null when nothing is left.
+Window* next_paint_window();
+bool anything_to_paint();
+// Visible part of a window in screen coordinates (its frame included or not).
+gdi::Region visible_region(const Window* w, bool whole_window);
+void caret_blink();
+// True once after the screen changed outside GDI's drawing (desktop, caret, scrolling).
+bool take_screen_dirty();
+void caret_window_gone(Window* w);
+void reset_paint();
+
+// --- nonclient.cpp ---
+void calc_client(Window* w); // WM_NCCALCSIZE for the current window rectangle
+LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+
+// --- sysparams.cpp ---
+void reset_sys_colors();
+HBRUSH sys_color_brush(int index);
+HBRUSH class_brush(const WndClass* cls);
+
+} // namespace corvane::user
