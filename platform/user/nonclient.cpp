@@ -255,7 +255,7 @@ LRESULT hit_test(Window* w, POINT screen) {
 
 void fill(HDC dc, const RECT& r, int color) {
     if (r.right > r.left && r.bottom > r.top)
-        FillRect(dc, &r, sys_color_brush(color));
+        FillRect(dc, &r, sys_brush(color));
 }
 
 void fill_rgb(HDC dc, const RECT& r, COLORREF c) {
@@ -268,7 +268,7 @@ void fill_rgb(HDC dc, const RECT& r, COLORREF c) {
 
 void frame(HDC dc, const RECT& r, int color) {
     if (r.right > r.left && r.bottom > r.top)
-        FrameRect(dc, &r, sys_color_brush(color));
+        FrameRect(dc, &r, sys_brush(color));
 }
 
 // A triangle of `rows` rows pointing up or down, its widest row 2*rows-1 wide, centred at cx.

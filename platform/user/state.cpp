@@ -5,6 +5,7 @@
 #include "corvane/kernel/handles.h"
 #include "corvane/kernel/module.h"
 #include "corvane/kernel/state.h"
+#include "corvane/user/controls.h"
 #include "corvane/user/state.h"
 #include "wnd.h"
 
@@ -50,6 +51,7 @@ void start_user(UserState& s) {
             HCURSOR(kernel::handle_table().add(HandleKind::Cursor, &g_cursor_objects[i])));
     s.cursor_shape = s.system_cursors.front();
 
+    start_dialogs();
     for (StartHook hook : start_hooks())
         hook();
     invalidate_screen(gdi::Region(d->rect), nullptr);

@@ -52,7 +52,7 @@ void reset_sys_colors() {
     make_brushes();
 }
 
-HBRUSH sys_color_brush(int index) {
+HBRUSH sys_brush(int index) {
     auto& s = state();
     if (index < 0 || index >= static_cast<int>(s.sys_brushes.size()))
         return HBRUSH();
@@ -65,7 +65,7 @@ HBRUSH class_brush(const WndClass* cls) {
     if (v == 0)
         return HBRUSH();
     if (v <= kColorCount)
-        return sys_color_brush(v - 1);
+        return sys_brush(v - 1);
     return cls->background;
 }
 

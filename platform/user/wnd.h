@@ -240,7 +240,7 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 
 // --- sysparams.cpp ---
 void reset_sys_colors();
-HBRUSH sys_color_brush(int index);
+HBRUSH sys_brush(int index);
 HBRUSH class_brush(const WndClass* cls);
 
 } // namespace corvane::user
