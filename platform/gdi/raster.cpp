@@ -217,14 +217,32 @@ RECT source_limit(const Source& src) {
 
 } // namespace
 
+namespace {
+
+// One span of one value. A few pixels are stored one by one and then doubled
+// with memcpy, which moves wide words where a plain loop of 32-bit stores would not.
+void fill_span(std::uint32_t* d, std::size_t n, std::uint32_t pixel) {
+    std::size_t done = std::min<std::size_t>(n, 16);
+    std::fill_n(d, done, pixel);
+    while (done < n) {
+        std::size_t k = std::min(done, n - done);
+        std::memcpy(d + done, d, k * sizeof *d);
+        done += k;
+    }
+}
+
+} // namespace
+
 void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel) {
     for (const RECT& c : dc.clip().rects()) {
         RECT r = intersect_rect(area, c);
         if (rect_empty(r))
             continue;
         auto w = static_cast<std::size_t>(r.right - r.left);
-        for (int y = r.top; y < r.bottom; ++y)
-            std::fill_n(dc.surface->row(y) + r.left, w, pixel);
+        const std::uint32_t* first = dc.surface->row(r.top) + r.left;
+        fill_span(dc.surface->row(r.top) + r.left, w, pixel);
+        for (int y = r.top + 1; y < r.bottom; ++y)
+            std::memcpy(dc.surface->row(y) + r.left, first, w * sizeof *first);
         count_pixels(w * static_cast<std::size_t>(r.bottom - r.top));
     }
 }
