@@ -38,6 +38,7 @@ public:
     void set_permanent(WORD handle, CObject* object);
     void remove_permanent(WORD handle);
     void delete_temporaries();
+    void forget_permanents() { permanent_.clear(); }
     std::size_t temporaries() const { return temporary_.size(); }
     std::size_t permanents() const { return permanent_.size(); }
 
@@ -80,5 +81,10 @@ HWND safe_owner(CWnd* pParent);
 
 // Every live temporary wrapper goes (the idle-time clean-up).
 void delete_temp_maps();
+
+// Forgets every window, DC, GDI object and menu wrapper (deleting only the
+// temporary ones), the window being created and the registered classes: for
+// tests that reset the platform underneath.
+void reset_afx();
 
 } // namespace corvane::afx

@@ -54,6 +54,17 @@ State& state() {
     return s;
 }
 
+void reset_afx() {
+    delete_temp_maps();
+    for (HandleMap* map : {&window_map(), &dc_map(), &gdi_map(), &menu_map()})
+        map->forget_permanents();
+    State& s = state();
+    s.pending_window = nullptr;
+    s.messages.clear();
+    s.super_procs.clear();
+    s.registered_classes.clear();
+}
+
 void delete_temp_maps() {
     CGdiObject::DeleteTempMap();
     CDC::DeleteTempMap();

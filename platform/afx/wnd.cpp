@@ -139,8 +139,7 @@ bool is_creation_message(UINT message) {
 }
 
 LPCSTR default_window_class() {
-    static CString name = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(HINSTANCE(), IDC_ARROW));
-    return name;
+    return AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(HINSTANCE(), IDC_ARROW));
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+// The program's start for applications of the framework: the platform's host
+// options are taken off the command line, the rest becomes the application's.
+#include <string>
+
+#include "afxwin.h"
+#include "corvane/kernel/module.h"
+#include "corvane/user/platform.h"
+
+int main(int argc, char** argv) {
+    if (!corvane::user::platform_start(argc, argv))
+        return 2;
+    std::string command_line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            command_line += ' ';
+        command_line += argv[i];
+    }
+    int status = AfxWinMain(corvane::kernel::main_instance(), HINSTANCE(), command_line.data(),
+                            SW_SHOWNORMAL);
+    return corvane::user::platform_stop(status);
+}

@@ -1,0 +1,49 @@
+#include "afx_test_app.h"
+
+#include "../internal.h"
+#include <cstdlib>
+#include <filesystem>
+
+#include "corvane/kernel/module.h"
+#include "corvane/user/state.h"
+
+namespace {
+CTestApp theApp;
+}
+
+CTestApp& test_app() { return theApp; }
+
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+ON_COMMAND(100, On100)
+ON_COMMAND(101, On101)
+ON_COMMAND(102, On102)
+ON_COMMAND(103, On103)
+END_MESSAGE_MAP()
+
+int CTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) {
+    prompts.emplace_back(lpszPrompt);
+    return reply;
+}
+
+void AfxTest::SetUp() {
+    // Profiles of the tests live in a folder of their own.
+    static bool once = [] {
+        static char folder[] = "/tmp/afx_settings_XXXXXX";
+        if (::mkdtemp(folder) != nullptr) {
+            ::setenv("XDG_CONFIG_HOME", folder, 1);
+            std::atexit([] { std::filesystem::remove_all(folder); });
+        }
+        return true;
+    }();
+    (void)once;
+    corvane::user::reset_user();
+    corvane::afx::reset_afx();
+    AfxWinInit(corvane::kernel::main_instance(), HINSTANCE(), nullptr, SW_SHOWNORMAL);
+    theApp.prompts.clear();
+    theApp.reply = IDOK;
+}
+
+void AfxTest::TearDown() {
+    corvane::afx::reset_afx();
+    corvane::user::reset_user();
+}
