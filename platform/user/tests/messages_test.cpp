@@ -1,0 +1,335 @@
+// Messages: the queue, keyboard hooks at retrieval, key flags and state,
+// TranslateMessage, mouse messages and activation by click, timers.
+#include "corvane/user/input.h"
+#include "test_util.h"
+
+namespace corvane::user::test {
+namespace {
+
+using Messages = UserTest;
+
+struct HookLog {
+    std::vector<std::pair<WPARAM, LPARAM>> keys;
+    HHOOK hook;
+    UINT eat = 0;
+};
+HookLog g_hook;
+
+LRESULT CALLBACK KeyHook(int code, WPARAM vk, LPARAM flags) {
+    if (code >= 0)
+        g_hook.keys.emplace_back(vk, flags);
+    if (code >= 0 && vk == g_hook.eat)
+        return 1;
+    return CallNextHookEx(g_hook.hook, code, vk, flags);
+}
+
+void tap(UINT vk) {
+    raw_key(vk, true);
+    raw_key(vk, false);
+}
+
+TEST_F(Messages, AKeyboardHookSeesKeysFirstAndDiscardsTheOnesItConsumes) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    ASSERT_EQ(GetFocus(), w);
+    g_hook = HookLog{};
+    g_hook.eat = VK_ESCAPE;
+    g_hook.hook = SetWindowsHookEx(WH_KEYBOARD, KeyHook, HINSTANCE(), GetCurrentTask());
+    ASSERT_TRUE(g_hook.hook);
+    EXPECT_EQ(g_hook.hook.value() >> 16, 0x484Bu); // a 32-bit handle
+    watch({WM_KEYDOWN, WM_KEYUP, WM_CHAR});
+    tap(VK_ESCAPE);
+    tap('A');
+    // Nothing is hooked before the queue is read.
+    EXPECT_TRUE(g_hook.keys.empty());
+    pump();
+    ASSERT_EQ(g_hook.keys.size(), 4u);
+    EXPECT_EQ(g_hook.keys[0].first, VK_ESCAPE);
+    EXPECT_EQ(g_hook.keys[2].first, static_cast<WPARAM>('A'));
+    // The consumed key reached no window; the passed one did, with its character.
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (const Logged& l : recorder().log)
+        got.emplace_back(l.msg, l.wParam);
+    const std::vector<std::pair<UINT, WPARAM>> want = {
+        {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(UnhookWindowsHookEx(g_hook.hook));
+    EXPECT_FALSE(UnhookWindowsHookEx(g_hook.hook));
+    EXPECT_FALSE(UnhookWindowsHookEx(HHOOK()));
+    EXPECT_EQ(user_counts().hooks, 0u);
+    EXPECT_FALSE(SetWindowsHookEx(WH_KEYBOARD, KeyHook, HINSTANCE(), HTASK(static_cast<WORD>(0x7777))));
+}
+
+TEST_F(Messages, KeyMessagesCarryTheClassicFlags) {
+    top("w", 0, 0, 100, 100);
+    watch({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP});
+    raw_key('A', true);
+    raw_key('A', true); // held: the host repeats it
+    raw_key('A', true);
+    raw_key('A', false);
+    raw_key(VK_MENU, true);
+    raw_key('D', true);
+    raw_key('D', false);
+    raw_key(VK_MENU, false);
+    raw_key(VK_LEFT, true);
+    pump();
+    const auto& log = recorder().log;
+    ASSERT_EQ(log.size(), 9u);
+    const auto bit = [](LPARAM l, int b) { return (static_cast<DWORD>(l) >> b) & 1; };
+    // Repeat count 1 and the scan code in every message.
+    for (const Logged& l : log)
+        EXPECT_EQ(LOWORD(l.lParam), 1);
+    EXPECT_EQ((static_cast<DWORD>(log[0].lParam) >> 16) & 0xFF, 0x1Eu);
+    EXPECT_EQ(bit(log[0].lParam, 30), 0u);
+    EXPECT_EQ(bit(log[1].lParam, 30), 1u); // auto-repeat: already down
+    EXPECT_EQ(bit(log[2].lParam, 30), 1u);
+    EXPECT_EQ(log[3].msg, WM_KEYUP);
+    EXPECT_EQ(bit(log[3].lParam, 31), 1u);
+    EXPECT_EQ(bit(log[3].lParam, 30), 1u);
+    EXPECT_EQ(log[4].msg, WM_SYSKEYDOWN);
+    EXPECT_EQ(log[5].msg, WM_SYSKEYDOWN); // Alt+D
+    EXPECT_EQ(bit(log[5].lParam, 29), 1u);
+    EXPECT_EQ(log[7].msg, WM_SYSKEYUP);
+    EXPECT_EQ(log[8].msg, WM_KEYDOWN);
+    EXPECT_EQ(bit(log[8].lParam, 29), 0u);
+    EXPECT_EQ(bit(log[8].lParam, 24), 1u); // an extended key
+}
+
+TEST_F(Messages, GetKeyStateFollowsTheMessagesRead) {
+    top("w", 0, 0, 100, 100);
+    raw_key(VK_CONTROL, true);
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);       // not read yet
+    EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0); // but physically down
+    pump();
+    EXPECT_EQ(static_cast<WORD>(GetKeyState(VK_CONTROL)), 0xFF81); // down, and toggled by the press
+    EXPECT_NE(GetKeyState(VK_CONTROL) & 0x1000, 0);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    raw_key(VK_CONTROL, false);
+    pump();
+    EXPECT_EQ(static_cast<WORD>(GetKeyState(VK_CONTROL)), 0x0001);
+    tap(VK_CAPITAL);
+    pump();
+    EXPECT_EQ(GetKeyState(VK_CAPITAL), 1);
+    raw_key(VK_CAPITAL, true);
+    pump();
+    EXPECT_EQ(static_cast<WORD>(GetKeyState(VK_CAPITAL)), 0xFF80);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    EXPECT_EQ(keys[VK_CAPITAL], 0x80);
+}
+
+TEST_F(Messages, TranslateMessageMakesTheCharactersOfTheUsLayout) {
+    top("w", 0, 0, 100, 100);
+    struct Case {
+        std::vector<UINT> held;
+        UINT vk;
+        UINT msg;
+        WPARAM ch;
+    };
+    const Case cases[] = {
+        {{}, 'A', WM_CHAR, 'a'},
+        {{VK_SHIFT}, 'A', WM_CHAR, 'A'},
+        {{VK_CONTROL}, 'A', WM_CHAR, 1},
+        {{VK_SHIFT}, '1', WM_CHAR, '!'},
+        {{}, VK_OEM_2, WM_CHAR, '/'},
+        {{VK_SHIFT}, VK_OEM_7, WM_CHAR, '"'},
+        {{}, VK_RETURN, WM_CHAR, '\r'},
+        {{}, VK_BACK, WM_CHAR, 8},
+        {{VK_MENU}, 'D', WM_SYSCHAR, 'd'},
+        {{}, VK_DELETE, 0, 0},
+        {{}, VK_F6, 0, 0},
+    };
+    for (const Case& k : cases) {
+        watch({WM_CHAR, WM_SYSCHAR});
+        for (UINT h : k.held)
+            raw_key(h, true);
+        tap(k.vk);
+        for (UINT h : k.held)
+            raw_key(h, false);
+        pump();
+        if (k.msg == 0) {
+            EXPECT_TRUE(recorder().log.empty()) << k.vk;
+            continue;
+        }
+        ASSERT_EQ(recorder().log.size(), 1u) << k.vk;
+        EXPECT_EQ(recorder().log[0].msg, k.msg);
+        EXPECT_EQ(recorder().log[0].wParam, k.ch) << k.vk;
+    }
+    // Caps Lock capitalises letters; Shift undoes it.
+    tap(VK_CAPITAL);
+    watch({WM_CHAR});
+    tap('Q');
+    raw_key(VK_SHIFT, true);
+    tap('Q');
+    raw_key(VK_SHIFT, false);
+    pump();
+    ASSERT_EQ(recorder().log.size(), 2u);
+    EXPECT_EQ(recorder().log[0].wParam, 'Q');
+    EXPECT_EQ(recorder().log[1].wParam, 'q');
+}
+
+TEST_F(Messages, SentMessagesNestPostedOnesQueueAndQuitEndsGetMessage) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    std::vector<int> order;
+    recorder().on_message = [&](HWND h, UINT msg, WPARAM wParam, LPARAM, LRESULT& r) {
+        if (msg != WM_USER)
+            return false;
+        order.push_back(static_cast<int>(wParam));
+        if (wParam == 1) {
+            PostMessage(h, WM_USER, 3, 0);
+            r = SendMessage(h, WM_USER, 2, 0) + 10;
+        } else {
+            r = static_cast<LRESULT>(wParam);
+        }
+        return true;
+    };
+    EXPECT_EQ(SendMessage(w, WM_USER, 1, 0), 12);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+    PostQuitMessage(5);
+    EXPECT_TRUE(GetMessage(&m, HWND(), 0, 0));
+    DispatchMessage(&m);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(GetMessage(&m, HWND(), 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(m.wParam, 5);
+    // Messages of a window that is gone are dropped.
+    PostMessage(w, WM_USER, 9, 0);
+    DestroyWindow(w);
+    EXPECT_FALSE(PeekMessage(&m, HWND(), WM_USER, WM_USER, PM_REMOVE));
+}
+
+TEST_F(Messages, MouseMessagesInClientCoordinatesWithKeyFlagsAndDoubleClicks) {
+    const HWND p = top("p", 100, 100, 300, 200);
+    const HWND single = child(p, 1, 10, 10, 50, 50);
+    const HWND dbl = child(p, 2, 100, 10, 50, 50, WS_CHILD | WS_VISIBLE, "RecDbl");
+    pump();
+    POINT o{0, 0};
+    ClientToScreen(single, &o);
+    watch({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE});
+    raw_key(VK_SHIFT, true);
+    raw_mouse_move(o.x + 5, o.y + 7);
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    raw_key(VK_SHIFT, false);
+    pump();
+    ASSERT_EQ(recorder().log.size(), 5u);
+    EXPECT_EQ(recorder().log[0].msg, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(recorder().log[1].msg, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(recorder().log[1].hwnd, single);
+    EXPECT_EQ(recorder().log[1].lParam, MAKELPARAM(5, 7));
+    EXPECT_EQ(recorder().log[1].wParam, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(recorder().log[2].wParam, MK_SHIFT);
+    EXPECT_EQ(recorder().log[3].msg, static_cast<UINT>(WM_LBUTTONDOWN)); // no CS_DBLCLKS
+    o = POINT{0, 0};
+    ClientToScreen(dbl, &o);
+    watch({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+    raw_mouse_move(o.x + 1, o.y + 1);
+    for (int i = 0; i < 2; ++i) {
+        raw_mouse_button(0, true);
+        raw_mouse_button(0, false);
+    }
+    pump();
+    EXPECT_EQ(recorder().messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    // Too slow for a double click.
+    watch({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    pump();
+    advance_clock(GetDoubleClickTime() + 1);
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    pump();
+    EXPECT_EQ(recorder().messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+}
+
+TEST_F(Messages, AClickActivatesAnInactiveWindowAndADisabledWindowTakesNoInput) {
+    const HWND a = top("a", 0, 0, 200, 200);
+    const HWND b = top("b", 300, 0, 200, 200);
+    const HWND bc = child(b, 1, 10, 10, 50, 50);
+    ASSERT_EQ(GetActiveWindow(), b);
+    watch({WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN});
+    raw_mouse_move(50, 100);
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), a);
+    const auto acts = recorder().of(WM_ACTIVATE);
+    ASSERT_EQ(acts.size(), 2u);
+    EXPECT_EQ(acts[1].hwnd, a);
+    EXPECT_EQ(acts[1].wParam, WA_CLICKACTIVE);
+    EXPECT_EQ(recorder().of(WM_LBUTTONDOWN).size(), 1u);
+
+    EnableWindow(bc, FALSE);
+    POINT o{5, 5};
+    ClientToScreen(bc, &o);
+    watch({WM_LBUTTONDOWN});
+    raw_mouse_move(o.x, o.y);
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    pump();
+    // The click on the disabled child goes to its parent.
+    ASSERT_EQ(recorder().log.size(), 1u);
+    EXPECT_EQ(recorder().log[0].hwnd, b);
+    EnableWindow(b, FALSE);
+    watch({WM_LBUTTONDOWN});
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    pump();
+    EXPECT_TRUE(recorder().log.empty());
+}
+
+TEST_F(Messages, CaptureSendsTheMouseToOneWindowWhereverItIs) {
+    const HWND a = top("a", 0, 0, 200, 200);
+    const HWND b = top("b", 300, 0, 200, 200);
+    pump();
+    SetCapture(a);
+    watch({WM_MOUSEMOVE});
+    raw_mouse_move(400, 100);
+    pump();
+    ASSERT_EQ(recorder().log.size(), 1u);
+    EXPECT_EQ(recorder().log[0].hwnd, a);
+    POINT o{0, 0};
+    ClientToScreen(a, &o);
+    EXPECT_EQ(static_cast<SHORT>(LOWORD(recorder().log[0].lParam)), 400 - o.x);
+    ReleaseCapture();
+    watch({WM_MOUSEMOVE});
+    raw_mouse_move(401, 100);
+    pump();
+    ASSERT_EQ(recorder().log.size(), 1u);
+    EXPECT_EQ(recorder().log[0].hwnd, b);
+}
+
+TEST_F(Messages, TimersFireOnTheVirtualClockOnceWhenDue) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    EXPECT_EQ(SetTimer(w, 7, 100, nullptr), 7);
+    watch({WM_TIMER});
+    advance_clock(99);
+    pump();
+    EXPECT_TRUE(recorder().log.empty());
+    advance_clock(250); // overdue by more than one interval: still one message
+    pump();
+    ASSERT_EQ(recorder().log.size(), 1u);
+    EXPECT_EQ(recorder().log[0].wParam, 7);
+    advance_clock(100);
+    pump();
+    EXPECT_EQ(recorder().log.size(), 2u);
+    EXPECT_EQ(user_counts().timers, 1u);
+    EXPECT_TRUE(KillTimer(w, 7));
+    EXPECT_FALSE(KillTimer(w, 7));
+    advance_clock(1000);
+    pump();
+    EXPECT_EQ(recorder().log.size(), 2u);
+    // A window's timers go with it.
+    SetTimer(w, 1, 10, nullptr);
+    DestroyWindow(w);
+    EXPECT_EQ(user_counts().timers, 0u);
+}
+
+} // namespace
+} // namespace corvane::user::test
