@@ -1,0 +1,216 @@
+// The paint cycle: coalesced invalidation, erasing, children after parents,
+// uncovered areas, clipping, and the pixels of frames and captions.
+#include "corvane/gdi/surface.h"
+#include "test_util.h"
+
+namespace corvane::user::test {
+namespace {
+
+using Paint = UserTest;
+
+std::uint32_t px(int x, int y) {
+    return gdi::screen().pixel(x, y);
+}
+
+std::uint32_t color(int index) {
+    return gdi::pixel_from_colorref(GetSysColor(index));
+}
+
+struct PaintLog {
+    HWND hwnd;
+    RECT rc;
+    BOOL erase;
+};
+
+// Records each WM_PAINT's rectangle and erase flag, then paints normally.
+std::vector<PaintLog>& paints() {
+    static std::vector<PaintLog> p;
+    return p;
+}
+
+void record_paints() {
+    paints().clear();
+    recorder().on_message = [](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        if (msg != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        paints().push_back(PaintLog{h, ps.rcPaint, ps.fErase});
+        EndPaint(h, &ps);
+        r = 0;
+        return true;
+    };
+}
+
+TEST_F(Paint, SeveralInvalidationsMakeOneWmPaintForTheirUnion) {
+    const HWND w = top("w", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    pump();
+    record_paints();
+    watch({WM_ERASEBKGND});
+    const RECT a{10, 10, 20, 20}, b{50, 40, 60, 70};
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, FALSE);
+    InvalidateRect(w, &a, FALSE);
+    RECT u;
+    EXPECT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.left, 10);
+    EXPECT_EQ(u.bottom, 70);
+    pump();
+    ASSERT_EQ(paints().size(), 1u);
+    EXPECT_EQ(paints()[0].rc.left, 10);
+    EXPECT_EQ(paints()[0].rc.top, 10);
+    EXPECT_EQ(paints()[0].rc.right, 60);
+    EXPECT_EQ(paints()[0].rc.bottom, 70);
+    EXPECT_TRUE(recorder().log.empty()); // no erase was asked for
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, TRUE); // one erase request is enough
+    pump();
+    EXPECT_EQ(recorder().of(WM_ERASEBKGND).size(), 1u);
+    ASSERT_EQ(paints().size(), 2u);
+    EXPECT_FALSE(paints()[1].erase); // erased by the class brush
+
+    ValidateRect(w, nullptr);
+    InvalidateRect(w, nullptr, TRUE);
+    ValidateRect(w, nullptr);
+    pump();
+    EXPECT_EQ(paints().size(), 2u);
+}
+
+TEST_F(Paint, PaintingComesWhenTheQueueHoldsNothingElseParentsFirst) {
+    const HWND p = top("p", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    const HWND c = child(p, 1, 10, 10, 50, 50);
+    pump();
+    record_paints();
+    watch({WM_USER, WM_PAINT});
+    InvalidateRect(c, nullptr, TRUE);
+    InvalidateRect(p, nullptr, TRUE);
+    PostMessage(p, WM_USER, 0, 0);
+    pump();
+    ASSERT_EQ(recorder().log.size(), 3u);
+    EXPECT_EQ(recorder().log[0].msg, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(recorder().log[1].hwnd, p);
+    EXPECT_EQ(recorder().log[2].hwnd, c);
+}
+
+TEST_F(Paint, AChildPaintedOverByItsParentRepaintsUnlessTheParentClipsChildren) {
+    for (DWORD clip : {0ul, static_cast<unsigned long>(WS_CLIPCHILDREN)}) {
+        const HWND p = top("p", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE | clip);
+        const HWND c = child(p, 1, 10, 10, 50, 50);
+        pump();
+        record_paints();
+        const RECT r{0, 0, 30, 30};
+        InvalidateRect(p, &r, TRUE);
+        pump();
+        std::vector<HWND> painted;
+        for (const PaintLog& l : paints())
+            painted.push_back(l.hwnd);
+        if (clip) {
+            EXPECT_EQ(painted, (std::vector<HWND>{p}));
+        } else {
+            EXPECT_EQ(painted, (std::vector<HWND>{p, c}));
+            EXPECT_EQ(paints()[1].rc.right, 20); // only what the parent covered
+        }
+        DestroyWindow(p);
+    }
+}
+
+TEST_F(Paint, WhatAMovedOrHiddenWindowUncoversIsRepainted) {
+    const HWND below = top("below", 0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+    const HWND above = top("above", 50, 50, 100, 100, WS_POPUP | WS_VISIBLE | WS_BORDER);
+    pump();
+    EXPECT_EQ(px(60, 60), color(COLOR_WINDOW));
+    EXPECT_EQ(px(50, 50), color(COLOR_WINDOWFRAME));
+    record_paints();
+    MoveWindow(above, 400, 50, 100, 100, TRUE);
+    pump();
+    bool below_painted = false;
+    for (const PaintLog& l : paints())
+        if (l.hwnd == below) {
+            below_painted = true;
+            EXPECT_EQ(l.rc.left, 50);
+            EXPECT_EQ(l.rc.right, 150);
+        }
+    EXPECT_TRUE(below_painted);
+    EXPECT_EQ(px(50, 50), color(COLOR_WINDOW));
+    EXPECT_EQ(px(400, 50), color(COLOR_WINDOWFRAME));
+    // The desktop repaints what nothing covers any more.
+    ShowWindow(above, SW_HIDE);
+    pump();
+    EXPECT_EQ(px(450, 100), color(COLOR_BACKGROUND));
+    DestroyWindow(below);
+    pump();
+    EXPECT_EQ(px(10, 10), color(COLOR_BACKGROUND));
+}
+
+TEST_F(Paint, DcsAreClippedToWhatOfTheWindowIsVisible) {
+    const HWND below = top("below", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    top("above", 100, 100, 100, 100, WS_POPUP | WS_VISIBLE);
+    const HWND c = child(below, 1, 10, 10, 40, 40, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    pump();
+    const HDC dc = GetDC(below);
+    const RECT all{0, 0, 200, 200};
+    const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+    FillRect(dc, &all, black);
+    ReleaseDC(below, dc);
+    EXPECT_EQ(px(5, 5), 0u);
+    EXPECT_EQ(px(20, 20), 0u);                     // no WS_CLIPCHILDREN: over the child
+    EXPECT_EQ(px(150, 150), color(COLOR_WINDOW)); // the window above is untouched
+    const HDC cdc = GetDC(c);
+    FillRect(cdc, &all, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    ReleaseDC(c, cdc);
+    EXPECT_EQ(px(49, 49), gdi::pixel_from_colorref(RGB(128, 128, 128)));
+    EXPECT_EQ(px(50, 50), 0u); // the child's DC ends at its edge
+    EXPECT_EQ(user_counts().dcs, 0u);
+}
+
+TEST_F(Paint, AnActiveCaptionIsNavyWithItsTitleAndAnInactiveOneIsWhite) {
+    const HWND a = top("A", 0, 0, 200, 100, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    const HWND b = top("B", 250, 0, 200, 100, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    pump();
+    ASSERT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(px(255, 3), color(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(px(5, 3), color(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(px(5, 19), color(COLOR_WINDOWFRAME)); // the caption's bottom line
+    EXPECT_EQ(px(5, 20), color(COLOR_WINDOW));       // the client area
+    // The title is drawn in the caption text colour somewhere around the middle.
+    int white = 0;
+    for (int y = 1; y < 19; ++y)
+        for (int x = 330; x < 370; ++x)
+            white += px(x, y) == color(COLOR_CAPTIONTEXT);
+    EXPECT_GT(white, 5);
+    SetActiveWindow(a);
+    pump();
+    EXPECT_EQ(px(5, 3), color(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(px(255, 3), color(COLOR_INACTIVECAPTION));
+}
+
+TEST_F(Paint, TheCaretBlinksByXorAndLeavesNothingBehind) {
+    const HWND w = top("w", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    pump();
+    const std::uint32_t ground = px(10, 10);
+    CreateCaret(w, HBITMAP(), 2, 10);
+    SetCaretPos(10, 10);
+    ShowCaret(w);
+    EXPECT_EQ(px(10, 10), ground ^ 0x00FFFFFFu);
+    EXPECT_EQ(px(12, 10), ground);
+    advance_clock(GetCaretBlinkTime());
+    pump();
+    EXPECT_EQ(px(10, 10), ground);
+    advance_clock(GetCaretBlinkTime());
+    pump();
+    EXPECT_EQ(px(10, 10), ground ^ 0x00FFFFFFu);
+    // Painting hides it and puts it back.
+    InvalidateRect(w, nullptr, TRUE);
+    pump();
+    EXPECT_EQ(px(10, 10), ground ^ 0x00FFFFFFu);
+    SetCaretPos(30, 30);
+    EXPECT_EQ(px(10, 10), ground);
+    DestroyCaret();
+    EXPECT_EQ(px(30, 30), ground);
+    EXPECT_EQ(user_counts().timers, 0u);
+}
+
+} // namespace
+} // namespace corvane::user::test
