@@ -1,0 +1,16 @@
+// The document: it holds nothing, reads nothing and writes nothing.
+#pragma once
+
+class CCrvn_samDoc : public CDocument {
+protected:
+    CCrvn_samDoc();
+    DECLARE_DYNCREATE(CCrvn_samDoc)
+
+public:
+    virtual ~CCrvn_samDoc();
+    virtual void Serialize(CArchive& ar);
+
+protected:
+    virtual BOOL OnNewDocument();
+    DECLARE_MESSAGE_MAP()
+};

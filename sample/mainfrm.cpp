@@ -1,0 +1,13 @@
+// The main frame.
+#include "stdafx.h"
+
+#include "mainfrm.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() {}
+
+CMainFrame::~CMainFrame() {}

@@ -1,0 +1,29 @@
+// The modeless sample tab dialog: the same six pages on plain tabs in the
+// vertical style, no bitmaps, no row limit. It lives on the heap and deletes
+// itself when its window is destroyed.
+#pragma once
+
+class CCrvn_samView;
+
+class CModelessTabDlg : public CTabDialog {
+public:
+    // Creates the window at once, owned by the view's frame.
+    explicit CModelessTabDlg(CWnd* pParent);
+    virtual ~CModelessTabDlg();
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void PostNcDestroy();
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnTabActivated(int nTab, CString* pCaption);
+
+    afx_msg void OnHelp();
+    DECLARE_MESSAGE_MAP()
+
+    CPtrArray* m_pTitles;
+    CPtrArray* m_pPages;
+    CCrvn_samView* m_pView;
+    CString m_strCurTab;
+};
