@@ -104,7 +104,7 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     {
         PendingDialog pending(this);
         hWnd = ::CreateDialogParam(AfxGetResourceHandle(), lpszTemplateName,
-                                   pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+                                   corvane::afx::hwnd_of(pParentWnd), AfxDlgProc, 0);
     }
     if (!hWnd)
         return FALSE;
@@ -126,7 +126,7 @@ BOOL CDialog::CreateIndirect(const void* lpDialogTemplate, CWnd* pParentWnd) {
     {
         PendingDialog pending(this);
         hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate,
-                                           pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+                                           corvane::afx::hwnd_of(pParentWnd), AfxDlgProc, 0);
     }
     if (!hWnd)
         return FALSE;
@@ -161,7 +161,7 @@ void CDialog::PrevDlgCtrl() const {
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
-    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, static_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1);
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, static_cast<WPARAM>(corvane::afx::hwnd_of(pWndCtrl)), 1);
 }
 
 void CDialog::SetDefID(UINT nID) { ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0); }
@@ -231,7 +231,7 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
       m_bEditLastControl(FALSE) {}
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
-    HWND hWndCtrl = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
+    HWND hWndCtrl = ::GetDlgItem(corvane::afx::hwnd_of(m_pDlgWnd), nIDC);
     if (!hWndCtrl) {
         TRACE("error: no control with id %d in the dialog\n", nIDC);
         AfxThrowNotSupportedException();

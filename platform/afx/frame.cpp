@@ -48,7 +48,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     int cx = by_default ? CW_USEDEFAULT : rect.right - rect.left;
     int cy = by_default ? CW_USEDEFAULT : rect.bottom - rect.top;
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
-                  pParentWnd->GetSafeHwnd(), hMenu, pContext)) {
+                  corvane::afx::hwnd_of(pParentWnd), hMenu, pContext)) {
         if (hMenu)
             ::DestroyMenu(hMenu); // fails harmlessly if the window took it along
         return FALSE;

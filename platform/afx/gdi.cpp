@@ -169,7 +169,7 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush) {
 }
 
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
-    return Attach(::CreatePatternBrush(HBITMAP(pBitmap->GetSafeHandle())));
+    return Attach(::CreatePatternBrush(HBITMAP(corvane::afx::hgdi_of(pBitmap))));
 }
 
 CFont* CFont::FromHandle(HFONT hFont) { return static_cast<CFont*>(CGdiObject::FromHandle(hFont)); }
@@ -211,7 +211,7 @@ BOOL CBitmap::CreateBitmapIndirect(const BITMAP* lpBitmap) {
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
-    return Attach(::CreateCompatibleBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
+    return Attach(::CreateCompatibleBitmap(corvane::afx::hdc_of(pDC), nWidth, nHeight));
 }
 
 CRgn* CRgn::FromHandle(HRGN hRgn) { return static_cast<CRgn*>(CGdiObject::FromHandle(hRgn)); }
@@ -225,7 +225,7 @@ BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgn
 void CRgn::SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn(*this, x1, y1, x2, y2); }
 
 int CRgn::CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode) {
-    return ::CombineRgn(*this, HRGN(pRgn1->GetSafeHandle()), HRGN(pRgn2->GetSafeHandle()),
+    return ::CombineRgn(*this, HRGN(corvane::afx::hgdi_of(pRgn1)), HRGN(corvane::afx::hgdi_of(pRgn2)),
                         nCombineMode);
 }
 
@@ -288,7 +288,7 @@ HDC CDC::Detach() {
     return hDC;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC->GetSafeHdc())); }
+BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(corvane::afx::hdc_of(pDC))); }
 
 BOOL CDC::DeleteDC() {
     if (!m_hDC)
@@ -306,7 +306,7 @@ CGdiObject* CDC::SelectStockObject(int nIndex) {
 }
 
 CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
-    HGDIOBJ hOld = ::SelectObject(m_hDC, pObject->GetSafeHandle());
+    HGDIOBJ hOld = ::SelectObject(m_hDC, corvane::afx::hgdi_of(pObject));
     return hOld ? CGdiObject::FromHandle(hOld) : nullptr;
 }
 
@@ -324,7 +324,7 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
     return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(pBitmap)));
 }
 
-int CDC::SelectObject(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, HRGN(pRgn->GetSafeHandle())); }
+int CDC::SelectObject(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, HRGN(corvane::afx::hgdi_of(pRgn))); }
 
 COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
 COLORREF CDC::SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor); }
@@ -337,7 +337,7 @@ UINT CDC::SetTextAlign(UINT nFlags) { return ::SetTextAlign(m_hDC, nFlags); }
 int CDC::GetROP2() const { return ::GetROP2(m_hAttribDC); }
 int CDC::SetROP2(int nDrawMode) { return ::SetROP2(m_hDC, nDrawMode); }
 
-int CDC::SelectClipRgn(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, HRGN(pRgn->GetSafeHandle())); }
+int CDC::SelectClipRgn(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, HRGN(corvane::afx::hgdi_of(pRgn))); }
 int CDC::GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
 
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
@@ -375,11 +375,11 @@ BOOL CDC::Ellipse(LPCRECT lpRect) {
 }
 
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
-    ::FillRect(m_hDC, lpRect, HBRUSH(pBrush->GetSafeHandle()));
+    ::FillRect(m_hDC, lpRect, HBRUSH(corvane::afx::hgdi_of(pBrush)));
 }
 
 void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) {
-    ::FrameRect(m_hDC, lpRect, HBRUSH(pBrush->GetSafeHandle()));
+    ::FrameRect(m_hDC, lpRect, HBRUSH(corvane::afx::hgdi_of(pBrush)));
 }
 
 void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
@@ -392,12 +392,12 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                  DWORD dwRop) {
-    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, dwRop);
+    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, corvane::afx::hdc_of(pSrcDC), xSrc, ySrc, dwRop);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                      int nSrcWidth, int nSrcHeight, DWORD dwRop) {
-    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC->GetSafeHdc(), xSrc, ySrc, nSrcWidth,
+    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, corvane::afx::hdc_of(pSrcDC), xSrc, ySrc, nSrcWidth,
                         nSrcHeight, dwRop);
 }
 
@@ -439,7 +439,7 @@ int CDC::GetTextFace(int nCount, LPSTR lpszFacename) const {
     return ::GetTextFace(m_hAttribDC, nCount, lpszFacename);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd->GetSafeHwnd()) {
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     HDC hDC = ::BeginPaint(m_hWnd, &m_ps);
     if (!hDC)
         AfxThrowResourceException();
@@ -452,7 +452,7 @@ CPaintDC::~CPaintDC() {
     ::EndPaint(m_hWnd, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     HDC hDC = ::GetDC(m_hWnd);
     if (!hDC)
         AfxThrowResourceException();
@@ -462,7 +462,7 @@ CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
 
 CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     HDC hDC = ::GetWindowDC(m_hWnd);
     if (!hDC)
         AfxThrowResourceException();
@@ -586,5 +586,5 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
 CMenu* CMenu::GetSubMenu(int nPos) const { return FromHandle(::GetSubMenu(m_hMenu, nPos)); }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
-    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, corvane::afx::hwnd_of(pWnd), lpRect);
 }

@@ -20,6 +20,13 @@ inline bool is_null(const void* p) {
     return p == nullptr;
 }
 
+// The handle of a wrapper that may be null (the framework's own code never
+// calls through a null object pointer).
+inline HWND hwnd_of(const CWnd* p) { return p ? p->m_hWnd : HWND(); }
+inline HDC hdc_of(const CDC* p) { return p ? p->m_hDC : HDC(); }
+inline HGDIOBJ hgdi_of(const CGdiObject* p) { return p ? p->m_hObject : HGDIOBJ(); }
+inline HMENU hmenu_of(const CMenu* p) { return p ? p->m_hMenu : HMENU(); }
+
 // Wrapper objects by handle value: permanent ones (owned by their users) and
 // temporary ones (made by FromHandle, owned by the map, freed at idle).
 class HandleMap {

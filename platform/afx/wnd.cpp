@@ -33,10 +33,10 @@ HandleMap& window_map() {
 }
 
 HWND safe_owner(CWnd* pParent) {
-    HWND hWnd = pParent ? pParent->GetSafeHwnd() : HWND();
+    HWND hWnd = pParent ? corvane::afx::hwnd_of(pParent) : HWND();
     if (!hWnd) {
         CWnd* pMain = AfxGetMainWnd();
-        hWnd = pMain ? pMain->GetSafeHwnd() : HWND();
+        hWnd = pMain ? corvane::afx::hwnd_of(pMain) : HWND();
     }
     // A child cannot own a popup: its top-level ancestor does.
     while (hWnd && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD))
@@ -113,7 +113,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
-    HWND hWndControl = ::GetDlgItem(pParent->GetSafeHwnd(), nID);
+    HWND hWndControl = ::GetDlgItem(corvane::afx::hwnd_of(pParent), nID);
     return hWndControl && SubclassWindow(hWndControl);
 }
 
@@ -153,7 +153,7 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.right - rect.left, rect.bottom - rect.top, corvane::afx::hwnd_of(pParentWnd),
                     HMENU(static_cast<WORD>(nID)), pContext);
 }
 
@@ -573,7 +573,7 @@ void CWnd::GetWindowText(CString& rString) const {
 int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
 
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
-    ::SendMessage(m_hWnd, WM_SETFONT, static_cast<WPARAM>(pFont->GetSafeHandle()),
+    ::SendMessage(m_hWnd, WM_SETFONT, static_cast<WPARAM>(corvane::afx::hgdi_of(pFont)),
                   static_cast<LPARAM>(bRedraw));
 }
 
@@ -583,7 +583,7 @@ CFont* CWnd::GetFont() const {
 
 CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
 
-BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu->GetSafeHmenu()); }
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, corvane::afx::hmenu_of(pMenu)); }
 
 void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
 
@@ -604,7 +604,7 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
-    return ::SetWindowPos(m_hWnd, pWndInsertAfter->GetSafeHwnd(), x, y, cx, cy, nFlags);
+    return ::SetWindowPos(m_hWnd, corvane::afx::hwnd_of(pWndInsertAfter), x, y, cx, cy, nFlags);
 }
 
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
@@ -622,16 +622,16 @@ void CWnd::ScreenToClient(LPRECT lpRect) const {
 }
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), lpPoint, nCount);
+    ::MapWindowPoints(m_hWnd, corvane::afx::hwnd_of(pwndTo), lpPoint, nCount);
 }
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), reinterpret_cast<POINT*>(lpRect), 2);
+    ::MapWindowPoints(m_hWnd, corvane::afx::hwnd_of(pwndTo), reinterpret_cast<POINT*>(lpRect), 2);
 }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     CRect rcArea;
-    HWND hWndCenter = pAlternateOwner ? pAlternateOwner->GetSafeHwnd() : HWND();
+    HWND hWndCenter = pAlternateOwner ? corvane::afx::hwnd_of(pAlternateOwner) : HWND();
     if (GetStyle() & WS_CHILD) {
         HWND hWndParent = ::GetParent(m_hWnd);
         ::GetClientRect(hWndParent, &rcArea);
@@ -663,7 +663,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
 
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
-int CWnd::ReleaseDC(CDC* pDC) { return ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()); }
+int CWnd::ReleaseDC(CDC* pDC) { return ::ReleaseDC(m_hWnd, corvane::afx::hdc_of(pDC)); }
 
 void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
 
@@ -740,11 +740,11 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 }
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const {
-    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, corvane::afx::hwnd_of(pWndCtl), bPrevious));
 }
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
-    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, corvane::afx::hwnd_of(pWndCtl), bPrevious));
 }
 
 int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
@@ -752,7 +752,7 @@ int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 
 CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
-    return FromHandle(::SetParent(m_hWnd, pWndNewParent->GetSafeHwnd()));
+    return FromHandle(::SetParent(m_hWnd, corvane::afx::hwnd_of(pWndNewParent)));
 }
 
 CFrameWnd* CWnd::GetParentFrame() const {
@@ -767,7 +767,7 @@ CFrameWnd* CWnd::GetParentFrame() const {
 CWnd* CWnd::GetTopWindow() const { return FromHandle(::GetTopWindow(m_hWnd)); }
 CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
 CWnd* CWnd::GetNextWindow(UINT nFlag) const { return FromHandle(::GetNextWindow(m_hWnd, nFlag)); }
-BOOL CWnd::IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, pWnd->GetSafeHwnd()); }
+BOOL CWnd::IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, corvane::afx::hwnd_of(pWnd)); }
 
 CWnd* CWnd::ChildWindowFromPoint(POINT point) const {
     return FromHandle(::ChildWindowFromPoint(m_hWnd, point));

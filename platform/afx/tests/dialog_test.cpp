@@ -150,3 +150,33 @@ TEST_F(DialogTest, DialogsTakeTheApplicationsColoursExceptForEdits) {
 }
 
 } // namespace
+
+namespace {
+
+class CCommandFrame : public CFrameWnd {};
+
+TEST_F(DialogTest, TheMessageLoopPreTranslatesForModelessDialogsAndEndsWithTheQuitCode) {
+    CExchangeDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_EXCHANGE));
+    HWND hWndName = ::GetDlgItem(dlg.m_hWnd, IDC_NAME);
+    ::SetFocus(hWndName);
+    // Tab in a modeless dialog: IsDialogMessage, reached through the
+    // application's PreTranslateMessage, moves the focus on.
+    ::PostMessage(hWndName, WM_KEYDOWN, VK_TAB, MAKELPARAM(1, 0x0F));
+    ::PostMessage(hWndName, WM_KEYUP, VK_TAB, MAKELPARAM(1, 0xC00F));
+    // A command to a frame window goes through the frame's route to the application.
+    auto* pFrame = new CCommandFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, "commands"));
+    std::vector<std::string> log;
+    test_app().log = &log;
+    pFrame->PostMessage(WM_COMMAND, 103, 0);
+    ::PostQuitMessage(3);
+    EXPECT_EQ(test_app().Run(), 3);
+    test_app().log = nullptr;
+    EXPECT_EQ(log, std::vector<std::string>{"app 103"});
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, IDC_COUNT));
+    pFrame->DestroyWindow();
+    dlg.DestroyWindow();
+}
+
+} // namespace
