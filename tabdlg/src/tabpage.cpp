@@ -247,10 +247,15 @@ BOOL TabPageCreateControls(HWND hDlg, WORD nPlaceholderID, TabPage FAR* lpPage) 
         if (item.bOrdinalText) {
             std::memcpy(szOrdinal, item.lpText, 3);
             lpszText = szOrdinal;
-        } else if (auto* amp = std::strchr(reinterpret_cast<char*>(item.lpText), '&')) {
+        } else {
             // Lasts as long as the template stays loaded: a later build finds
-            // the placeholder already there.
-            *amp = TAB_MNEMONIC_PLACEHOLDER;
+            // the placeholder already there and leaves the text as it is (a
+            // second '&', as in "&&", is the text's own).
+            char* lpsz = reinterpret_cast<char*>(item.lpText);
+            char* amp = std::strchr(lpsz, '&');
+            if (amp != nullptr && std::strchr(lpsz, TAB_MNEMONIC_PLACEHOLDER) == nullptr) {
+                *amp = TAB_MNEMONIC_PLACEHOLDER;
+            }
         }
 
         RECT rc = item.rc;
