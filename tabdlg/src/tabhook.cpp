@@ -35,7 +35,9 @@ LRESULT CALLBACK TabKeyHook(int nCode, WPARAM wParam, LPARAM lParam) {
     }
     auto* pDlg = static_cast<CTabDialog*>(pEntry);
     const DWORD dwFlags = static_cast<DWORD>(lParam);
-    if (nCode < 0 || wParam < 8 || wParam > 99 || (dwFlags & (kReleased | kWasDown))) {
+    // A key that a loop only peeks at (HC_NOREMOVE) comes again with
+    // HC_ACTION when it is taken from the queue; only that one is acted on.
+    if (nCode != HC_ACTION || wParam < 8 || wParam > 99 || (dwFlags & (kReleased | kWasDown))) {
         return PassOn(nCode, wParam, lParam);
     }
     // From here on pDlg is not touched after the call that acts on the key:

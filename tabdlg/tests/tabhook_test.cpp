@@ -82,6 +82,19 @@ TEST_F(TabHookTest, CtrlTabStepsWhateverHasTheFocusAndAutoRepeatIsIgnored) {
     corvane::user::raw_key(VK_CONTROL, false);
     Pump();
     EXPECT_EQ(dlg->m_nCurTab, 0);
+
+    // A loop that first peeks at the key and takes it later: still one step.
+    corvane::user::raw_key(VK_CONTROL, true);
+    Pump();
+    corvane::user::raw_key(VK_TAB, true);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_KEYDOWN);
+    EXPECT_EQ(dlg->m_nCurTab, 0);
+    corvane::user::raw_key(VK_TAB, false);
+    corvane::user::raw_key(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(dlg->m_nCurTab, 1);
     dlg->DestroyWindow();
 }
 
