@@ -154,8 +154,8 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
         return FALSE;
     if (nWidth <= 0 || nHeight <= 0)
         return TRUE;
-    RECT area{dst->sx(nXDest), dst->sy(nYDest), dst->sx(nXDest) + nWidth,
-              dst->sy(nYDest) + nHeight};
+    RECT area{dst->sx(nXDest), dst->sy(nYDest), dst->sx(static_cast<long long>(nXDest) + nWidth),
+              dst->sy(static_cast<long long>(nYDest) + nHeight)};
     Source src;
     if (from) {
         src.surface = from->surface;
@@ -183,16 +183,19 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWid
         return FALSE;
     if (nWidthDest == 0 || nHeightDest == 0 || (need_src && (nWidthSrc == 0 || nHeightSrc == 0)))
         return TRUE;
-    RECT area = surface_rect(*dst, nXOriginDest, nYOriginDest, nXOriginDest + nWidthDest,
-                             nYOriginDest + nHeightDest);
+    RECT area = surface_rect(*dst, nXOriginDest, nYOriginDest,
+                             static_cast<long long>(nXOriginDest) + nWidthDest,
+                             static_cast<long long>(nYOriginDest) + nHeightDest);
     Source src;
     if (from) {
         // Mirrored when exactly one of the two rectangles runs backwards on an axis.
         bool flip_x = (nWidthDest < 0) != (nWidthSrc < 0);
         bool flip_y = (nHeightDest < 0) != (nHeightSrc < 0);
-        int sl = from->sx(std::min(nXOriginSrc, nXOriginSrc + nWidthSrc));
-        int st = from->sy(std::min(nYOriginSrc, nYOriginSrc + nHeightSrc));
-        int sw = std::abs(nWidthSrc), sh = std::abs(nHeightSrc);
+        long long xs = nXOriginSrc, ys = nYOriginSrc;
+        int sl = from->sx(std::min(xs, xs + nWidthSrc));
+        int st = from->sy(std::min(ys, ys + nHeightSrc));
+        int sw = clamp_coord(std::llabs(static_cast<long long>(nWidthSrc)));
+        int sh = clamp_coord(std::llabs(static_cast<long long>(nHeightSrc)));
         src.surface = from->surface;
         src.stretch = true;
         src.x0 = flip_x ? sl + sw : sl;

@@ -39,6 +39,9 @@ Dashes dashes_of(UINT style) {
     }
 }
 
+// Wider pens are drawn this wide.
+constexpr int kMaxPenWidth = 4096;
+
 // A binary raster operation as the ternary one that uses the pattern for the pen.
 std::uint8_t rop3_of_rop2(int rop2) {
     unsigned t = static_cast<unsigned>(rop2 - 1) & 0x0F;
@@ -56,7 +59,7 @@ std::uint8_t rop3_of_rop2(int rop2) {
 class PenPlotter {
 public:
     PenPlotter(Dc& dc, const PenObject& pen)
-        : dc_(dc), clip_(dc), style_(pen.log.lopnStyle), width_(std::max(pen.log.lopnWidth.x, 1)),
+        : dc_(dc), clip_(dc), style_(pen.log.lopnStyle), width_(std::clamp(pen.log.lopnWidth.x, 1, kMaxPenWidth)),
           color_(device_pixel(dc, pen.log.lopnColor)), gap_color_(device_pixel(dc, dc.st.bk_color)),
           rop2_(dc.st.rop2) {
         if (width_ > 1 && style_ != PS_NULL)
@@ -67,42 +70,48 @@ public:
 
     bool visible() const { return style_ != PS_NULL && !clip_.empty(); }
 
-    // The line from (x0, y0) towards (x1, y1), the end pixel left out.
+    // The line from (x0, y0) towards (x1, y1), the end pixel left out. Only the
+    // steps whose major coordinate can reach the clip are walked, so a line of any
+    // length costs no more than the clip is wide.
     void line(int x0, int y0, int x1, int y1) {
-        int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+        long long dx = std::llabs(static_cast<long long>(x1) - x0);
+        long long dy = std::llabs(static_cast<long long>(y1) - y0);
         int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
-        int steps = std::max(dx, dy);
+        long long steps = std::max(dx, dy);
         if (steps == 0 || style_ == PS_NULL)
             return;
+        int phase = dc_.st.pen_phase;
+        if (dashes_.count)
+            dc_.st.pen_phase = static_cast<int>((phase + steps) % dashes_.length);
         if (dashes_.count == 0 && width_ == 1 && rop2_ == R2_COPYPEN && (dx == 0 || dy == 0)) {
             RECT r = dy == 0 ? RECT{std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1}
                              : RECT{x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1)};
             fill_rect(dc_, r, color_);
             return;
         }
-        int x = x0, y = y0;
-        if (dx >= dy) {
-            int err = 2 * dy - dx;
-            for (int i = 0; i < steps; ++i) {
-                plot(x, y);
-                if (err > 0) {
-                    y += sy;
-                    err -= 2 * dx;
-                }
-                err += 2 * dy;
-                x += sx;
+        bool x_major = dx >= dy;
+        long long major = x_major ? dx : dy, minor = x_major ? dy : dx;
+        int m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0;
+        int ms = x_major ? sx : sy, ns = x_major ? sy : sx;
+        const RECT& b = clip_.bounds();
+        long long margin = width_ / 2 + 1;
+        long long lo = (x_major ? b.left : b.top) - margin, hi = (x_major ? b.right : b.bottom) + margin;
+        long long first = ms > 0 ? lo - m0 : m0 - hi;
+        long long last = ms > 0 ? hi - m0 : m0 - lo;
+        long long i = std::max(0LL, first), end = std::min(steps, last + 1);
+        // Bresenham's state at step i in closed form: minor steps taken so far and the error.
+        long long num = 2 * minor * i - major, den = 2 * major;
+        long long n = num >= 0 ? (num + den - 1) / den : -((-num) / den);
+        long long err = 2 * minor * (i + 1) - major - 2 * major * n;
+        for (; i < end; ++i) {
+            long long m = m0 + ms * i, nn = n0 + ns * n;
+            plot(static_cast<int>(x_major ? m : nn), static_cast<int>(x_major ? nn : m),
+                 static_cast<int>((phase + i) % std::max(dashes_.length, 1)));
+            if (err > 0) {
+                ++n;
+                err -= 2 * major;
             }
-        } else {
-            int err = 2 * dx - dy;
-            for (int i = 0; i < steps; ++i) {
-                plot(x, y);
-                if (err > 0) {
-                    x += sx;
-                    err -= 2 * dy;
-                }
-                err += 2 * dx;
-                y += sy;
-            }
+            err += 2 * minor;
         }
     }
 
@@ -120,11 +129,10 @@ public:
     }
 
 private:
-    void plot(int x, int y) {
+    // Pixel `pos` of the dash pattern.
+    void plot(int x, int y, int pos) {
         bool on = true;
         if (dashes_.count) {
-            int pos = dc_.st.pen_phase % dashes_.length;
-            dc_.st.pen_phase = (dc_.st.pen_phase + 1) % dashes_.length;
             int run = 0;
             for (int i = 0, acc = 0; i < dashes_.count; ++i) {
                 acc += dashes_.runs[static_cast<std::size_t>(i)];
@@ -241,7 +249,7 @@ BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
         brush_fill(*dc, RECT{r.left, r.top, r.right - 1, r.bottom - 1});
         return TRUE;
     }
-    int w = std::max(pen.log.lopnWidth.x, 1);
+    int w = std::clamp(pen.log.lopnWidth.x, 1, kMaxPenWidth);
     if (w > 1 && pen.log.lopnStyle != PS_INSIDEFRAME) {
         // A wide pen is centred on the outline.
         int out = w / 2;
@@ -284,55 +292,54 @@ BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nB
     if (!dc)
         return FALSE;
     RECT box = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
-    int rows = box.bottom - box.top;
     if (rect_empty(box))
         return TRUE;
-    // Each row's span of pixels whose centres lie inside the ellipse.
-    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    double a = (box.right - box.left) / 2.0, b = rows / 2.0;
-    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-        double t = (box.top + i + 0.5 - cy) / b;
+    // Row y's span of the pixels whose centres lie inside the ellipse; empty outside the box.
+    double cx = (box.left + static_cast<double>(box.right)) / 2.0;
+    double cy = (box.top + static_cast<double>(box.bottom)) / 2.0;
+    double a = (static_cast<double>(box.right) - box.left) / 2.0;
+    double b = (static_cast<double>(box.bottom) - box.top) / 2.0;
+    auto span = [&](int y) -> std::pair<int, int> {
+        if (y < box.top || y >= box.bottom)
+            return {0, 0};
+        double t = (y + 0.5 - cy) / b;
         double hw = a * std::sqrt(std::max(0.0, 1.0 - t * t));
         int l = static_cast<int>(std::ceil(cx - hw - 0.5));
         int r = static_cast<int>(std::floor(cx + hw - 0.5)) + 1;
-        spans[static_cast<std::size_t>(i)] = {l, std::max(l, r)};
-    }
+        return {l, std::max(l, r)};
+    };
     const PenObject& pen = pen_or_black(*dc);
     bool outline = pen.log.lopnStyle != PS_NULL;
-    std::vector<RECT> border, inside;
-    for (int i = 0; i < rows; ++i) {
-        auto [l, r] = spans[static_cast<std::size_t>(i)];
+    Paint ink;
+    ink.none = false;
+    ink.solid = true;
+    ink.px.fill(device_pixel(*dc, pen.log.lopnColor));
+    auto draw_ink = [&](int l, int r, int y) {
+        if (l < r)
+            raster_rect(*dc, RECT{l, y, r, y + 1}, rop3_of_rop2(dc->st.rop2), &ink, nullptr);
+    };
+    // Only the rows the clip can show are worked out; each pixel is painted once.
+    RECT bounds = dc->clip().bounds();
+    int top = std::max(box.top, bounds.top), bottom = std::min(box.bottom, bounds.bottom);
+    for (int y = top; y < bottom; ++y) {
+        auto [l, r] = span(y);
         if (l >= r)
             continue;
-        int y = box.top + i;
         if (!outline) {
-            inside.push_back({l, y, r, y + 1});
+            brush_fill(*dc, RECT{l, y, r, y + 1});
             continue;
         }
         // A pixel is on the outline when a neighbour above, below or beside is outside.
-        auto [ul, ur] = i > 0 ? spans[static_cast<std::size_t>(i - 1)] : std::pair{0, 0};
-        auto [dl, dr] = i + 1 < rows ? spans[static_cast<std::size_t>(i + 1)] : std::pair{0, 0};
+        auto [ul, ur] = span(y - 1);
+        auto [dl, dr] = span(y + 1);
         int il = std::max({l + 1, ul, dl}), ir = std::min({r - 1, ur, dr});
         if (il >= ir) {
-            border.push_back({l, y, r, y + 1});
+            draw_ink(l, r, y);
             continue;
         }
-        border.push_back({l, y, il, y + 1});
-        border.push_back({ir, y, r, y + 1});
-        inside.push_back({il, y, ir, y + 1});
-    }
-    Region inner = Region::from_rects(inside);
-    for (const RECT& r : inner.rects())
-        brush_fill(*dc, r);
-    if (outline) {
-        Paint paint;
-        paint.none = false;
-        paint.solid = true;
-        paint.px.fill(device_pixel(*dc, pen.log.lopnColor));
-        Region ring = Region::from_rects(border);
-        for (const RECT& r : ring.rects())
-            raster_rect(*dc, r, rop3_of_rop2(dc->st.rop2), &paint, nullptr);
+        draw_ink(l, il, y);
+        draw_ink(ir, r, y);
+        brush_fill(*dc, RECT{il, y, ir, y + 1});
     }
     return TRUE;
 }
@@ -352,6 +359,9 @@ BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
     std::vector<RECT> inside;
     std::vector<std::pair<double, int>> crossings;
     bool winding = dc->st.poly_fill_mode == WINDING;
+    RECT bounds = dc->clip().bounds();
+    top = std::max(top, bounds.top);
+    bottom = std::min(bottom, bounds.bottom);
     for (int y = top; y < bottom; ++y) {
         double yc = y + 0.5;
         crossings.clear();
@@ -374,10 +384,12 @@ BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
             if (l < r)
                 inside.push_back({l, y, r, y + 1});
         }
+        // Spans of one row can overlap where the outline crosses itself (WINDING).
+        Region row = Region::from_rects(inside);
+        for (const RECT& r : row.rects())
+            brush_fill(*dc, r);
+        inside.clear();
     }
-    Region filled = Region::from_rects(inside);
-    for (const RECT& r : filled.rects())
-        brush_fill(*dc, r);
     dc->st.pen_phase = 0;
     PenPlotter plotter(*dc, pen_or_black(*dc));
     if (plotter.visible())
@@ -470,12 +482,17 @@ void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc) {
         dc->surface->row(py)[px] ^= 0xFFFFFF;
         count_pixels(1);
     };
-    for (int x = l; x < r; ++x) {
+    // Only the part of the border the clip can show is walked.
+    const RECT& cb = clip.bounds();
+    int x_from = std::max(l, cb.left - dc->origin.x), x_to = std::min(r, cb.right - dc->origin.x);
+    int y_from = std::max(t + 1, cb.top - dc->origin.y);
+    int y_to = std::min(b - 1, cb.bottom - dc->origin.y);
+    for (int x = x_from; x < x_to; ++x) {
         flip(x, t);
         if (b - 1 > t)
             flip(x, b - 1);
     }
-    for (int y = t + 1; y < b - 1; ++y) {
+    for (int y = y_from; y < y_to; ++y) {
         flip(l, y);
         if (r - 1 > l)
             flip(r - 1, y);
@@ -487,7 +504,8 @@ BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWO
     if (!dc)
         return FALSE;
     auto rop = static_cast<std::uint8_t>(fdwRop >> 16);
-    RECT r = surface_rect(*dc, nXLeft, nYLeft, nXLeft + nWidth, nYLeft + nHeight);
+    RECT r = surface_rect(*dc, nXLeft, nYLeft, static_cast<long long>(nXLeft) + nWidth,
+                          static_cast<long long>(nYLeft) + nHeight);
     Paint paint = realise_brush(*dc, brush_of(dc->st.brush));
     return raster_rect(*dc, r, rop, &paint, nullptr);
 }
@@ -529,6 +547,10 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int nWidth, int nHeight) {
     if (!dc || !rgn || !brush || nWidth < 0 || nHeight < 0)
         return FALSE;
     // The frame is what erosion by the frame's width and height takes away.
+    // Erosion by more than the region spans leaves nothing: no need to go further.
+    RECT span = rgn->region.bounds();
+    nWidth = std::min(nWidth, span.right - span.left);
+    nHeight = std::min(nHeight, span.bottom - span.top);
     Region inner = rgn->region;
     for (int k = 1; k <= nWidth; ++k) {
         Region left = rgn->region, right = rgn->region;

@@ -110,6 +110,13 @@ struct DcState {
 
 enum class DcKind { Display, Memory };
 
+// Coordinates are kept within +-2^28 after every translation, so that sums and
+// differences of two of them never overflow, whatever a caller passes.
+constexpr long long kCoordLimit = 1LL << 28;
+inline int clamp_coord(long long v) {
+    return static_cast<int>(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v);
+}
+
 struct Dc {
     WORD handle = 0;
     DcKind kind = DcKind::Display;
@@ -120,12 +127,12 @@ struct Dc {
     DcState st;
     std::vector<DcState> saved;
 
-    // Logical coordinates to surface pixels.
-    int sx(int x) const { return x - st.window_org.x + st.viewport_org.x + origin.x; }
-    int sy(int y) const { return y - st.window_org.y + st.viewport_org.y + origin.y; }
+    // Logical coordinates to surface pixels, held within kCoordLimit.
+    int sx(long long x) const { return clamp_coord(x - st.window_org.x + st.viewport_org.x + origin.x); }
+    int sy(long long y) const { return clamp_coord(y - st.window_org.y + st.viewport_org.y + origin.y); }
     // Logical to device coordinates (the clip region's).
-    int dx(int x) const { return x - st.window_org.x + st.viewport_org.x; }
-    int dy(int y) const { return y - st.window_org.y + st.viewport_org.y; }
+    int dx(long long x) const { return clamp_coord(x - st.window_org.x + st.viewport_org.x); }
+    int dy(long long y) const { return clamp_coord(y - st.window_org.y + st.viewport_org.y); }
     // Everything this DC may paint, surface pixels; recomputed when it changes.
     const Region& clip();
     void clip_changed() { clip_valid_ = false; }
@@ -257,7 +264,7 @@ inline void count_pixels(std::uint64_t n) { state().pixels_written += n; }
 bool rect_empty(const RECT& r);
 RECT intersect_rect(const RECT& a, const RECT& b);
 // A logical rectangle in surface pixels, with left <= right and top <= bottom.
-RECT surface_rect(const Dc& dc, int left, int top, int right, int bottom);
+RECT surface_rect(const Dc& dc, long long left, long long top, long long right, long long bottom);
 
 // Fonts, for the text code: the realised font of the DC's selected font.
 RealFont& dc_font(Dc& dc);

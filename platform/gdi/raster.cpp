@@ -23,7 +23,7 @@ RECT intersect_rect(const RECT& a, const RECT& b) {
                 std::min(a.bottom, b.bottom)};
 }
 
-RECT surface_rect(const Dc& dc, int left, int top, int right, int bottom) {
+RECT surface_rect(const Dc& dc, long long left, long long top, long long right, long long bottom) {
     RECT r{dc.sx(left), dc.sy(top), dc.sx(right), dc.sy(bottom)};
     if (r.left > r.right)
         std::swap(r.left, r.right);

@@ -119,6 +119,33 @@ TEST_F(Lines, NullPenPaintsNothing) {
     EXPECT_EQ(painted(), 0);
 }
 
+TEST_F(Lines, HugeCoordinatesPaintOnlyWhatIsVisible) {
+    HDC dc = canvas(8, 8);
+    MoveTo(dc, -2000000000, 2);
+    LineTo(dc, 2000000000, 2);
+    EXPECT_EQ(picture()[2], "########");
+    MoveTo(dc, 5, 2000000000);
+    LineTo(dc, 5, -2000000000);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(at(5, y), RGB(0, 0, 0));
+    fill(kSentinel);
+    // A diagonal far longer than the canvas still crosses it on the exact diagonal.
+    MoveTo(dc, -100000, -100000);
+    LineTo(dc, 100000, 100000);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(at(k, k), RGB(0, 0, 0)) << k;
+    EXPECT_EQ(painted(), 8);
+    fill(kSentinel);
+    SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    Ellipse(dc, -1000000000, -1000000000, 1000000000, 1000000000);
+    Rectangle(dc, -2000000000, 3, 2000000000, 2000000000);
+    RECT huge{-2000000000, -2000000000, 2000000000, 2000000000};
+    DrawFocusRect(dc, &huge);
+    PatBlt(dc, 2000000000, 0, 2000000000, 8, BLACKNESS);
+    EXPECT_EQ(at(4, 1), RGB(128, 128, 128)); // inside the ellipse
+    EXPECT_EQ(at(4, 3), RGB(0, 0, 0));       // the rectangle's top edge
+}
+
 using Fills = GdiTest;
 
 TEST_F(Fills, FillRectAndFrameRectLeaveRightAndBottomOutside) {
@@ -241,6 +268,43 @@ TEST_F(Fills, PixelsWrittenCountsWhatIsPainted) {
     EXPECT_EQ(pixels_written() - before, 12u);
 }
 
+TEST_F(Fills, EllipseIsSymmetricAndStaysInItsBox) {
+    HDC dc = canvas(12, 10);
+    SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    Ellipse(dc, 1, 1, 11, 9); // 10 x 8
+    auto pic = picture();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            bool in_box = x >= 1 && x < 11 && y >= 1 && y < 9;
+            EXPECT_TRUE(in_box || pic[y][x] == '.') << x << "," << y;
+            EXPECT_EQ(pic[y][x], pic[y][11 - x]) << x << "," << y; // left-right
+            EXPECT_EQ(pic[y][x], pic[9 - y][x]) << x << "," << y;  // top-bottom
+        }
+    EXPECT_EQ(at(6, 5), RGB(128, 128, 128));
+    EXPECT_EQ(at(1, 5), RGB(0, 0, 0));
+    EXPECT_EQ(at(1, 1), kSentinel); // the corners stay
+    EXPECT_EQ(at(6, 1), RGB(0, 0, 0));
+}
+
+TEST_F(Fills, PolygonFillsByPixelCentres) {
+    HDC dc = canvas(10, 10);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    POINT square[] = {{2, 2}, {8, 2}, {8, 6}, {2, 6}};
+    Polygon(dc, square, 4);
+    EXPECT_EQ(painted(), 24); // 6 x 4, right and bottom edges outside
+    EXPECT_EQ(at(2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(at(8, 2), kSentinel);
+    fill(kSentinel);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    POINT triangle[] = {{0, 0}, {9, 0}, {0, 9}};
+    Polygon(dc, triangle, 3);
+    EXPECT_EQ(at(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(at(2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(at(8, 8), kSentinel);
+    EXPECT_EQ(at(6, 6), kSentinel);
+}
+
 using Blits = GdiTest;
 
 TEST_F(Blits, RasterOperationsOnOnePixel) {
@@ -341,6 +405,45 @@ TEST_F(Blits, StretchNearestAndMirror) {
     EXPECT_EQ(at(0, 0), RGB(2, 2, 2));
     EXPECT_EQ(at(3, 0), RGB(1, 1, 1));
     DeleteDC(src);
+    DeleteObject(b);
+}
+
+TEST_F(Blits, DibBitsAndBitmapBits) {
+    HDC dc = canvas(2, 2);
+    // A 2 x 2 four-bit DIB, bottom row first: palette 0 red, 1 blue.
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD colors[2];
+    } info{};
+    info.h.biSize = sizeof(BITMAPINFOHEADER);
+    info.h.biWidth = 2;
+    info.h.biHeight = 2;
+    info.h.biPlanes = 1;
+    info.h.biBitCount = 4;
+    info.h.biClrUsed = 2;
+    info.colors[0] = RGBQUAD{0, 0, 255, 0};
+    info.colors[1] = RGBQUAD{255, 0, 0, 0};
+    std::uint8_t bits[8] = {0x01, 0, 0, 0, 0x10, 0, 0, 0};
+    auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+    HBITMAP b = CreateDIBitmap(dc, &info.h, CBM_INIT, bits, bmi, DIB_RGB_COLORS);
+    ASSERT_TRUE(b);
+    const Surface* s = bitmap_surface(b);
+    EXPECT_EQ(s->pixel(0, 0), 0x0000FFu); // top row: blue, red
+    EXPECT_EQ(s->pixel(1, 0), 0xFF0000u);
+    EXPECT_EQ(s->pixel(0, 1), 0xFF0000u);
+    EXPECT_EQ(s->pixel(1, 1), 0x0000FFu);
+    std::uint8_t only_bottom[4] = {0x11, 0, 0, 0};
+    EXPECT_EQ(SetDIBits(dc, b, 0, 1, only_bottom, bmi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(s->pixel(0, 1), 0x0000FFu);
+    EXPECT_EQ(s->pixel(0, 0), 0x0000FFu);
+
+    std::uint8_t raw[16] = {};
+    EXPECT_EQ(GetBitmapBits(b, sizeof raw, raw), 16);
+    EXPECT_EQ(raw[0], 255); // blue byte first
+    raw[0] = 0;
+    raw[2] = 0x80;
+    EXPECT_EQ(SetBitmapBits(b, sizeof raw, raw), 16);
+    EXPECT_EQ(s->pixel(0, 0), 0x800000u);
     DeleteObject(b);
 }
 
@@ -474,7 +577,8 @@ TEST_F(Objects, SelectObjectReturnsWhatItReplaced) {
     ASSERT_EQ(GetObject(b, sizeof bm, &bm), 14);
     EXPECT_EQ(bm.bmWidth, 5);
     EXPECT_EQ(bm.bmWidthBytes, 2);
-    EXPECT_EQ(bm.bmBits, 0u);
+    DWORD bits = bm.bmBits; // by value: the field is not 4-byte aligned
+    EXPECT_EQ(bits, 0u);
     EXPECT_EQ(SetTextColor(dc, RGB(1, 2, 3)), RGB(0, 0, 0));
     EXPECT_EQ(SetTextColor(dc, RGB(4, 5, 6)), RGB(1, 2, 3));
     EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);

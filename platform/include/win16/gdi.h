@@ -26,8 +26,6 @@
 // 1. Structures
 // ---------------------------------------------------------------------------
 
-#pragma pack(push, 1)
-
 struct LOGPEN {
     UINT lopnStyle;
     POINT lopnWidth; // x is the width; y is unused
@@ -41,6 +39,10 @@ struct LOGBRUSH {
     SHORT lbHatch; // HS_* for BS_HATCHED, the bitmap handle's value for BS_PATTERN
 };
 using LPLOGBRUSH = LOGBRUSH FAR*;
+
+// The 16-bit structures below keep the classic byte layout (2-byte packing); read
+// their 32-bit fields by value, as a reference to one may be misaligned.
+#pragma pack(push, 2)
 
 #define LF_FACESIZE 32
 
