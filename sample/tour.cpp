@@ -13,21 +13,29 @@ struct TourStep {
     bool bWholeScreen;       // the screen, or only the active window
 };
 
-// Screen positions are those of the default 640 x 480 screen.
+// Screen positions are those of the default 640 x 480 screen, where the
+// dialogs open at the top-left corner.
 const TourStep kTourSteps[] = {
     {"01-main-window.png", "", true},
     {"02-modal-dialog.png", "menu Dialog/Bring Up Modal Corvane Dialog...\n", false},
-    {"03-modal-radio-buttons.png", "key ctrl+tab\n", false},
-    {"04-modal-check-boxes.png", "key ctrl+tab\n", false},
-    {"05-modal-edit-control.png", "key ctrl+tab\n", false},
-    {"06-help-message-box.png", "", true},
-    {"07-main-after-ok.png", "key return\nkey esc\n", true},
+    // A click on "Radio Buttons" in the row behind.
+    {"03-modal-radio-buttons.png", "click 105 68\n", false},
+    // Ctrl+Tab to "Check Boxes"; Check1 and Check3 ticked.
+    {"04-modal-check-boxes.png", "key ctrl+tab\nclick 60 126\nclick 60 178\n", false},
+    // Ctrl+Tab to "Edit Control"; the text replaced (digits would beep).
+    {"05-modal-edit-control.png",
+     "key ctrl+tab\nclick 136 148\nkey home\nkey shift+end\ntype Hello\n", false},
+    {"06-help-message-box.png", "click 369 184\n", true},
+    // The message box closed, then OK: the view shows what the dialog held.
+    {"07-main-after-ok.png", "key return\nwait\nclick 369 126\n", true},
     {"08-vertical-dialog.png", "menu Dialog/Bring Up Vertical-Style Corvane Dialog\n", false},
     {"09-vertical-list-box.png", "key ctrl+shift+tab\n", false},
     {"10-square-tab-dialog.png", "key esc\nmenu Dialog/Bring Up Corvane Square Tab Dialog\n",
      false},
     {"11-modeless-dialog.png", "key esc\nmenu Dialog/Bring Up Modeless Corvane Dialog\n", false},
-    {"12-about-box.png", "key esc\nmenu Help/About This Corvane Sample\n", false},
+    // A click on the "Demos" tab at the far left.
+    {"12-modeless-demos.png", "click 30 104\n", false},
+    {"13-about-box.png", "key esc\nmenu Help/About This Corvane Sample\n", false},
 };
 
 } // namespace
