@@ -21,7 +21,9 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 // ---------------------------------------------------------------------------
 // [Globals]
 
-CWinApp* AfxGetApp() { return state().app; }
+CWinApp* AfxGetApp() {
+    return state().app;
+}
 
 CWnd* AfxGetMainWnd() {
     CWinApp* pApp = AfxGetApp();
@@ -45,7 +47,8 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
     char name[64];
     std::snprintf(name, sizeof name, "Afx:%x:%x:%x:%x:%x", static_cast<unsigned>(hInst.value()),
                   static_cast<unsigned>(nClassStyle), static_cast<unsigned>(hCursor.value()),
-                  static_cast<unsigned>(hbrBackground.value()), static_cast<unsigned>(hIcon.value()));
+                  static_cast<unsigned>(hbrBackground.value()),
+                  static_cast<unsigned>(hIcon.value()));
     auto& names = state().registered_classes;
     for (const std::string& known : names) {
         WNDCLASS wc{};
@@ -56,8 +59,8 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
     const std::string& stored = names.back();
     WNDCLASS wc{};
     if (!::GetClassInfo(hInst, stored.c_str(), &wc)) {
-        wc = WNDCLASS{nClassStyle, &AfxWndProc, 0, 0, hInst, hIcon, hCursor, hbrBackground,
-                      nullptr, stored.c_str()};
+        wc = WNDCLASS{nClassStyle, &AfxWndProc,   0, 0, hInst, hIcon, hCursor, hbrBackground,
+                      nullptr,     stored.c_str()};
         if (!::RegisterClass(&wc))
             AfxThrowResourceException();
     }
@@ -150,9 +153,13 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, in
     return pApp->Run();
 }
 
-BOOL CWinApp::InitApplication() { return TRUE; }
+BOOL CWinApp::InitApplication() {
+    return TRUE;
+}
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
 int CWinApp::ExitInstance() {
     if (recent_files_changed_)
@@ -246,7 +253,9 @@ HICON CWinApp::LoadIcon(LPCSTR lpszResourceName) const {
     return ::LoadIcon(AfxGetResourceHandle(), lpszResourceName);
 }
 
-HICON CWinApp::LoadIcon(UINT nIDResource) const { return LoadIcon(MAKEINTRESOURCE(nIDResource)); }
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return LoadIcon(MAKEINTRESOURCE(nIDResource));
+}
 
 HICON CWinApp::LoadStandardIcon(LPCSTR lpszIconName) const {
     return ::LoadIcon(HINSTANCE(), lpszIconName);
@@ -305,8 +314,9 @@ void CWinApp::SaveStdProfileSettings() {
     for (UINT i = 0; i < m_nMaxMRU; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "File%u", i + 1);
-        WriteProfileString(kRecentFileSection, key,
-                           m_strRecentFiles[i].IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strRecentFiles[i]));
+        WriteProfileString(
+            kRecentFileSection, key,
+            m_strRecentFiles[i].IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strRecentFiles[i]));
     }
     recent_files_changed_ = false;
 }

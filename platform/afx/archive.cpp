@@ -14,8 +14,7 @@ constexpr WORD kMaxMapCount = 0x7FFE;
 } // namespace
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*)
-    : m_pFile(pFile), m_nMode(nMode),
-      buffer_(static_cast<std::size_t>(std::max(nBufSize, 128))) {
+    : m_pFile(pFile), m_nMode(nMode), buffer_(static_cast<std::size_t>(std::max(nBufSize, 128))) {
     loaded_.push_back({nullptr, false});
 }
 
@@ -42,7 +41,9 @@ void CArchive::Close() {
     m_pFile = nullptr;
 }
 
-void CArchive::Abort() { m_pFile = nullptr; }
+void CArchive::Abort() {
+    m_pFile = nullptr;
+}
 
 void CArchive::put(const void* bytes, std::size_t count) {
     if (!IsStoring())
@@ -65,8 +66,9 @@ std::size_t CArchive::refill() {
         buffer_end_ -= buffer_pos_;
         buffer_pos_ = 0;
     }
-    UINT n = m_pFile->Read(buffer_.data() + buffer_end_,
-                           static_cast<UINT>(std::min<std::size_t>(buffer_.size() - buffer_end_, 0xFFFF)));
+    UINT n = m_pFile->Read(
+        buffer_.data() + buffer_end_,
+        static_cast<UINT>(std::min<std::size_t>(buffer_.size() - buffer_end_, 0xFFFF)));
     buffer_end_ += n;
     return n;
 }
@@ -101,7 +103,9 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
     return done;
 }
 
-void CArchive::Write(const void* lpBuf, UINT nMax) { put(lpBuf, nMax); }
+void CArchive::Write(const void* lpBuf, UINT nMax) {
+    put(lpBuf, nMax);
+}
 
 CArchive& CArchive::operator<<(BYTE by) {
     put(&by, 1);
@@ -114,7 +118,9 @@ CArchive& CArchive::operator<<(WORD w) {
     return *this;
 }
 
-CArchive& CArchive::operator<<(SHORT n) { return *this << static_cast<WORD>(n); }
+CArchive& CArchive::operator<<(SHORT n) {
+    return *this << static_cast<WORD>(n);
+}
 
 CArchive& CArchive::operator<<(DWORD dw) {
     BYTE b[4] = {static_cast<BYTE>(dw), static_cast<BYTE>(dw >> 8), static_cast<BYTE>(dw >> 16),
@@ -123,7 +129,9 @@ CArchive& CArchive::operator<<(DWORD dw) {
     return *this;
 }
 
-CArchive& CArchive::operator<<(LONG l) { return *this << static_cast<DWORD>(l); }
+CArchive& CArchive::operator<<(LONG l) {
+    return *this << static_cast<DWORD>(l);
+}
 
 CArchive& CArchive::operator<<(float f) {
     DWORD bits;

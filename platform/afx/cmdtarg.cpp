@@ -9,7 +9,9 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
 
 namespace {
 
@@ -59,11 +61,17 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     }
 }
 
-void CCmdTarget::BeginWaitCursor() { ::SetCursor(::LoadCursor(HINSTANCE(), IDC_WAIT)); }
+void CCmdTarget::BeginWaitCursor() {
+    ::SetCursor(::LoadCursor(HINSTANCE(), IDC_WAIT));
+}
 
-void CCmdTarget::EndWaitCursor() { ::SetCursor(::LoadCursor(HINSTANCE(), IDC_ARROW)); }
+void CCmdTarget::EndWaitCursor() {
+    ::SetCursor(::LoadCursor(HINSTANCE(), IDC_ARROW));
+}
 
-void CCmdTarget::RestoreWaitCursor() { BeginWaitCursor(); }
+void CCmdTarget::RestoreWaitCursor() {
+    BeginWaitCursor();
+}
 
 void CCmdUI::Enable(BOOL bOn) {
     if (m_pMenu != nullptr) {
@@ -84,14 +92,16 @@ void CCmdUI::SetCheck(int nCheck) {
     }
 }
 
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL bOn) {
+    SetCheck(bOn ? 1 : 0);
+}
 
 void CCmdUI::SetText(LPCSTR lpszText) {
     if (m_pMenu != nullptr) {
         if (m_pSubMenu != nullptr)
             return;
-        UINT nState = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) &
-                      (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        UINT nState =
+            m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
         m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
     } else if (m_pOther != nullptr) {
         m_pOther->SetWindowText(lpszText);

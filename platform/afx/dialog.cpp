@@ -140,8 +140,8 @@ int CDialog::DoModal() {
     int nResult;
     {
         PendingDialog pending(this);
-        nResult = ::DialogBoxParam(AfxGetResourceHandle(), m_lpDialogTemplate, hWndOwner,
-                                   AfxDlgProc, 0);
+        nResult =
+            ::DialogBoxParam(AfxGetResourceHandle(), m_lpDialogTemplate, hWndOwner, AfxDlgProc, 0);
     }
     // The window is gone; WM_NCDESTROY detached it already unless it was
     // never attached.
@@ -150,7 +150,9 @@ int CDialog::DoModal() {
     return nResult;
 }
 
-void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
+void CDialog::EndDialog(int nResult) {
+    ::EndDialog(m_hWnd, nResult);
+}
 
 void CDialog::NextDlgCtrl() const {
     ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);
@@ -164,13 +166,17 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     ::SendMessage(m_hWnd, WM_NEXTDLGCTL, static_cast<WPARAM>(corvane::afx::hwnd_of(pWndCtrl)), 1);
 }
 
-void CDialog::SetDefID(UINT nID) { ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0); }
+void CDialog::SetDefID(UINT nID) {
+    ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0);
+}
 
 DWORD CDialog::GetDefID() const {
     return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0));
 }
 
-void CDialog::MapDialogRect(LPRECT lpRect) const { ::MapDialogRect(m_hWnd, lpRect); }
+void CDialog::MapDialogRect(LPRECT lpRect) const {
+    ::MapDialogRect(m_hWnd, lpRect);
+}
 
 BOOL CDialog::OnInitDialog() {
     if (m_lpDialogTemplate != nullptr && !ExecuteDlgInit(m_lpDialogTemplate))
@@ -187,7 +193,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
@@ -395,19 +403,33 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
         ::SetWindowText(hWndCtrl, value);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) { exchange_unsigned(pDX, nIDC, value); }
-void DDX_Text(CDataExchange* pDX, int nIDC, SHORT& value) { exchange_signed(pDX, nIDC, value); }
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { exchange_signed(pDX, nIDC, value); }
-void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { exchange_unsigned(pDX, nIDC, value); }
-void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value) { exchange_unsigned(pDX, nIDC, value); }
-void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { exchange_real(pDX, nIDC, value); }
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value) { exchange_real(pDX, nIDC, value); }
+void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) {
+    exchange_unsigned(pDX, nIDC, value);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, SHORT& value) {
+    exchange_signed(pDX, nIDC, value);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+    exchange_signed(pDX, nIDC, value);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
+    exchange_unsigned(pDX, nIDC, value);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value) {
+    exchange_unsigned(pDX, nIDC, value);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value) {
+    exchange_real(pDX, nIDC, value);
+}
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
+    exchange_real(pDX, nIDC, value);
+}
 
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value) {
     // long is the 32-bit LONG of the 16-bit framework.
     int v = static_cast<int>(value);
-    if (!pDX->m_bSaveAndValidate && (value < std::numeric_limits<int>::min() ||
-                                     value > std::numeric_limits<int>::max()))
+    if (!pDX->m_bSaveAndValidate &&
+        (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()))
         v = value < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     exchange_signed(pDX, nIDC, v);
     value = v;
@@ -581,8 +603,8 @@ BOOL CWnd::ExecuteDlgInit(LPCSTR lpszResourceName) {
         text = text.c_str();
         pos += dwLen;
         if (nMsg == LB_ADDSTRING || nMsg == CB_ADDSTRING) {
-            LRESULT r = ::SendDlgItemMessage(m_hWnd, nIDC, nMsg, 0,
-                                             reinterpret_cast<LPARAM>(text.c_str()));
+            LRESULT r =
+                ::SendDlgItemMessage(m_hWnd, nIDC, nMsg, 0, reinterpret_cast<LPARAM>(text.c_str()));
             if (r == LB_ERR || r == LB_ERRSPACE)
                 bSuccess = FALSE;
         }

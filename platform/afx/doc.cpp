@@ -53,9 +53,13 @@ BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
     return !rString.IsEmpty();
 }
 
-void CDocTemplate::AddDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = this; }
+void CDocTemplate::AddDocument(CDocument* pDoc) {
+    pDoc->m_pDocTemplate = this;
+}
 
-void CDocTemplate::RemoveDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = nullptr; }
+void CDocTemplate::RemoveDocument(CDocument* pDoc) {
+    pDoc->m_pDocTemplate = nullptr;
+}
 
 CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCSTR lpszPathName, CDocument*& rpDocMatch) {
     rpDocMatch = nullptr;
@@ -258,7 +262,9 @@ void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU) {
         pApp->AddToRecentFileList(lpszPathName);
 }
 
-POSITION CDocument::GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
+POSITION CDocument::GetFirstViewPosition() const {
+    return m_viewList.GetHeadPosition();
+}
 
 CView* CDocument::GetNextView(POSITION& rPosition) const {
     return static_cast<CView*>(m_viewList.GetNext(rPosition));
@@ -468,7 +474,9 @@ void CDocument::OnCloseDocument() {
         delete this;
 }
 
-BOOL CDocument::CanCloseFrame(CFrameWnd*) { return SaveModified(); }
+BOOL CDocument::CanCloseFrame(CFrameWnd*) {
+    return SaveModified();
+}
 
 BOOL CDocument::SaveModified() {
     if (!IsModified())
@@ -499,14 +507,13 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
             newName = m_strTitle;
             CString ext;
             if (m_pDocTemplate != nullptr &&
-                m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) &&
-                newName.Find('.') < 0)
+                m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && newName.Find('.') < 0)
                 newName += ext;
         }
         CWinApp* pApp = AfxGetApp();
         if (pApp == nullptr ||
-            !pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE,
-                                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, m_pDocTemplate))
+            !pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                                    FALSE, m_pDocTemplate))
             return FALSE;
     }
     if (!OnSaveDocument(newName))
@@ -526,4 +533,6 @@ void CDocument::OnFileSave() {
     DoSave(m_strPathName.IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strPathName));
 }
 
-void CDocument::OnFileSaveAs() { DoSave(nullptr); }
+void CDocument::OnFileSaveAs() {
+    DoSave(nullptr);
+}

@@ -65,8 +65,18 @@ void AfxThrowMemoryException() {
     throw &out_of_memory;
 }
 
-void AfxThrowNotSupportedException() { throw new CNotSupportedException; }
-void AfxThrowResourceException() { throw new CResourceException; }
-void AfxThrowUserException() { throw new CUserException; }
-void AfxThrowFileException(int cause, LONG lOsError) { throw new CFileException(cause, lOsError); }
-void AfxThrowArchiveException(int cause) { throw new CArchiveException(cause); }
+void AfxThrowNotSupportedException() {
+    throw new CNotSupportedException;
+}
+void AfxThrowResourceException() {
+    throw new CResourceException;
+}
+void AfxThrowUserException() {
+    throw new CUserException;
+}
+void AfxThrowFileException(int cause, LONG lOsError) {
+    throw new CFileException(cause, lOsError);
+}
+void AfxThrowArchiveException(int cause) {
+    throw new CArchiveException(cause);
+}

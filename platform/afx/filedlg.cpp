@@ -39,7 +39,9 @@ int CFileDialog::DoModal() {
     return bResult ? IDOK : IDCANCEL;
 }
 
-CString CFileDialog::GetPathName() const { return CString(m_ofn.lpstrFile); }
+CString CFileDialog::GetPathName() const {
+    return CString(m_ofn.lpstrFile);
+}
 
 CString CFileDialog::GetFileName() const {
     CString path = GetPathName();
@@ -59,4 +61,6 @@ CString CFileDialog::GetFileTitle() const {
     return dot > 0 ? name.Left(dot) : name;
 }
 
-BOOL CFileDialog::GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
+BOOL CFileDialog::GetReadOnlyPref() const {
+    return (m_ofn.Flags & OFN_READONLY) != 0;
+}

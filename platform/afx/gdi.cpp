@@ -87,16 +87,22 @@ HandleMap& gdi_map() {
 
 } // namespace corvane::afx
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject() {
+    DeleteObject();
+}
 
-HGDIOBJ CGdiObject::GetSafeHandle() const { return is_null(this) ? HGDIOBJ() : m_hObject; }
+HGDIOBJ CGdiObject::GetSafeHandle() const {
+    return is_null(this) ? HGDIOBJ() : m_hObject;
+}
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
     WORD handle = static_cast<WORD>(hObject);
     return static_cast<CGdiObject*>(gdi_map().from_handle(handle, class_for(handle)));
 }
 
-void CGdiObject::DeleteTempMap() { gdi_map().delete_temporaries(); }
+void CGdiObject::DeleteTempMap() {
+    gdi_map().delete_temporaries();
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (!hObject || m_hObject)
@@ -125,16 +131,22 @@ int CGdiObject::GetObject(int nCount, LPVOID lpObject) const {
     return ::GetObject(m_hObject, nCount, lpObject);
 }
 
-BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
+BOOL CGdiObject::CreateStockObject(int nIndex) {
+    return Attach(::GetStockObject(nIndex));
+}
 
-BOOL CGdiObject::UnrealizeObject() { return ::UnrealizeObject(m_hObject); }
+BOOL CGdiObject::UnrealizeObject() {
+    return ::UnrealizeObject(m_hObject);
+}
 
 CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
     if (!CreatePen(nPenStyle, nWidth, crColor))
         AfxThrowResourceException();
 }
 
-CPen* CPen::FromHandle(HPEN hPen) { return static_cast<CPen*>(CGdiObject::FromHandle(hPen)); }
+CPen* CPen::FromHandle(HPEN hPen) {
+    return static_cast<CPen*>(CGdiObject::FromHandle(hPen));
+}
 
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
     return Attach(::CreatePen(nPenStyle, nWidth, crColor));
@@ -158,7 +170,9 @@ CBrush* CBrush::FromHandle(HBRUSH hBrush) {
     return static_cast<CBrush*>(CGdiObject::FromHandle(hBrush));
 }
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
+    return Attach(::CreateSolidBrush(crColor));
+}
 
 BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor) {
     return Attach(::CreateHatchBrush(nIndex, crColor));
@@ -172,7 +186,9 @@ BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
     return Attach(::CreatePatternBrush(HBITMAP(corvane::afx::hgdi_of(pBitmap))));
 }
 
-CFont* CFont::FromHandle(HFONT hFont) { return static_cast<CFont*>(CGdiObject::FromHandle(hFont)); }
+CFont* CFont::FromHandle(HFONT hFont) {
+    return static_cast<CFont*>(CGdiObject::FromHandle(hFont));
+}
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     return Attach(::CreateFontIndirect(lpLogFont));
@@ -180,8 +196,8 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                        BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                       BYTE nPitchAndFamily, LPCSTR lpszFacename) {
+                       BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                       LPCSTR lpszFacename) {
     return Attach(::CreateFont(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic,
                                bUnderline, cStrikeOut, nCharSet, nOutPrecision, nClipPrecision,
                                nQuality, nPitchAndFamily, lpszFacename));
@@ -195,7 +211,9 @@ BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName) {
     return Attach(::LoadBitmap(AfxGetResourceHandle(), lpszResourceName));
 }
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
+    return LoadBitmap(MAKEINTRESOURCE(nIDResource));
+}
 
 BOOL CBitmap::LoadOEMBitmap(UINT nIDBitmap) {
     return Attach(::LoadBitmap(HINSTANCE(), MAKEINTRESOURCE(nIDBitmap)));
@@ -214,25 +232,39 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
     return Attach(::CreateCompatibleBitmap(corvane::afx::hdc_of(pDC), nWidth, nHeight));
 }
 
-CRgn* CRgn::FromHandle(HRGN hRgn) { return static_cast<CRgn*>(CGdiObject::FromHandle(hRgn)); }
+CRgn* CRgn::FromHandle(HRGN hRgn) {
+    return static_cast<CRgn*>(CGdiObject::FromHandle(hRgn));
+}
 
 BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) {
     return Attach(::CreateRectRgn(x1, y1, x2, y2));
 }
 
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgnIndirect(lpRect)); }
-
-void CRgn::SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn(*this, x1, y1, x2, y2); }
-
-int CRgn::CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode) {
-    return ::CombineRgn(*this, HRGN(corvane::afx::hgdi_of(pRgn1)), HRGN(corvane::afx::hgdi_of(pRgn2)),
-                        nCombineMode);
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) {
+    return Attach(::CreateRectRgnIndirect(lpRect));
 }
 
-int CRgn::OffsetRgn(int x, int y) { return ::OffsetRgn(*this, x, y); }
-int CRgn::GetRgnBox(LPRECT lpRect) const { return ::GetRgnBox(*this, lpRect); }
-BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
-BOOL CRgn::RectInRegion(LPCRECT lpRect) const { return ::RectInRegion(*this, lpRect); }
+void CRgn::SetRectRgn(int x1, int y1, int x2, int y2) {
+    ::SetRectRgn(*this, x1, y1, x2, y2);
+}
+
+int CRgn::CombineRgn(CRgn* pRgn1, CRgn* pRgn2, int nCombineMode) {
+    return ::CombineRgn(*this, HRGN(corvane::afx::hgdi_of(pRgn1)),
+                        HRGN(corvane::afx::hgdi_of(pRgn2)), nCombineMode);
+}
+
+int CRgn::OffsetRgn(int x, int y) {
+    return ::OffsetRgn(*this, x, y);
+}
+int CRgn::GetRgnBox(LPRECT lpRect) const {
+    return ::GetRgnBox(*this, lpRect);
+}
+BOOL CRgn::PtInRegion(int x, int y) const {
+    return ::PtInRegion(*this, x, y);
+}
+BOOL CRgn::RectInRegion(LPCRECT lpRect) const {
+    return ::RectInRegion(*this, lpRect);
+}
 
 // ---------------------------------------------------------------------------
 // [Device contexts]
@@ -262,13 +294,17 @@ CDC::~CDC() {
         Detach();
 }
 
-HDC CDC::GetSafeHdc() const { return is_null(this) ? HDC() : m_hDC; }
+HDC CDC::GetSafeHdc() const {
+    return is_null(this) ? HDC() : m_hDC;
+}
 
 CDC* CDC::FromHandle(HDC hDC) {
     return static_cast<CDC*>(dc_map().from_handle(static_cast<WORD>(hDC), RUNTIME_CLASS(CDC)));
 }
 
-void CDC::DeleteTempMap() { dc_map().delete_temporaries(); }
+void CDC::DeleteTempMap() {
+    dc_map().delete_temporaries();
+}
 
 BOOL CDC::Attach(HDC hDC) {
     if (!hDC || m_hDC)
@@ -288,7 +324,9 @@ HDC CDC::Detach() {
     return hDC;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(corvane::afx::hdc_of(pDC))); }
+BOOL CDC::CreateCompatibleDC(CDC* pDC) {
+    return Attach(::CreateCompatibleDC(corvane::afx::hdc_of(pDC)));
+}
 
 BOOL CDC::DeleteDC() {
     if (!m_hDC)
@@ -296,9 +334,15 @@ BOOL CDC::DeleteDC() {
     return ::DeleteDC(Detach());
 }
 
-int CDC::SaveDC() { return ::SaveDC(m_hDC); }
-BOOL CDC::RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
-int CDC::GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
+int CDC::SaveDC() {
+    return ::SaveDC(m_hDC);
+}
+BOOL CDC::RestoreDC(int nSavedDC) {
+    return ::RestoreDC(m_hDC, nSavedDC);
+}
+int CDC::GetDeviceCaps(int nIndex) const {
+    return ::GetDeviceCaps(m_hAttribDC, nIndex);
+}
 
 CGdiObject* CDC::SelectStockObject(int nIndex) {
     HGDIOBJ hObject = ::GetStockObject(nIndex);
@@ -310,7 +354,9 @@ CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
     return hOld ? CGdiObject::FromHandle(hOld) : nullptr;
 }
 
-CPen* CDC::SelectObject(CPen* pPen) { return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pPen))); }
+CPen* CDC::SelectObject(CPen* pPen) {
+    return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pPen)));
+}
 
 CBrush* CDC::SelectObject(CBrush* pBrush) {
     return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(pBrush)));
@@ -324,21 +370,47 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
     return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(pBitmap)));
 }
 
-int CDC::SelectObject(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, HRGN(corvane::afx::hgdi_of(pRgn))); }
+int CDC::SelectObject(CRgn* pRgn) {
+    return ::SelectClipRgn(m_hDC, HRGN(corvane::afx::hgdi_of(pRgn)));
+}
 
-COLORREF CDC::GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
-COLORREF CDC::SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor); }
-int CDC::GetBkMode() const { return ::GetBkMode(m_hAttribDC); }
-int CDC::SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
-COLORREF CDC::GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
-COLORREF CDC::SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
-UINT CDC::GetTextAlign() const { return ::GetTextAlign(m_hAttribDC); }
-UINT CDC::SetTextAlign(UINT nFlags) { return ::SetTextAlign(m_hDC, nFlags); }
-int CDC::GetROP2() const { return ::GetROP2(m_hAttribDC); }
-int CDC::SetROP2(int nDrawMode) { return ::SetROP2(m_hDC, nDrawMode); }
+COLORREF CDC::GetBkColor() const {
+    return ::GetBkColor(m_hAttribDC);
+}
+COLORREF CDC::SetBkColor(COLORREF crColor) {
+    return ::SetBkColor(m_hDC, crColor);
+}
+int CDC::GetBkMode() const {
+    return ::GetBkMode(m_hAttribDC);
+}
+int CDC::SetBkMode(int nBkMode) {
+    return ::SetBkMode(m_hDC, nBkMode);
+}
+COLORREF CDC::GetTextColor() const {
+    return ::GetTextColor(m_hAttribDC);
+}
+COLORREF CDC::SetTextColor(COLORREF crColor) {
+    return ::SetTextColor(m_hDC, crColor);
+}
+UINT CDC::GetTextAlign() const {
+    return ::GetTextAlign(m_hAttribDC);
+}
+UINT CDC::SetTextAlign(UINT nFlags) {
+    return ::SetTextAlign(m_hDC, nFlags);
+}
+int CDC::GetROP2() const {
+    return ::GetROP2(m_hAttribDC);
+}
+int CDC::SetROP2(int nDrawMode) {
+    return ::SetROP2(m_hDC, nDrawMode);
+}
 
-int CDC::SelectClipRgn(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, HRGN(corvane::afx::hgdi_of(pRgn))); }
-int CDC::GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
+int CDC::SelectClipRgn(CRgn* pRgn) {
+    return ::SelectClipRgn(m_hDC, HRGN(corvane::afx::hgdi_of(pRgn)));
+}
+int CDC::GetClipBox(LPRECT lpRect) const {
+    return ::GetClipBox(m_hDC, lpRect);
+}
 
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
     return ::IntersectClipRect(m_hDC, x1, y1, x2, y2);
@@ -356,19 +428,33 @@ int CDC::ExcludeClipRect(LPCRECT lpRect) {
     return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
 
-CPoint CDC::GetCurrentPosition() const { return CPoint(::GetCurrentPosition(m_hAttribDC)); }
-CPoint CDC::MoveTo(int x, int y) { return CPoint(::MoveTo(m_hDC, x, y)); }
-BOOL CDC::LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
-BOOL CDC::Polyline(const POINT* lpPoints, int nCount) { return ::Polyline(m_hDC, lpPoints, nCount); }
-BOOL CDC::Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
+CPoint CDC::GetCurrentPosition() const {
+    return CPoint(::GetCurrentPosition(m_hAttribDC));
+}
+CPoint CDC::MoveTo(int x, int y) {
+    return CPoint(::MoveTo(m_hDC, x, y));
+}
+BOOL CDC::LineTo(int x, int y) {
+    return ::LineTo(m_hDC, x, y);
+}
+BOOL CDC::Polyline(const POINT* lpPoints, int nCount) {
+    return ::Polyline(m_hDC, lpPoints, nCount);
+}
+BOOL CDC::Polygon(const POINT* lpPoints, int nCount) {
+    return ::Polygon(m_hDC, lpPoints, nCount);
+}
 
-BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
+BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) {
+    return ::Rectangle(m_hDC, x1, y1, x2, y2);
+}
 
 BOOL CDC::Rectangle(LPCRECT lpRect) {
     return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
 }
 
-BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
+BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) {
+    return ::Ellipse(m_hDC, x1, y1, x2, y2);
+}
 
 BOOL CDC::Ellipse(LPCRECT lpRect) {
     return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
@@ -382,9 +468,15 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush) {
     ::FrameRect(m_hDC, lpRect, HBRUSH(corvane::afx::hgdi_of(pBrush)));
 }
 
-void CDC::InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
-void CDC::DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
-BOOL CDC::DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
+void CDC::InvertRect(LPCRECT lpRect) {
+    ::InvertRect(m_hDC, lpRect);
+}
+void CDC::DrawFocusRect(LPCRECT lpRect) {
+    ::DrawFocusRect(m_hDC, lpRect);
+}
+BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
+    return ::DrawIcon(m_hDC, x, y, hIcon);
+}
 
 BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
     return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop);
@@ -397,12 +489,16 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                      int nSrcWidth, int nSrcHeight, DWORD dwRop) {
-    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, corvane::afx::hdc_of(pSrcDC), xSrc, ySrc, nSrcWidth,
-                        nSrcHeight, dwRop);
+    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, corvane::afx::hdc_of(pSrcDC), xSrc, ySrc,
+                        nSrcWidth, nSrcHeight, dwRop);
 }
 
-COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
-COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) { return ::SetPixel(m_hDC, x, y, crColor); }
+COLORREF CDC::GetPixel(int x, int y) const {
+    return ::GetPixel(m_hDC, x, y);
+}
+COLORREF CDC::SetPixel(int x, int y, COLORREF crColor) {
+    return ::SetPixel(m_hDC, x, y, crColor);
+}
 
 BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) {
     return ::TextOut(m_hDC, x, y, lpszString, nCount);
@@ -429,7 +525,9 @@ CSize CDC::GetTextExtent(LPCSTR lpszString, int nCount) const {
     return CSize(::GetTextExtent(m_hAttribDC, lpszString, nCount));
 }
 
-CSize CDC::GetTextExtent(const CString& str) const { return GetTextExtent(str, str.GetLength()); }
+CSize CDC::GetTextExtent(const CString& str) const {
+    return GetTextExtent(str, str.GetLength());
+}
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const {
     return ::GetTextMetrics(m_hAttribDC, lpMetrics);
@@ -460,7 +558,9 @@ CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     corvane::afx::dc_map().set_permanent(static_cast<WORD>(hDC), this);
 }
 
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::~CClientDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
 CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     HDC hDC = ::GetWindowDC(m_hWnd);
@@ -470,7 +570,9 @@ CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     corvane::afx::dc_map().set_permanent(static_cast<WORD>(hDC), this);
 }
 
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CWindowDC::~CWindowDC() {
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
 // ---------------------------------------------------------------------------
 // [Menus]
@@ -490,15 +592,22 @@ HandleMap& menu_map() {
 
 } // namespace corvane::afx
 
-CMenu::~CMenu() { DestroyMenu(); }
-
-HMENU CMenu::GetSafeHmenu() const { return is_null(this) ? HMENU() : m_hMenu; }
-
-CMenu* CMenu::FromHandle(HMENU hMenu) {
-    return static_cast<CMenu*>(menu_map().from_handle(static_cast<WORD>(hMenu), RUNTIME_CLASS(CMenu)));
+CMenu::~CMenu() {
+    DestroyMenu();
 }
 
-void CMenu::DeleteTempMap() { menu_map().delete_temporaries(); }
+HMENU CMenu::GetSafeHmenu() const {
+    return is_null(this) ? HMENU() : m_hMenu;
+}
+
+CMenu* CMenu::FromHandle(HMENU hMenu) {
+    return static_cast<CMenu*>(
+        menu_map().from_handle(static_cast<WORD>(hMenu), RUNTIME_CLASS(CMenu)));
+}
+
+void CMenu::DeleteTempMap() {
+    menu_map().delete_temporaries();
+}
 
 BOOL CMenu::Attach(HMENU hMenu) {
     if (!hMenu || m_hMenu)
@@ -516,14 +625,20 @@ HMENU CMenu::Detach() {
     return hMenu;
 }
 
-BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
-BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
+BOOL CMenu::CreateMenu() {
+    return Attach(::CreateMenu());
+}
+BOOL CMenu::CreatePopupMenu() {
+    return Attach(::CreatePopupMenu());
+}
 
 BOOL CMenu::LoadMenu(LPCSTR lpszResourceName) {
     return Attach(::LoadMenu(AfxGetResourceHandle(), lpszResourceName));
 }
 
-BOOL CMenu::LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCE(nIDResource)); }
+BOOL CMenu::LoadMenu(UINT nIDResource) {
+    return LoadMenu(MAKEINTRESOURCE(nIDResource));
+}
 
 BOOL CMenu::LoadMenuIndirect(const void* lpMenuTemplate) {
     return Attach(::LoadMenuIndirect(lpMenuTemplate));
@@ -566,7 +681,9 @@ UINT CMenu::GetMenuItemCount() const {
     return static_cast<UINT>(::GetMenuItemCount(m_hMenu));
 }
 
-UINT CMenu::GetMenuItemID(int nPos) const { return ::GetMenuItemID(m_hMenu, nPos); }
+UINT CMenu::GetMenuItemID(int nPos) const {
+    return ::GetMenuItemID(m_hMenu, nPos);
+}
 
 UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
     return ::GetMenuState(m_hMenu, nID, nFlags);
@@ -583,7 +700,9 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
     return rString.GetLength();
 }
 
-CMenu* CMenu::GetSubMenu(int nPos) const { return FromHandle(::GetSubMenu(m_hMenu, nPos)); }
+CMenu* CMenu::GetSubMenu(int nPos) const {
+    return FromHandle(::GetSubMenu(m_hMenu, nPos));
+}
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, corvane::afx::hwnd_of(pWnd), lpRect);

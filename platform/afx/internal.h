@@ -22,10 +22,18 @@ inline bool is_null(const void* p) {
 
 // The handle of a wrapper that may be null (the framework's own code never
 // calls through a null object pointer).
-inline HWND hwnd_of(const CWnd* p) { return p ? p->m_hWnd : HWND(); }
-inline HDC hdc_of(const CDC* p) { return p ? p->m_hDC : HDC(); }
-inline HGDIOBJ hgdi_of(const CGdiObject* p) { return p ? p->m_hObject : HGDIOBJ(); }
-inline HMENU hmenu_of(const CMenu* p) { return p ? p->m_hMenu : HMENU(); }
+inline HWND hwnd_of(const CWnd* p) {
+    return p ? p->m_hWnd : HWND();
+}
+inline HDC hdc_of(const CDC* p) {
+    return p ? p->m_hDC : HDC();
+}
+inline HGDIOBJ hgdi_of(const CGdiObject* p) {
+    return p ? p->m_hObject : HGDIOBJ();
+}
+inline HMENU hmenu_of(const CMenu* p) {
+    return p ? p->m_hMenu : HMENU();
+}
 
 // Wrapper objects by handle value: permanent ones (owned by their users) and
 // temporary ones (made by FromHandle, owned by the map, freed at idle).
@@ -34,7 +42,8 @@ public:
     using Factory = std::function<CObject*(WORD handle)>;
     using Release = std::function<void(CObject*)>; // forgets the handle before deletion
 
-    HandleMap(Factory make, Release release) : make_(std::move(make)), release_(std::move(release)) {}
+    HandleMap(Factory make, Release release)
+        : make_(std::move(make)), release_(std::move(release)) {}
     ~HandleMap();
 
     // The permanent object, else a temporary of `cls` (one of another class is

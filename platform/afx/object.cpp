@@ -43,7 +43,9 @@ void AfxAssertValidObject(const CObject* pOb, LPCSTR lpszFileName, int nLine) {
     pOb->AssertValid();
 }
 
-AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) { class_registry().push_back(pNewClass); }
+AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) {
+    class_registry().push_back(pNewClass);
+}
 
 CObject* CRuntimeClass::CreateObject() {
     if (m_pfnCreateObject == nullptr) {
@@ -89,9 +91,13 @@ CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName) {
 
 CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr};
 
-CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+CRuntimeClass* CObject::GetRuntimeClass() const {
+    return &classCObject;
+}
 
-BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
+BOOL CObject::IsSerializable() const {
+    return GetRuntimeClass()->m_wSchema != 0xFFFF;
+}
 
 BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const {
     return GetRuntimeClass()->IsDerivedFrom(pClass);

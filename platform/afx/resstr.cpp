@@ -12,7 +12,9 @@ HINSTANCE AfxGetResourceHandle() {
     return resource_instance ? resource_instance : corvane::kernel::main_instance();
 }
 
-void AfxSetResourceHandle(HINSTANCE hInstResource) { resource_instance = hInstResource; }
+void AfxSetResourceHandle(HINSTANCE hInstResource) {
+    resource_instance = hInstResource;
+}
 
 namespace corvane::afx {
 
@@ -86,4 +88,3 @@ void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2) {
     LPCSTR args[] = {lpsz1, lpsz2};
     AfxFormatStrings(rString, corvane::afx::load_string(nIDS), args, 2);
 }
-

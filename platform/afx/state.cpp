@@ -6,7 +6,9 @@
 
 namespace corvane::afx {
 
-HandleMap::~HandleMap() { delete_temporaries(); }
+HandleMap::~HandleMap() {
+    delete_temporaries();
+}
 
 CObject* HandleMap::from_handle(WORD handle, const CRuntimeClass* cls) {
     if (handle == 0)
@@ -36,9 +38,13 @@ CObject* HandleMap::lookup_temporary(WORD handle) const {
     return it == temporary_.end() ? nullptr : it->second;
 }
 
-void HandleMap::set_permanent(WORD handle, CObject* object) { permanent_[handle] = object; }
+void HandleMap::set_permanent(WORD handle, CObject* object) {
+    permanent_[handle] = object;
+}
 
-void HandleMap::remove_permanent(WORD handle) { permanent_.erase(handle); }
+void HandleMap::remove_permanent(WORD handle) {
+    permanent_.erase(handle);
+}
 
 void HandleMap::delete_temporaries() {
     auto temporaries = std::move(temporary_);

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::size_t checked_length(LPCSTR psz) { return psz ? std::strlen(psz) : 0; }
+std::size_t checked_length(LPCSTR psz) {
+    return psz ? std::strlen(psz) : 0;
+}
 
 int compare_no_case(const char* a, const char* b) {
     for (;; ++a, ++b) {
@@ -21,7 +23,8 @@ int compare_no_case(const char* a, const char* b) {
 
 } // namespace
 
-CString::CString(char ch, int nRepeat) : data_(static_cast<std::size_t>(std::max(nRepeat, 0)), ch) {}
+CString::CString(char ch, int nRepeat)
+    : data_(static_cast<std::size_t>(std::max(nRepeat, 0)), ch) {}
 
 CString::CString(LPCSTR psz) : data_(psz ? psz : "") {}
 
@@ -96,9 +99,13 @@ CString operator+(LPCSTR psz, const CString& string) {
     return s;
 }
 
-int CString::Compare(LPCSTR psz) const { return std::strcmp(data_.c_str(), psz ? psz : ""); }
+int CString::Compare(LPCSTR psz) const {
+    return std::strcmp(data_.c_str(), psz ? psz : "");
+}
 
-int CString::CompareNoCase(LPCSTR psz) const { return compare_no_case(data_.c_str(), psz ? psz : ""); }
+int CString::CompareNoCase(LPCSTR psz) const {
+    return compare_no_case(data_.c_str(), psz ? psz : "");
+}
 
 CString CString::Mid(int nFirst, int nCount) const {
     nFirst = std::clamp(nFirst, 0, GetLength());
@@ -106,9 +113,13 @@ CString CString::Mid(int nFirst, int nCount) const {
     return CString(data_.c_str() + nFirst, nCount);
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const {
+    return Mid(nFirst, GetLength());
+}
 
-CString CString::Left(int nCount) const { return Mid(0, nCount); }
+CString CString::Left(int nCount) const {
+    return Mid(0, nCount);
+}
 
 CString CString::Right(int nCount) const {
     nCount = std::clamp(nCount, 0, GetLength());
@@ -133,11 +144,13 @@ void CString::MakeLower() {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-void CString::MakeReverse() { std::reverse(data_.begin(), data_.end()); }
+void CString::MakeReverse() {
+    std::reverse(data_.begin(), data_.end());
+}
 
 void CString::TrimLeft() {
-    auto first = std::find_if(data_.begin(), data_.end(),
-                              [](unsigned char c) { return !std::isspace(c); });
+    auto first =
+        std::find_if(data_.begin(), data_.end(), [](unsigned char c) { return !std::isspace(c); });
     data_.erase(data_.begin(), first);
 }
 
@@ -206,24 +219,60 @@ LPSTR CString::GetBufferSetLength(int nNewLength) {
     return data_.data();
 }
 
-bool operator==(const CString& s1, const CString& s2) { return s1.str() == s2.str(); }
-bool operator==(const CString& s1, LPCSTR s2) { return s1.Compare(s2) == 0; }
-bool operator==(LPCSTR s1, const CString& s2) { return s2.Compare(s1) == 0; }
-bool operator!=(const CString& s1, const CString& s2) { return !(s1 == s2); }
-bool operator!=(const CString& s1, LPCSTR s2) { return !(s1 == s2); }
-bool operator!=(LPCSTR s1, const CString& s2) { return !(s1 == s2); }
-bool operator<(const CString& s1, const CString& s2) { return s1.Compare(s2) < 0; }
-bool operator<(const CString& s1, LPCSTR s2) { return s1.Compare(s2) < 0; }
-bool operator<(LPCSTR s1, const CString& s2) { return s2.Compare(s1) > 0; }
-bool operator>(const CString& s1, const CString& s2) { return s1.Compare(s2) > 0; }
-bool operator>(const CString& s1, LPCSTR s2) { return s1.Compare(s2) > 0; }
-bool operator>(LPCSTR s1, const CString& s2) { return s2.Compare(s1) < 0; }
-bool operator<=(const CString& s1, const CString& s2) { return s1.Compare(s2) <= 0; }
-bool operator<=(const CString& s1, LPCSTR s2) { return s1.Compare(s2) <= 0; }
-bool operator<=(LPCSTR s1, const CString& s2) { return s2.Compare(s1) >= 0; }
-bool operator>=(const CString& s1, const CString& s2) { return s1.Compare(s2) >= 0; }
-bool operator>=(const CString& s1, LPCSTR s2) { return s1.Compare(s2) >= 0; }
-bool operator>=(LPCSTR s1, const CString& s2) { return s2.Compare(s1) <= 0; }
+bool operator==(const CString& s1, const CString& s2) {
+    return s1.str() == s2.str();
+}
+bool operator==(const CString& s1, LPCSTR s2) {
+    return s1.Compare(s2) == 0;
+}
+bool operator==(LPCSTR s1, const CString& s2) {
+    return s2.Compare(s1) == 0;
+}
+bool operator!=(const CString& s1, const CString& s2) {
+    return !(s1 == s2);
+}
+bool operator!=(const CString& s1, LPCSTR s2) {
+    return !(s1 == s2);
+}
+bool operator!=(LPCSTR s1, const CString& s2) {
+    return !(s1 == s2);
+}
+bool operator<(const CString& s1, const CString& s2) {
+    return s1.Compare(s2) < 0;
+}
+bool operator<(const CString& s1, LPCSTR s2) {
+    return s1.Compare(s2) < 0;
+}
+bool operator<(LPCSTR s1, const CString& s2) {
+    return s2.Compare(s1) > 0;
+}
+bool operator>(const CString& s1, const CString& s2) {
+    return s1.Compare(s2) > 0;
+}
+bool operator>(const CString& s1, LPCSTR s2) {
+    return s1.Compare(s2) > 0;
+}
+bool operator>(LPCSTR s1, const CString& s2) {
+    return s2.Compare(s1) < 0;
+}
+bool operator<=(const CString& s1, const CString& s2) {
+    return s1.Compare(s2) <= 0;
+}
+bool operator<=(const CString& s1, LPCSTR s2) {
+    return s1.Compare(s2) <= 0;
+}
+bool operator<=(LPCSTR s1, const CString& s2) {
+    return s2.Compare(s1) >= 0;
+}
+bool operator>=(const CString& s1, const CString& s2) {
+    return s1.Compare(s2) >= 0;
+}
+bool operator>=(const CString& s1, LPCSTR s2) {
+    return s1.Compare(s2) >= 0;
+}
+bool operator>=(LPCSTR s1, const CString& s2) {
+    return s2.Compare(s1) <= 0;
+}
 
 void AfxFormatStrings(CString& rString, LPCSTR lpszFormat, LPCSTR const* rglpsz, int nString) {
     CString out;

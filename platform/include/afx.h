@@ -54,7 +54,7 @@ void AfxAssertValidObject(const CObject* pOb, LPCSTR lpszFileName, int nLine);
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema; // 0xFFFF: not serializable
+    UINT m_wSchema;                  // 0xFFFF: not serializable
     CObject* (*m_pfnCreateObject)(); // null: no dynamic creation
     CRuntimeClass* m_pBaseClass;
 
@@ -89,21 +89,27 @@ public:                                                                         
     DECLARE_DYNCREATE(class_name)                                                                  \
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                  \
+#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                   \
     CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), wSchema,       \
                                                    pfnNew, RUNTIME_CLASS(base_class_name)};        \
     static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                      \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    CRuntimeClass* class_name::GetRuntimeClass() const {                                           \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
-    CObject* class_name::CreateObject() { return new class_name; }                                 \
+    CObject* class_name::CreateObject() {                                                          \
+        return new class_name;                                                                     \
+    }                                                                                              \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
-    CObject* class_name::CreateObject() { return new class_name; }                                 \
+    CObject* class_name::CreateObject() {                                                          \
+        return new class_name;                                                                     \
+    }                                                                                              \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)     \
     CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                         \
         pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                  \

@@ -26,10 +26,18 @@ using POSITION = AFX_POSITION_TAG*;
 namespace corvane::afx {
 
 // Element serialization, one overload per element type that can be archived.
-inline void serialize_element(CArchive& ar, BYTE& e) { ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e); }
-inline void serialize_element(CArchive& ar, WORD& e) { ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e); }
-inline void serialize_element(CArchive& ar, DWORD& e) { ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e); }
-inline void serialize_element(CArchive& ar, CString& e) { ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e); }
+inline void serialize_element(CArchive& ar, BYTE& e) {
+    ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e);
+}
+inline void serialize_element(CArchive& ar, WORD& e) {
+    ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e);
+}
+inline void serialize_element(CArchive& ar, DWORD& e) {
+    ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e);
+}
+inline void serialize_element(CArchive& ar, CString& e) {
+    ar.IsStoring() ? (void)(ar << e) : (void)(ar >> e);
+}
 inline void serialize_element(CArchive& ar, CObject*& e) {
     if (ar.IsStoring())
         ar << e;
@@ -330,7 +338,9 @@ protected:
 // ---------------------------------------------------------------------------
 // [Maps]
 
-inline UINT hash_key(WORD key) { return static_cast<UINT>(key >> 4); }
+inline UINT hash_key(WORD key) {
+    return static_cast<UINT>(key >> 4);
+}
 inline UINT hash_key(void* key) {
     return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(key) >> 4);
 }
@@ -477,7 +487,9 @@ protected:
 
 #define AFX_SERIALIZE_DECLARE_DYNAMIC(fn)
 #define AFX_SERIALIZE_DECLARE_SERIAL(fn)                                                           \
-    void Serialize(CArchive& ar) override { fn(ar); }
+    void Serialize(CArchive& ar) override {                                                        \
+        fn(ar);                                                                                    \
+    }
 
 AFX_DECLARE_ARRAY(CByteArray, BYTE, BYTE, DECLARE_SERIAL)
 AFX_DECLARE_ARRAY(CWordArray, WORD, WORD, DECLARE_SERIAL)

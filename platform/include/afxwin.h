@@ -238,13 +238,13 @@ enum AfxSig : UINT {
 #define CN_UPDATE_COMMAND_UI 0xFFFF
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;                    // window message, WM_COMMAND for commands
-    UINT nCode;                       // notification code (commands)
-    UINT nID;                         // first control or command id
-    UINT nLastID;                     // last id of a range
-    UINT nSig;                        // AfxSig
-    AFX_PMSG pfn;                     // the handler
-    const UINT* pnRegisteredMessage;  // ON_REGISTERED_MESSAGE: where the number is
+    UINT nMessage;                   // window message, WM_COMMAND for commands
+    UINT nCode;                      // notification code (commands)
+    UINT nID;                        // first control or command id
+    UINT nLastID;                    // last id of a range
+    UINT nSig;                       // AfxSig
+    AFX_PMSG pfn;                    // the handler
+    const UINT* pnRegisteredMessage; // ON_REGISTERED_MESSAGE: where the number is
 };
 
 struct AFX_MSGMAP {
@@ -266,7 +266,9 @@ public:                                                                         
     const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
         using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
@@ -276,7 +278,7 @@ public:                                                                         
     { 0, 0, 0, 0, AfxSig_end, nullptr, nullptr }                                                   \
     }                                                                                              \
     ;                                                                                              \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};  \
     return &messageMap;                                                                            \
     }
 
@@ -291,7 +293,8 @@ template <class Sig> using wnd_member = Sig CWnd::*;
      0,                                                                                            \
      0,                                                                                            \
      sig,                                                                                          \
-     ::corvane::afx::window_handler(static_cast<::corvane::afx::wnd_member<type>>(&ThisClass::fn)), \
+     ::corvane::afx::window_handler(                                                               \
+         static_cast<::corvane::afx::wnd_member<type>>(&ThisClass::fn)),                           \
      nullptr},
 
 #define ON_WM_CREATE() AFX_WM_ENTRY(WM_CREATE, AfxSig_is, int(LPCREATESTRUCT), OnCreate)
@@ -307,25 +310,29 @@ template <class Sig> using wnd_member = Sig CWnd::*;
 #define ON_WM_MOVE() AFX_WM_ENTRY(WM_MOVE, AfxSig_vii, void(int, int), OnMove)
 #define ON_WM_SHOWWINDOW() AFX_WM_ENTRY(WM_SHOWWINDOW, AfxSig_vbw, void(BOOL, UINT), OnShowWindow)
 #define ON_WM_ENABLE() AFX_WM_ENTRY(WM_ENABLE, AfxSig_vb, void(BOOL), OnEnable)
-#define ON_WM_ACTIVATE()                                                                           \
-    AFX_WM_ENTRY(WM_ACTIVATE, AfxSig_vwWb, void(UINT, CWnd*, BOOL), OnActivate)
-#define ON_WM_ACTIVATEAPP() AFX_WM_ENTRY(WM_ACTIVATEAPP, AfxSig_vbh, void(BOOL, HTASK), OnActivateApp)
+#define ON_WM_ACTIVATE() AFX_WM_ENTRY(WM_ACTIVATE, AfxSig_vwWb, void(UINT, CWnd*, BOOL), OnActivate)
+#define ON_WM_ACTIVATEAPP()                                                                        \
+    AFX_WM_ENTRY(WM_ACTIVATEAPP, AfxSig_vbh, void(BOOL, HTASK), OnActivateApp)
 #define ON_WM_SETFOCUS() AFX_WM_ENTRY(WM_SETFOCUS, AfxSig_vW, void(CWnd*), OnSetFocus)
 #define ON_WM_KILLFOCUS() AFX_WM_ENTRY(WM_KILLFOCUS, AfxSig_vW, void(CWnd*), OnKillFocus)
-#define ON_WM_LBUTTONDOWN() AFX_WM_ENTRY(WM_LBUTTONDOWN, AfxSig_vwp, void(UINT, CPoint), OnLButtonDown)
+#define ON_WM_LBUTTONDOWN()                                                                        \
+    AFX_WM_ENTRY(WM_LBUTTONDOWN, AfxSig_vwp, void(UINT, CPoint), OnLButtonDown)
 #define ON_WM_LBUTTONUP() AFX_WM_ENTRY(WM_LBUTTONUP, AfxSig_vwp, void(UINT, CPoint), OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK()                                                                      \
     AFX_WM_ENTRY(WM_LBUTTONDBLCLK, AfxSig_vwp, void(UINT, CPoint), OnLButtonDblClk)
-#define ON_WM_RBUTTONDOWN() AFX_WM_ENTRY(WM_RBUTTONDOWN, AfxSig_vwp, void(UINT, CPoint), OnRButtonDown)
+#define ON_WM_RBUTTONDOWN()                                                                        \
+    AFX_WM_ENTRY(WM_RBUTTONDOWN, AfxSig_vwp, void(UINT, CPoint), OnRButtonDown)
 #define ON_WM_RBUTTONUP() AFX_WM_ENTRY(WM_RBUTTONUP, AfxSig_vwp, void(UINT, CPoint), OnRButtonUp)
 #define ON_WM_RBUTTONDBLCLK()                                                                      \
     AFX_WM_ENTRY(WM_RBUTTONDBLCLK, AfxSig_vwp, void(UINT, CPoint), OnRButtonDblClk)
-#define ON_WM_MBUTTONDOWN() AFX_WM_ENTRY(WM_MBUTTONDOWN, AfxSig_vwp, void(UINT, CPoint), OnMButtonDown)
+#define ON_WM_MBUTTONDOWN()                                                                        \
+    AFX_WM_ENTRY(WM_MBUTTONDOWN, AfxSig_vwp, void(UINT, CPoint), OnMButtonDown)
 #define ON_WM_MBUTTONUP() AFX_WM_ENTRY(WM_MBUTTONUP, AfxSig_vwp, void(UINT, CPoint), OnMButtonUp)
 #define ON_WM_MOUSEMOVE() AFX_WM_ENTRY(WM_MOUSEMOVE, AfxSig_vwp, void(UINT, CPoint), OnMouseMove)
 #define ON_WM_MOUSEACTIVATE()                                                                      \
     AFX_WM_ENTRY(WM_MOUSEACTIVATE, AfxSig_iWww, int(CWnd*, UINT, UINT), OnMouseActivate)
-#define ON_WM_SETCURSOR() AFX_WM_ENTRY(WM_SETCURSOR, AfxSig_bWww, BOOL(CWnd*, UINT, UINT), OnSetCursor)
+#define ON_WM_SETCURSOR()                                                                          \
+    AFX_WM_ENTRY(WM_SETCURSOR, AfxSig_bWww, BOOL(CWnd*, UINT, UINT), OnSetCursor)
 #define ON_WM_NCHITTEST() AFX_WM_ENTRY(WM_NCHITTEST, AfxSig_wp, UINT(CPoint), OnNcHitTest)
 #define ON_WM_CHAR() AFX_WM_ENTRY(WM_CHAR, AfxSig_vwww, void(UINT, UINT, UINT), OnChar)
 #define ON_WM_KEYDOWN() AFX_WM_ENTRY(WM_KEYDOWN, AfxSig_vwww, void(UINT, UINT, UINT), OnKeyDown)
@@ -336,12 +343,15 @@ template <class Sig> using wnd_member = Sig CWnd::*;
 #define ON_WM_SYSKEYUP() AFX_WM_ENTRY(WM_SYSKEYUP, AfxSig_vwww, void(UINT, UINT, UINT), OnSysKeyUp)
 #define ON_WM_GETDLGCODE() AFX_WM_ENTRY(WM_GETDLGCODE, AfxSig_wv, UINT(), OnGetDlgCode)
 #define ON_WM_TIMER() AFX_WM_ENTRY(WM_TIMER, AfxSig_vw, void(UINT), OnTimer)
-#define ON_WM_VSCROLL() AFX_WM_ENTRY(WM_VSCROLL, AfxSig_vwwS, void(UINT, UINT, CScrollBar*), OnVScroll)
-#define ON_WM_HSCROLL() AFX_WM_ENTRY(WM_HSCROLL, AfxSig_vwwS, void(UINT, UINT, CScrollBar*), OnHScroll)
+#define ON_WM_VSCROLL()                                                                            \
+    AFX_WM_ENTRY(WM_VSCROLL, AfxSig_vwwS, void(UINT, UINT, CScrollBar*), OnVScroll)
+#define ON_WM_HSCROLL()                                                                            \
+    AFX_WM_ENTRY(WM_HSCROLL, AfxSig_vwwS, void(UINT, UINT, CScrollBar*), OnHScroll)
 #define ON_WM_INITMENU() AFX_WM_ENTRY(WM_INITMENU, AfxSig_vM, void(CMenu*), OnInitMenu)
 #define ON_WM_INITMENUPOPUP()                                                                      \
     AFX_WM_ENTRY(WM_INITMENUPOPUP, AfxSig_vMwb, void(CMenu*, UINT, BOOL), OnInitMenuPopup)
-#define ON_WM_MENUSELECT() AFX_WM_ENTRY(WM_MENUSELECT, AfxSig_vwwh, void(UINT, UINT, HMENU), OnMenuSelect)
+#define ON_WM_MENUSELECT()                                                                         \
+    AFX_WM_ENTRY(WM_MENUSELECT, AfxSig_vwwh, void(UINT, UINT, HMENU), OnMenuSelect)
 #define ON_WM_SYSCOMMAND() AFX_WM_ENTRY(WM_SYSCOMMAND, AfxSig_vwl, void(UINT, LPARAM), OnSysCommand)
 #define ON_WM_QUERYENDSESSION()                                                                    \
     AFX_WM_ENTRY(WM_QUERYENDSESSION, AfxSig_bv, BOOL(), OnQueryEndSession)
@@ -350,44 +360,90 @@ template <class Sig> using wnd_member = Sig CWnd::*;
 // Commands and control notifications (WM_COMMAND). A menu item, an accelerator
 // and a button's BN_CLICKED all arrive with code 0 and so reach ON_COMMAND.
 #define ON_COMMAND(id, memberFxn)                                                                  \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vcmd,           \
-     static_cast<AFX_PMSG>(&ThisClass::memberFxn), nullptr},
+    {WM_COMMAND,                                                                                   \
+     CN_COMMAND,                                                                                   \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(id),                                                                        \
+     AfxSig_vcmd,                                                                                  \
+     static_cast<AFX_PMSG>(&ThisClass::memberFxn),                                                 \
+     nullptr},
 #define ON_COMMAND_EX(id, memberFxn)                                                               \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_bwcmd,          \
-     ::corvane::afx::command_handler(static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)), \
+    {WM_COMMAND,                                                                                   \
+     CN_COMMAND,                                                                                   \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(id),                                                                        \
+     AfxSig_bwcmd,                                                                                 \
+     ::corvane::afx::command_handler(                                                              \
+         static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
      nullptr},
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                                 \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_bwcmd,      \
-     ::corvane::afx::command_handler(static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)), \
+    {WM_COMMAND,                                                                                   \
+     CN_COMMAND,                                                                                   \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(idLast),                                                                    \
+     AfxSig_bwcmd,                                                                                 \
+     ::corvane::afx::command_handler(                                                              \
+         static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
      nullptr},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vwcmd,      \
-     ::corvane::afx::command_handler(static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)), \
+    {WM_COMMAND,                                                                                   \
+     CN_COMMAND,                                                                                   \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(idLast),                                                                    \
+     AfxSig_vwcmd,                                                                                 \
+     ::corvane::afx::command_handler(                                                              \
+         static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
      nullptr},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                        \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_cmdui, \
-     ::corvane::afx::command_handler(static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)), \
+    {WM_COMMAND,                                                                                   \
+     CN_UPDATE_COMMAND_UI,                                                                         \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(id),                                                                        \
+     AfxSig_cmdui,                                                                                 \
+     ::corvane::afx::command_handler(                                                              \
+         static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)),                       \
      nullptr},
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast),           \
+    {WM_COMMAND,                                                                                   \
+     CN_UPDATE_COMMAND_UI,                                                                         \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(idLast),                                                                    \
      AfxSig_cmduiw,                                                                                \
-     ::corvane::afx::command_handler(static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)), \
+     ::corvane::afx::command_handler(                                                              \
+         static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)),                       \
      nullptr},
 #define ON_CONTROL(wNotifyCode, id, memberFxn)                                                     \
-    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id),    \
-     AfxSig_vcmd, static_cast<AFX_PMSG>(&ThisClass::memberFxn), nullptr},
+    {WM_COMMAND,                                                                                   \
+     static_cast<UINT>(wNotifyCode),                                                               \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(id),                                                                        \
+     AfxSig_vcmd,                                                                                  \
+     static_cast<AFX_PMSG>(&ThisClass::memberFxn),                                                 \
+     nullptr},
 #define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                       \
-    {WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
+    {WM_COMMAND,                                                                                   \
+     static_cast<UINT>(wNotifyCode),                                                               \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(idLast),                                                                    \
      AfxSig_vwcmd,                                                                                 \
-     ::corvane::afx::command_handler(static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)), \
+     ::corvane::afx::command_handler(                                                              \
+         static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
      nullptr},
 #define ON_MESSAGE(message, memberFxn)                                                             \
-    {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl,                                              \
+    {static_cast<UINT>(message),                                                                   \
+     0,                                                                                            \
+     0,                                                                                            \
+     0,                                                                                            \
+     AfxSig_lwl,                                                                                   \
      ::corvane::afx::window_handler(                                                               \
          static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)),                   \
      nullptr},
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                         \
-    {0xC000, 0, 0, 0, AfxSig_lwl,                                                                  \
+    {0xC000,                                                                                       \
+     0,                                                                                            \
+     0,                                                                                            \
+     0,                                                                                            \
+     AfxSig_lwl,                                                                                   \
      ::corvane::afx::window_handler(                                                               \
          static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)),                   \
      &nMessageVariable},
@@ -517,8 +573,8 @@ public:
     BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
                     BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                    BYTE nPitchAndFamily, LPCSTR lpszFacename);
+                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                    LPCSTR lpszFacename);
     operator HFONT() const { return HFONT(m_hObject); }
 };
 
@@ -622,7 +678,8 @@ public:
     BOOL DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
 
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                DWORD dwRop);
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                     int nSrcWidth, int nSrcHeight, DWORD dwRop);
     COLORREF GetPixel(int x, int y) const;
@@ -707,10 +764,8 @@ public:
     BOOL DestroyMenu();
 
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, LPCSTR lpszNewItem = nullptr);
-    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0,
-                    LPCSTR lpszNewItem = nullptr);
-    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0,
-                    LPCSTR lpszNewItem = nullptr);
+    BOOL InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0, LPCSTR lpszNewItem = nullptr);
+    BOOL ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem = 0, LPCSTR lpszNewItem = nullptr);
     BOOL DeleteMenu(UINT nPosition, UINT nFlags);
     BOOL RemoveMenu(UINT nPosition, UINT nFlags);
     UINT CheckMenuItem(UINT nIDCheckItem, UINT nCheck);
@@ -1046,7 +1101,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
-    LPCSTR m_lpDialogTemplate = nullptr; // name or MAKEINTRESOURCE id
+    LPCSTR m_lpDialogTemplate = nullptr;  // name or MAKEINTRESOURCE id
     const void* m_lpDialogInit = nullptr; // a template in memory (CreateIndirect)
     CWnd* m_pParentWnd = nullptr;
     UINT m_nIDHelp = 0;
@@ -1188,9 +1243,9 @@ public:
     CFrameWnd();
     ~CFrameWnd() override;
 
-    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName,
-                DWORD dwStyle = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr, DWORD dwExStyle = 0,
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr,
+                LPCSTR lpszMenuName = nullptr, DWORD dwExStyle = 0,
                 CCreateContext* pContext = nullptr);
     // The menu, accelerators and title (the first part of string nIDResource)
     // from the resources of that id, and the view from pContext.
@@ -1281,11 +1336,11 @@ class CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
 public:
     enum DocStringIndex {
-        windowTitle,     // the frame's title
-        docName,         // the root of new documents' titles
-        fileNewName,     // the document type's name
-        filterName,      // the file dialog's filter text
-        filterExt,       // its extension (".crv")
+        windowTitle, // the frame's title
+        docName,     // the root of new documents' titles
+        fileNewName, // the document type's name
+        filterName,  // the file dialog's filter text
+        filterExt,   // its extension (".crv")
         regFileTypeId,
         regFileTypeName
     };

@@ -11,7 +11,9 @@ namespace {
 CTestApp theApp;
 }
 
-CTestApp& test_app() { return theApp; }
+CTestApp& test_app() {
+    return theApp;
+}
 
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
 ON_COMMAND(100, On100)

@@ -136,9 +136,9 @@ TEST_F(DialogTest, DialogsTakeTheApplicationsColoursExceptForEdits) {
     HWND hWndCheck = ::GetDlgItem(dlg.m_hWnd, IDC_CHECK);
     HWND hWndName = ::GetDlgItem(dlg.m_hWnd, IDC_NAME);
     auto ctlcolor = [&](HWND hWndChild, UINT type) {
-        return HBRUSH(static_cast<WORD>(::SendMessage(
-            dlg.m_hWnd, WM_CTLCOLOR, static_cast<WPARAM>(hDC),
-            MAKELPARAM(static_cast<WORD>(hWndChild), static_cast<WORD>(type)))));
+        return HBRUSH(static_cast<WORD>(
+            ::SendMessage(dlg.m_hWnd, WM_CTLCOLOR, static_cast<WPARAM>(hDC),
+                          MAKELPARAM(static_cast<WORD>(hWndChild), static_cast<WORD>(type)))));
     };
     EXPECT_EQ(ctlcolor(hWndCheck, CTLCOLOR_BTN), test_app().m_hDlgBkBrush);
     EXPECT_EQ(::GetTextColor(hDC), RGB(0, 0, 128));

@@ -38,7 +38,9 @@ IMPLEMENT_DYNCREATE(CNotesDoc, CDocument)
 class CNotesView : public CView {
     DECLARE_DYNCREATE(CNotesView)
 public:
-    void OnDraw(CDC* pDC) override { pDC->TextOut(0, 0, static_cast<CNotesDoc*>(GetDocument())->m_text); }
+    void OnDraw(CDC* pDC) override {
+        pDC->TextOut(0, 0, static_cast<CNotesDoc*>(GetDocument())->m_text);
+    }
 };
 IMPLEMENT_DYNCREATE(CNotesView, CView)
 
@@ -61,7 +63,9 @@ void write_file(const fs::path& path, const std::string& bytes) {
 }
 
 // A CString as an archive writes it: a length byte and the characters.
-std::string archived(const std::string& text) { return std::string(1, char(text.size())) + text; }
+std::string archived(const std::string& text) {
+    return std::string(1, char(text.size())) + text;
+}
 
 class DocumentTest : public AfxTest {
 protected:
@@ -160,7 +164,8 @@ TEST_F(DocumentTest, AFailedOpenReportsAndKeepsTheDocument) {
     const Case cases[] = {
         {"damaged.nts", std::string("\x20short", 6), "Unexpected file format."},
         {"missing.nts", "",
-         "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+         "%1\nCannot find this file.\nPlease verify that the correct path and file name are "
+         "given."},
     };
     for (const Case& c : cases) {
         fs::path path = dir / c.name;
@@ -188,8 +193,8 @@ TEST_F(DocumentTest, SaveModifiedAsksAndFollowsTheAnswer) {
     EXPECT_FALSE(doc.SaveModified());
     test_app().reply = IDNO;
     EXPECT_TRUE(doc.SaveModified());
-    EXPECT_EQ(test_app().prompts,
-              (std::vector<std::string>{"Save changes to notes.nts?", "Save changes to notes.nts?"}));
+    EXPECT_EQ(test_app().prompts, (std::vector<std::string>{"Save changes to notes.nts?",
+                                                            "Save changes to notes.nts?"}));
 }
 
 TEST_F(DocumentTest, TheSingleDocumentCycleOfNewOpenSaveAndClose) {

@@ -8,7 +8,9 @@ namespace {
 
 using corvane::kernel::HandleKind;
 
-std::size_t live(HandleKind kind) { return corvane::kernel::handle_table().live(kind); }
+std::size_t live(HandleKind kind) {
+    return corvane::kernel::handle_table().live(kind);
+}
 
 using GdiWrapperTest = AfxTest;
 

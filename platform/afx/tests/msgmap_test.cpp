@@ -11,6 +11,8 @@
 namespace {
 
 std::vector<std::string> g_log;
+// A registered message's number is known only at run time.
+UINT g_nRegistered = 0;
 
 std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string text(const char* format, ...) {
@@ -42,6 +44,7 @@ public:
     afx_msg LRESULT OnUser(WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(wParam) * 1000 + lParam;
     }
+    afx_msg LRESULT OnRegistered(WPARAM, LPARAM lParam) { return lParam * 2; }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -56,6 +59,7 @@ ON_UPDATE_COMMAND_UI(2, OnUpdateTwo)
 ON_COMMAND_RANGE(10, 19, OnRange)
 ON_EN_CHANGE(7, OnEditChange)
 ON_MESSAGE(WM_USER + 1, OnUser)
+ON_REGISTERED_MESSAGE(g_nRegistered, OnRegistered)
 END_MESSAGE_MAP()
 
 class CDerivedWnd : public CBaseWnd {
@@ -80,13 +84,13 @@ TEST(MessageMaps, DispatchUnpacksParametersAndWalksTheBaseMaps) {
         const char* expected;
     };
     const Case cases[] = {
-        {WM_PAINT, 0, 0, "derived paint"},                        // derived entry overrides
+        {WM_PAINT, 0, 0, "derived paint"}, // derived entry overrides
         {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 0xFFFE), "base down 1 3,-2"}, // base map
         {WM_CHAR, 'a', MAKELPARAM(2, 0x001E), "base char 97 2 001E"},
         {WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 200), "base size 0 320x200"},
-        {WM_COMMAND, 1, 0, "derived one"},                        // a menu command
-        {WM_COMMAND, 14, 0, "base range 14"},                     // a range in the base
-        {WM_COMMAND, 15, 0, "derived fifteen"},                   // a single id beats the range
+        {WM_COMMAND, 1, 0, "derived one"},      // a menu command
+        {WM_COMMAND, 14, 0, "base range 14"},   // a range in the base
+        {WM_COMMAND, 15, 0, "derived fifteen"}, // a single id beats the range
         {WM_COMMAND, 7, MAKELPARAM(0x1234, EN_CHANGE), "base edit change"},
         {WM_COMMAND, 1, MAKELPARAM(0x1234, BN_CLICKED), "derived one"}, // a button's click
     };
@@ -110,6 +114,10 @@ TEST(MessageMaps, DisabledCommandsAndUnknownOnesAreNotRun) {
     EXPECT_TRUE(g_log.empty());
     EXPECT_TRUE(wnd.OnWndMsg(WM_USER + 1, 4, 2, &lResult));
     EXPECT_EQ(lResult, 4002);
+    EXPECT_FALSE(wnd.OnWndMsg(0xC123, 0, 21, &lResult));
+    g_nRegistered = 0xC123;
+    EXPECT_TRUE(wnd.OnWndMsg(0xC123, 0, 21, &lResult));
+    EXPECT_EQ(lResult, 42);
 }
 
 // The four targets of the command route, each recording the commands it takes.

@@ -67,37 +67,35 @@ TEST(RuntimeClass, DynamicCreationMakesTheDerivedObject) {
 
 TEST(Exceptions, CatchDeletesTheObjectAndThrowLastPassesItOn) {
     int caught = 0;
-    TRY {
-        TRY {
-            AfxThrowFileException(CFileException::diskFull, 28);
-        }
-        CATCH(CMemoryException, e) {
-            ADD_FAILURE() << "wrong handler";
-        }
-        AND_CATCH(CFileException, e) {
-            EXPECT_EQ(e->m_cause, CFileException::diskFull);
-            ++caught;
-            THROW_LAST();
-        }
-        END_CATCH
-    }
-    CATCH_ALL(e) {
-        EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CFileException)));
-        ++caught;
-    }
-    END_CATCH_ALL
-    EXPECT_EQ(caught, 2);
+    TRY{TRY{AfxThrowFileException(CFileException::diskFull, 28);
+}
+CATCH(CMemoryException, e) {
+    ADD_FAILURE() << "wrong handler";
+}
+AND_CATCH(CFileException, e) {
+    EXPECT_EQ(e->m_cause, CFileException::diskFull);
+    ++caught;
+    THROW_LAST();
+}
+END_CATCH
+} // namespace
+CATCH_ALL(e) {
+    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CFileException)));
+    ++caught;
+}
+END_CATCH_ALL
+EXPECT_EQ(caught, 2);
 
-    // The static out-of-memory object survives being caught.
-    for (int i = 0; i < 2; ++i) {
-        TRY {
-            AfxThrowMemoryException();
-        }
-        CATCH(CMemoryException, e) {
-            EXPECT_FALSE(e->m_bAutoDelete);
-        }
-        END_CATCH
+// The static out-of-memory object survives being caught.
+for (int i = 0; i < 2; ++i) {
+    TRY {
+        AfxThrowMemoryException();
     }
+    CATCH(CMemoryException, e) {
+        EXPECT_FALSE(e->m_bAutoDelete);
+    }
+    END_CATCH
+}
 }
 
 } // namespace

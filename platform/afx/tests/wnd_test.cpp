@@ -38,8 +38,8 @@ using WindowTest = AfxTest;
 TEST_F(WindowTest, CreateAttachesTheObjectFromNcCreateOn) {
     g_seen.clear();
     CRecordWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "Recorder", WS_OVERLAPPED, 10, 10, 100,
-                             80, HWND(), HMENU()));
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "Recorder", WS_OVERLAPPED, 10, 10, 100, 80,
+                             HWND(), HMENU()));
     EXPECT_EQ(g_seen, (std::vector<std::string>{"nccreate", "create Recorder"}));
     EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
     EXPECT_EQ(CWnd::FromHandle(wnd.m_hWnd), &wnd);
@@ -159,7 +159,8 @@ TEST_F(WindowTest, DestroyingTheObjectDestroysItsWindow) {
     HWND hWnd;
     {
         CWnd wnd;
-        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "scoped", WS_OVERLAPPED, 0, 0, 40, 40, HWND(), HMENU()));
+        ASSERT_TRUE(
+            wnd.CreateEx(0, nullptr, "scoped", WS_OVERLAPPED, 0, 0, 40, 40, HWND(), HMENU()));
         hWnd = wnd.m_hWnd;
     }
     EXPECT_FALSE(::IsWindow(hWnd));
