@@ -657,8 +657,9 @@ void invalidate_tree(Window* w) {
             invalidate_tree(c);
 }
 
-// Moves w in its siblings' order; true when the order changed.
-bool reorder(Window* w, HWND after) {
+// Moves w in its siblings' order; true when the order changed, with the
+// siblings that changed places in `moved`.
+bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
     auto& siblings = w->parent->children;
     const std::vector<Window*> before = siblings;
     Window* a = window_from(after);
@@ -684,19 +685,22 @@ bool reorder(Window* w, HWND after) {
     } else {
         return false;
     }
-    // Owned windows stay above their owner.
+    // Owned windows stay above their owner, in their own order.
     if (is_top_level(w)) {
         std::vector<Window*> owned;
         for (Window* t : siblings)
             if (t->owner == w && sibling_index(t) > sibling_index(w))
                 owned.push_back(t);
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-            unlink(*it);
-            auto pos = std::find(siblings.begin(), siblings.end(), w);
-            siblings.insert(pos, *it);
+        for (Window* o : owned) {
+            unlink(o);
+            siblings.insert(std::find(siblings.begin(), siblings.end(), w), o);
         }
     }
-    return siblings != before;
+    // Every sibling whose place changed shows differently now.
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (i >= before.size() || siblings[i] != before[i])
+            moved.push_back(siblings[i]);
+    return !moved.empty();
 }
 
 } // namespace
@@ -737,8 +741,13 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     const RECT old_rect = w->rect;
     const RECT old_client = w->client;
     bool zchanged = false;
+    std::vector<Window*> restacked;
     if (!(flags & SWP_NOZORDER))
-        zchanged = reorder(w, wp.hwndInsertAfter);
+        zchanged = reorder(w, wp.hwndInsertAfter, restacked);
+    corvane::gdi::Region restacked_area;
+    for (Window* r : restacked)
+        if (r != w)
+            restacked_area.unite(covered_area(r));
     RECT nr = w->rect;
     if (!(flags & SWP_NOMOVE))
         OffsetRect(&nr, wp.x - nr.left, wp.y - nr.top);
@@ -777,6 +786,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
         }
         corvane::gdi::Region exposed = old_area;
         if (zchanged) {
+            exposed.unite(restacked_area);
             invalidate_screen(exposed, nullptr);
         } else {
             exposed.subtract(new_area);
@@ -1181,8 +1191,11 @@ namespace corvane::user {
 
 namespace {
 
-Window* child_at(Window* w, POINT screen, bool skip_disabled) {
-    for (Window* c : w->children) {
+// The deepest window at the point among w's children from position `first`
+// of the Z-order on; w itself when none of them holds the point.
+Window* child_at(Window* w, POINT screen, bool skip_disabled, std::size_t first = 0) {
+    for (std::size_t i = first; i < w->children.size(); ++i) {
+        Window* c = w->children[i];
         if (!(c->style & WS_VISIBLE))
             continue;
         const RECT r = screen_rect(c);
@@ -1203,6 +1216,13 @@ Window* child_at(Window* w, POINT screen, bool skip_disabled) {
 Window* window_at(POINT screen, bool skip_disabled) {
     Window* w = child_at(state().desktop, screen, skip_disabled);
     return w == state().desktop ? nullptr : w;
+}
+
+Window* window_below_at(Window* w, POINT screen, bool skip_disabled) {
+    Window* parent = w->parent;
+    const auto it = std::find(parent->children.begin(), parent->children.end(), w);
+    const auto next = static_cast<std::size_t>(it - parent->children.begin()) + 1;
+    return child_at(parent, screen, skip_disabled, next);
 }
 
 } // namespace corvane::user

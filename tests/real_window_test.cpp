@@ -1,0 +1,127 @@
+// The program in a real SDL window on an X server (Xvfb), clicked with xdotool:
+// the click must reach it through the host's input and activate the window
+// under it. Skipped where Xvfb or xdotool is missing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool have(const char* tool) {
+    const std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+int free_display() {
+    for (int d = 90; d < 140; ++d)
+        if (!fs::exists("/tmp/.X" + std::to_string(d) + "-lock") &&
+            !fs::exists("/tmp/.X11-unix/X" + std::to_string(d)))
+            return d;
+    return -1;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The hwnd of the window whose text is `text` in a tree dump.
+std::string hwnd_of(const std::string& tree, const std::string& text) {
+    const auto at = tree.find("\"text\": \"" + text + "\"");
+    if (at == std::string::npos)
+        return {};
+    const auto start = tree.rfind("{\"hwnd\": ", at);
+    if (start == std::string::npos)
+        return {};
+    const auto from = start + 9;
+    return tree.substr(from, tree.find(',', from) - from);
+}
+
+std::string field(const std::string& tree, const std::string& name) {
+    const auto at = tree.find("\"" + name + "\": ");
+    if (at == std::string::npos)
+        return {};
+    const auto from = at + name.size() + 4;
+    return tree.substr(from, tree.find(',', from) - from);
+}
+
+class XServer {
+public:
+    explicit XServer(int display) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string d = ":" + std::to_string(display);
+            execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ready_ = fs::exists(socket);
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+TEST(RealWindow, AClickFromTheXServerReachesTheProgram) {
+    if (!have("Xvfb") || !have("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    const int display = free_display();
+    if (display < 0)
+        GTEST_SKIP() << "no free X display number";
+    XServer x(display);
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    const fs::path work = fs::temp_directory_path() / ("corvane_real_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    {
+        std::ofstream script(work / "script.txt");
+        // Long enough for xdotool to find the window and click; then dump and end.
+        script << "wait 4000\ntree tree.json\nquit\n";
+    }
+    const std::string d = ":" + std::to_string(display);
+    const std::string run = "cd '" + work.string() + "' && DISPLAY=" + d + " '" WINDOWS_DEMO
+                            "' --scale 1 --script script.txt > out.txt 2>&1 &";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    // The main window's plain child lies at screen (204, 73)..(354, 153).
+    const std::string click = "DISPLAY=" + d +
+                              " xdotool search --sync --name Corvane"
+                              " mousemove --window %1 250 100 click 1 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(("timeout 20 sh -c '" + click + "'").c_str()), 0);
+    for (int i = 0; i < 200 && !fs::exists(work / "tree.json"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string tree = slurp(work / "tree.json");
+    ASSERT_FALSE(tree.empty()) << slurp(work / "out.txt");
+    EXPECT_EQ(slurp(work / "out.txt").find("headless"), std::string::npos) << "fell back to headless";
+    const std::string main = hwnd_of(tree, "Corvane Windows");
+    ASSERT_FALSE(main.empty());
+    EXPECT_EQ(field(tree, "active"), main);
+    EXPECT_EQ(field(tree, "beeps"), "1");
+    fs::remove_all(work);
+}
+
+} // namespace
