@@ -532,6 +532,77 @@ TEST_F(Objects, BadHandlesFailWithTheClassicResults) {
     EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, HDC{}, 0, 0, SRCCOPY));
 }
 
+TEST_F(Objects, EveryCallRefusesNullStaleAndForeignDcs) {
+    HDC stale = CreateCompatibleDC(HDC{});
+    DeleteDC(stale);
+    static int dummy;
+    HDC foreign{kernel::handle_table().add(kernel::HandleKind::Window, &dummy)};
+    RECT r{0, 0, 4, 4};
+    POINT pts[3] = {{0, 0}, {3, 0}, {0, 3}};
+    SIZE size{};
+    TEXTMETRIC tm{};
+    char face[8];
+    int widths[2];
+    HBITMAP bitmap = CreateBitmap(2, 2, 1, 1, nullptr);
+    HRGN rgn = CreateRectRgn(0, 0, 1, 1);
+    HICON icon = LoadIcon(HINSTANCE{}, IDI_HAND);
+    std::uint64_t before = pixels_written();
+    for (HDC bad : {HDC{}, stale, foreign}) {
+        EXPECT_EQ(SelectObject(bad, GetStockObject(BLACK_PEN)), HGDIOBJ{});
+        EXPECT_EQ(SaveDC(bad), 0);
+        EXPECT_FALSE(RestoreDC(bad, -1));
+        EXPECT_FALSE(DeleteDC(bad));
+        if (bad) { // null asks for a DC compatible with the screen
+            EXPECT_EQ(CreateCompatibleDC(bad), HDC{});
+        }
+        EXPECT_EQ(CreateCompatibleBitmap(bad, 2, 2), HBITMAP{});
+        EXPECT_EQ(SetBkColor(bad, 0), CLR_INVALID);
+        EXPECT_EQ(SetBkMode(bad, OPAQUE), 0);
+        EXPECT_EQ(SetROP2(bad, R2_COPYPEN), 0);
+        EXPECT_EQ(GetTextAlign(bad), 0);
+        EXPECT_FALSE(LineTo(bad, 1, 1));
+        EXPECT_FALSE(Rectangle(bad, 0, 0, 2, 2));
+        EXPECT_FALSE(Ellipse(bad, 0, 0, 2, 2));
+        EXPECT_FALSE(Polygon(bad, pts, 3));
+        EXPECT_FALSE(Polyline(bad, pts, 3));
+        EXPECT_EQ(SetPixel(bad, 0, 0, 0), CLR_INVALID);
+        EXPECT_EQ(GetPixel(bad, 0, 0), CLR_INVALID);
+        EXPECT_FALSE(FillRect(bad, &r, HBRUSH(GetStockObject(BLACK_BRUSH))));
+        EXPECT_FALSE(FrameRect(bad, &r, HBRUSH(GetStockObject(BLACK_BRUSH))));
+        InvertRect(bad, &r);
+        DrawFocusRect(bad, &r);
+        EXPECT_FALSE(PatBlt(bad, 0, 0, 1, 1, PATCOPY));
+        EXPECT_FALSE(BitBlt(bad, 0, 0, 1, 1, HDC{}, 0, 0, BLACKNESS));
+        EXPECT_FALSE(StretchBlt(bad, 0, 0, 2, 2, HDC{}, 0, 0, 1, 1, WHITENESS));
+        EXPECT_FALSE(TextOut(bad, 0, 0, "x", 1));
+        EXPECT_FALSE(ExtTextOut(bad, 0, 0, 0, nullptr, "x", 1, nullptr));
+        EXPECT_EQ(GetTextExtent(bad, "x", 1), 0u);
+        EXPECT_FALSE(GetTextExtentPoint(bad, "x", 1, &size));
+        EXPECT_FALSE(GetTextMetrics(bad, &tm));
+        EXPECT_EQ(GetTextFace(bad, sizeof face, face), 0);
+        EXPECT_FALSE(GetCharWidth(bad, 'a', 'b', widths));
+        EXPECT_EQ(SelectClipRgn(bad, rgn), ERROR);
+        EXPECT_EQ(IntersectClipRect(bad, 0, 0, 1, 1), ERROR);
+        EXPECT_EQ(GetClipBox(bad, &r), ERROR);
+        EXPECT_FALSE(FillRgn(bad, rgn, HBRUSH(GetStockObject(BLACK_BRUSH))));
+        EXPECT_FALSE(DrawIcon(bad, 0, 0, icon));
+        EXPECT_EQ(CreateDIBitmap(bad, nullptr, 0, nullptr, nullptr, 0), HBITMAP{});
+        EXPECT_EQ(GetDeviceCaps(bad, HORZRES), 0);
+    }
+    EXPECT_EQ(pixels_written(), before);
+    // Objects of the wrong kind where a particular one is asked for.
+    HDC dc = canvas(2, 2);
+    HGDIOBJ pen = GetStockObject(BLACK_PEN);
+    EXPECT_FALSE(FillRect(dc, &r, HBRUSH(pen)));
+    EXPECT_EQ(CreatePatternBrush(HBITMAP(pen)), HBRUSH{});
+    EXPECT_EQ(CombineRgn(HRGN(pen), rgn, rgn, RGN_OR), ERROR);
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, HICON{bitmap.value()}));
+    EXPECT_EQ(GetObject(HGDIOBJ{dc.value()}, 14, &r), 0);
+    EXPECT_EQ(kernel::handle_table().remove(foreign.value(), kernel::HandleKind::Window), &dummy);
+    DeleteObject(bitmap);
+    DeleteObject(rgn);
+}
+
 TEST_F(Objects, StockObjectsSurviveDeletion) {
     HGDIOBJ black = GetStockObject(BLACK_BRUSH);
     EXPECT_TRUE(DeleteObject(black));
