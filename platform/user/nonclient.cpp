@@ -731,8 +731,9 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
             send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
         else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             send(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-        else if (wParam == HTVSCROLL || wParam == HTHSCROLL || wParam == HTMENU)
-            return nc_button_down(w, wParam, lParam, msg);
+        else if (wParam == HTVSCROLL || wParam == HTHSCROLL || wParam == HTMENU ||
+                 wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
+            return nc_button_down(w, wParam, lParam, msg); // a quick second press is a press
         return 0;
     case WM_SYSCOMMAND: return sys_command(w, wParam, lParam);
     default: handled = false; return 0;
