@@ -31,6 +31,7 @@ struct ComboData {
     bool focused = false;
     bool button_down = false;
     int sel_at_drop = -1;
+    DWORD list_bars = 0; // the scroll bar styles given to the combo box are its list's
 };
 
 ControlTable<ComboData> g_combos;
@@ -321,14 +322,18 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     switch (msg) {
-    case WM_NCCREATE:
-        g_combos.create(hwnd);
+    case WM_NCCREATE: {
+        ComboData& data = g_combos.create(hwnd);
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        data.list_bars = style & (WS_VSCROLL | WS_HSCROLL);
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~data.list_bars));
         return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         const LONG style = static_cast<LONG>(GetWindowLong(hwnd, GWL_STYLE));
         const UINT kind = kind_of(hwnd);
-        DWORD list_style = WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
+        DWORD list_style = WS_BORDER | c->list_bars | LBS_NOTIFY;
         if (style & CBS_SORT) {
             list_style |= LBS_SORT;
         }

@@ -798,7 +798,7 @@ BOOL WINAPI IsDialogMessage(HWND hwndDlg, MSG FAR* lpmsg) {
     }
     const UINT msg = lpmsg->message;
     if (msg != WM_KEYDOWN && msg != WM_CHAR && msg != WM_SYSCHAR) {
-        DispatchMessage(lpmsg);
+        dispatch(lpmsg);
         return TRUE;
     }
     HWND target = lpmsg->hwnd;

@@ -47,6 +47,7 @@ struct ListData {
     bool focused = false;
     bool mouse_down = false;
     bool redraw = true;
+    bool wants_bar = false; // made with WS_VSCROLL: the bar comes and goes with the items
     HWND combo; // the combo box whose drop-down list this is
 };
 
@@ -129,7 +130,7 @@ int max_top(HWND hwnd, const ListData& l) {
 
 void update_scroll_bar(HWND hwnd, const ListData& l) {
     const LONG style = style_of(hwnd);
-    if (!(style & WS_VSCROLL) || !l.redraw) {
+    if (!l.wants_bar || !l.redraw) {
         return;
     }
     const int top_max = max_top(hwnd, l);
@@ -456,6 +457,7 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ListData& data = g_lists.create(hwnd);
         data.item_height = measure_item_height(hwnd, HFONT());
         data.redraw = !(style_of(hwnd) & LBS_NOREDRAW);
+        data.wants_bar = style_of(hwnd) & WS_VSCROLL;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     case WM_CREATE:
