@@ -18,3 +18,4 @@ target_include_directories(user_templates_corpuslib PUBLIC ${PROJECT_SOURCE_DIR}
 corvane_warnings(user_templates_corpuslib)
 corvane_add_corpus_test(dialog dialog_fuzz.cpp user_templates_corpuslib)
 corvane_add_corpus_test(menu menu_fuzz.cpp user_templates_corpuslib)
+corvane_add_corpus_test(tabpage tabpage_fuzz.cpp corvane_tabdlg)
