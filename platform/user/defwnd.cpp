@@ -10,25 +10,20 @@ namespace corvane::user {
 
 namespace {
 
-// Alt (or F10) pressed and released with no other key between opens the menu.
-UINT g_menu_key = 0;
-
 LRESULT key_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* top = top_level_of(w);
     const bool alt = (lParam >> 29) & 1;
     switch (msg) {
     case WM_SYSKEYDOWN:
-        g_menu_key = (wParam == VK_MENU || wParam == VK_F10) ? wParam : 0;
         if (wParam == VK_F4 && alt && top)
             send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
-    case WM_KEYDOWN:
-        g_menu_key = 0;
-        return 0;
     case WM_SYSKEYUP:
-        if (g_menu_key == wParam && top)
+        // Alt (or F10) pressed and let go with no other key or click between opens the menu.
+        if (state().lone_key == wParam && top) {
+            state().lone_key = 0;
             send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        g_menu_key = 0;
+        }
         return 0;
     case WM_SYSCHAR:
         if (alt && top && wParam != VK_TAB && wParam != VK_ESCAPE)
@@ -137,8 +132,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-    case WM_SYSCHAR:
-    case WM_KEYDOWN: return key_default(w, msg, wParam, lParam);
+    case WM_SYSCHAR: return key_default(w, msg, wParam, lParam);
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
     default: return 0;

@@ -248,7 +248,7 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
                 return false;
             if (hit != HTTRANSPARENT)
                 break;
-            target = is_top_level(target) ? nullptr : target->parent;
+            target = is_top_level(target) ? nullptr : window_below_at(target, raw.pt, true);
         }
         if (!target)
             return false;
@@ -284,7 +284,7 @@ bool finish_raw_input(const RawInput& raw, MSG& msg) {
             if (!(k & 0x80))
                 k ^= 0x01;
             k |= 0x80;
-            s.alt_alone = raw.vk == VK_MENU;
+            s.lone_key = (raw.vk == VK_MENU || raw.vk == VK_F10) ? raw.vk : 0;
         } else {
             k &= static_cast<BYTE>(~0x80);
         }
@@ -297,6 +297,8 @@ bool finish_raw_input(const RawInput& raw, MSG& msg) {
         static constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
         BYTE& k = s.key_state[kButtonKeys[raw.button]];
         k = raw.down ? static_cast<BYTE>(k | 0x80) : static_cast<BYTE>(k & ~0x80);
+        if (raw.down)
+            s.lone_key = 0;
     }
     Window* w = window_from(msg.hwnd);
     if (!w)

@@ -145,7 +145,7 @@ void reset_user() {
     s.beeps = 0;
     s.clock = 0;
     s.peek_idle_once = false;
-    s.alt_alone = false;
+    s.lone_key = 0;
     s.live_windows = 0;
     gdi::reset_gdi();
     kernel::reset_kernel();

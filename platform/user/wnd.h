@@ -147,7 +147,7 @@ struct UserState {
     BYTE async_state[256]{}; // as the raw input left it
     BYTE async_pressed[256]{};
     POINT cursor{};
-    bool alt_alone = false; // Alt went down and no other key since
+    UINT lone_key = 0; // Alt or F10 when no other key or button went down since
     HCURSOR cursor_shape;
     int cursor_count = 0;
 
@@ -186,6 +186,9 @@ RECT screen_rect(const Window* w);
 RECT screen_client(const Window* w);
 bool really_visible(const Window* w);
 Window* window_at(POINT screen, bool skip_disabled);
+// Where a point goes on from a child that answered HTTRANSPARENT: the window
+// at it among the siblings below, else the parent.
+Window* window_below_at(Window* w, POINT screen, bool skip_disabled);
 void destroy_all_windows();
 void free_zombie(Window* w);
 

@@ -120,6 +120,32 @@ TEST_F(Frames, CloseBySystemCommandAndAltF4) {
     EXPECT_FALSE(IsWindow(b));
 }
 
+TEST_F(Frames, AltAloneAndAltWithALetterAskForTheMenu) {
+    const HWND w = top("w", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetFocus(child(w, 1, 0, 0, 10, 10));
+    const auto keys = [](std::initializer_list<std::pair<UINT, bool>> list) {
+        for (const auto& [vk, down] : list)
+            raw_key(vk, down);
+        pump();
+    };
+    watch({WM_SYSCOMMAND});
+    keys({{VK_MENU, true}, {VK_MENU, false}});
+    keys({{VK_F10, true}, {VK_F10, false}});
+    keys({{VK_MENU, true}, {'D', true}, {'D', false}, {VK_MENU, false}});
+    keys({{VK_MENU, true}, {VK_MENU, true}, {VK_MENU, false}}); // held long: still alone
+    raw_mouse_move(50, 50);
+    raw_key(VK_MENU, true);
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    keys({{VK_MENU, false}}); // a click between: no menu
+    std::vector<std::pair<WPARAM, LPARAM>> got;
+    for (const Logged& l : recorder().log)
+        got.emplace_back(l.wParam & 0xFFF0, l.lParam);
+    const std::vector<std::pair<WPARAM, LPARAM>> want = {
+        {SC_KEYMENU, 0}, {SC_KEYMENU, 0}, {SC_KEYMENU, 'd'}, {SC_KEYMENU, 0}};
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(Frames, ScrollWindowMovesThePixelsAndInvalidatesWhatItUncovers) {
     const HWND w = top("w", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
     const HWND c = child(w, 1, 10, 10, 20, 20, WS_CHILD | WS_VISIBLE | WS_BORDER);
