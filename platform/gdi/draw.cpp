@@ -105,8 +105,7 @@ public:
         long long err = 2 * minor * (i + 1) - major - 2 * major * n;
         for (; i < end; ++i) {
             long long m = m0 + ms * i, nn = n0 + ns * n;
-            plot(static_cast<int>(x_major ? m : nn), static_cast<int>(x_major ? nn : m),
-                 static_cast<int>((phase + i) % std::max(dashes_.length, 1)));
+            plot(static_cast<int>(x_major ? m : nn), static_cast<int>(x_major ? nn : m), phase + i);
             if (err > 0) {
                 ++n;
                 err -= 2 * major;
@@ -116,6 +115,8 @@ public:
     }
 
     void finish() {
+        count_pixels(written_);
+        written_ = 0;
         if (squares_.empty())
             return;
         Region area = Region::from_rects(squares_);
@@ -129,10 +130,11 @@ public:
     }
 
 private:
-    // Pixel `pos` of the dash pattern.
-    void plot(int x, int y, int pos) {
+    // A pixel `step` pixels into the pen's dash pattern.
+    void plot(int x, int y, long long step) {
         bool on = true;
         if (dashes_.count) {
+            auto pos = static_cast<int>(step % dashes_.length);
             int run = 0;
             for (int i = 0, acc = 0; i < dashes_.count; ++i) {
                 acc += dashes_.runs[static_cast<std::size_t>(i)];
@@ -155,7 +157,7 @@ private:
         std::uint32_t& d = dc_.surface->row(y)[x];
         std::uint32_t p = on ? color_ : gap_color_;
         d = rop2_ == R2_COPYPEN ? p : apply_rop2(rop2_, p, d);
-        count_pixels(1);
+        ++written_;
     }
 
     Dc& dc_;
@@ -167,6 +169,7 @@ private:
     int rop2_;
     Dashes dashes_;
     std::vector<RECT> squares_;
+    std::uint64_t written_ = 0;
 };
 
 const PenObject& pen_or_black(const Dc& dc) {
@@ -471,6 +474,7 @@ void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc) {
     if (r <= l || b <= t)
         return;
     ClipTest clip(*dc);
+    std::uint64_t written = 0;
     // Device pixels whose coordinates add up to an even number are inverted; each
     // border pixel once, so that a second call restores what the first changed.
     auto flip = [&](int x, int y) {
@@ -480,7 +484,7 @@ void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc) {
         if (!clip(px, py))
             return;
         dc->surface->row(py)[px] ^= 0xFFFFFF;
-        count_pixels(1);
+        ++written;
     };
     // Only the part of the border the clip can show is walked.
     const RECT& cb = clip.bounds();
@@ -497,6 +501,7 @@ void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc) {
         if (r - 1 > l)
             flip(r - 1, y);
     }
+    count_pixels(written);
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD fdwRop) {
