@@ -7,7 +7,7 @@ corvane_add_test(NAME user_dialogs_unit_test
 target_include_directories(user_dialogs_unit_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
 
 corvane_add_test(NAME user_dialogs_test
-  SOURCES dialog_test.cpp controls_test.cpp menu_test.cpp
+  SOURCES dialog_test.cpp controls_test.cpp menu_test.cpp msgbox_test.cpp filedlg_test.cpp
   LIBS corvane_user)
 target_include_directories(user_dialogs_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
 corvane_add_resources(user_dialogs_test dialogs_test.rc)
