@@ -308,6 +308,40 @@ TEST_F(TabPaintTest, CaptionColoursDisabledGreyAndNoColourCarriedOn) {
     dlg.DestroyWindow();
 }
 
+TEST_F(TabPaintTest, TabsAfterTheCurrentOneGoBackToTheDrawingFont) {
+    // Only a selected-caption font: the other tabs are drawn in the dialog's.
+    LOGFONT lf = {};
+    lf.lfHeight = 24;
+    lf.lfWeight = FW_BOLD;
+    lstrcpy(lf.lfFaceName, "Arial");
+    CFont big;
+    ASSERT_TRUE(big.CreateFontIndirect(&lf));
+    TabConfig config = ExampleConfig();
+    config.pTabFont = nullptr;
+    config.pSelFont = &big;
+    CRecordingTabDlg dlg(config);
+    SetExample(dlg);
+    Canvas actual(340, 320);
+    dlg.PaintTabs(&actual.dc);
+
+    CFont* pDialogFont = CFont::FromHandle(HFONT(static_cast<WORD>(dlg.SendMessage(WM_GETFONT))));
+    Canvas expected(340, 320);
+    expected.dc.SetBkMode(TRANSPARENT);
+    expected.dc.SetTextAlign(TA_CENTER | TA_TOP);
+    CFont* pOld = expected.dc.SelectObject(pDialogFont);
+    const int cy = expected.dc.GetTextExtent("y", 1).cy;
+    const int Y = 100 - cy - 3;
+    expected.dc.TextOut(152, Y, "C", 1); // tab 2, right after the current tab
+    expected.dc.SelectObject(pOld);
+    // Tab 2's caption cell, inside its outline.
+    for (int y = Y; y < Y + cy; ++y) {
+        for (int x = 128; x < 177; ++x) {
+            ASSERT_EQ(actual.at(x, y), expected.at(x, y)) << x << "," << y;
+        }
+    }
+    dlg.DestroyWindow();
+}
+
 TEST_F(TabPaintTest, BitmapIsCopiedBesideTheNearEdgeInBothStyles) {
     TabConfig config = ExampleConfig();
     config.nBitmaps = 1;

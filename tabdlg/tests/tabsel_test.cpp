@@ -235,6 +235,17 @@ TEST_F(TabSelectTest, SharedPageNeverSwitchesButEverythingElseHappens) {
     dlg->DestroyWindow();
 }
 
+TEST_F(TabSelectTest, OkReportsTheCurrentTabsDeactivationCancelReportsNothing) {
+    auto dlg = Open();
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(dlg->log, (std::vector<std::string>{"cancel"}));
+    dlg->log.clear();
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(dlg->log.size(), 1u);
+    EXPECT_EQ(dlg->log[0].substr(0, 27), "deactivated 1 'Check Boxes'");
+    dlg->DestroyWindow();
+}
+
 // A modeless dialog that goes away inside a notification, object and all.
 class CVanishingTabDlg : public CRecordingTabDlg {
 public:
