@@ -13,7 +13,9 @@
 
 namespace {
 
-BOOL CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 void Put16(std::vector<std::uint8_t>& v, unsigned w) {
     v.push_back(static_cast<std::uint8_t>(w & 0xFF));
@@ -41,9 +43,9 @@ HWND MakeHost() {
     for (unsigned v : {10u, 10u, 200u, 150u}) {
         Put16(t, v);
     }
-    t.push_back(0);            // no menu
-    PutString(t, "");          // the dialog class
-    PutString(t, "Host");      // caption
+    t.push_back(0);       // no menu
+    PutString(t, "");     // the dialog class
+    PutString(t, "Host"); // caption
     Put16(t, 8);
     PutString(t, "MS Sans Serif");
     for (unsigned v : {10u, 20u, 150u, 100u, 101u}) {
@@ -56,8 +58,7 @@ HWND MakeHost() {
     PutString(t, "");
     t.push_back(0);
     static std::vector<std::uint8_t> bytes = t;
-    return CreateDialogIndirect(corvane::kernel::main_instance(), bytes.data(), nullptr,
-                                HostProc);
+    return CreateDialogIndirect(corvane::kernel::main_instance(), bytes.data(), nullptr, HostProc);
 }
 
 } // namespace

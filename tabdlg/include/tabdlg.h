@@ -69,10 +69,9 @@ public:
     // CTabDialog::OnInitDialog. The dialog owns the caption and page-name
     // lists and their strings from now on; the bitmap and colour lists stay
     // the caller's. A font argument is a caller's font or TAB_DEFAULT_FONT.
-    void SetTabInfo(CPtrArray* pTitles, CPtrArray* pPageNames, UINT nPlaceholderID,
-                    int nInitialTab, CWordArray* pBitmaps, CDWordArray* pColors,
-                    CFont* pTabFont, CFont* pSelFont, CFont* pPageFont, COLORREF crSelText,
-                    int nMaxPerRow);
+    void SetTabInfo(CPtrArray* pTitles, CPtrArray* pPageNames, UINT nPlaceholderID, int nInitialTab,
+                    CWordArray* pBitmaps, CDWordArray* pColors, CFont* pTabFont, CFont* pSelFont,
+                    CFont* pPageFont, COLORREF crSelText, int nMaxPerRow);
 
     // Single tabs. An index outside the tabs does nothing (an empty string).
     void SetTabCaption(int nTab, LPCSTR lpszCaption);
@@ -107,43 +106,43 @@ public:
     virtual BOOL OnTabChanging(int nTab, CString* pCaption);
 
     // Fields, read and written by every unit of the library.
-    CPtrArray* m_pTabTitles;    // CString* per tab; owned
-    CPtrArray* m_pPageNames;    // CString* per tab or null (no page); owned
-    CWordArray* m_pTabBitmaps;  // HBITMAP per tab, or null; the caller's
-    CDWordArray* m_pTabColors;  // caption COLORREF per tab, or null; the caller's
-    BOOL m_bVertical;           // tabs down the left edge, captions turned
-    int m_nPrevTab;             // current before the last change; -1 until then
+    CPtrArray* m_pTabTitles;   // CString* per tab; owned
+    CPtrArray* m_pPageNames;   // CString* per tab or null (no page); owned
+    CWordArray* m_pTabBitmaps; // HBITMAP per tab, or null; the caller's
+    CDWordArray* m_pTabColors; // caption COLORREF per tab, or null; the caller's
+    BOOL m_bVertical;          // tabs down the left edge, captions turned
+    int m_nPrevTab;            // current before the last change; -1 until then
     int m_nCurTab;
-    BOOL m_bChanging;           // a change is in progress
-    BOOL m_bTitleFocus;         // the focus title window has the focus
-    BOOL m_bSharedPage;         // all tabs share one page
-    RECT m_rcPage;              // the page area, from the placeholder
+    BOOL m_bChanging;   // a change is in progress
+    BOOL m_bTitleFocus; // the focus title window has the focus
+    BOOL m_bSharedPage; // all tabs share one page
+    RECT m_rcPage;      // the page area, from the placeholder
     int m_nTabWidth;
-    int m_nGap;                 // width of "y": the spacing unit
-    int m_nTabsPerRow;          // tabs in the first row, capacity of every row
+    int m_nGap;        // width of "y": the spacing unit
+    int m_nTabsPerRow; // tabs in the first row, capacity of every row
     int m_nRows;
-    int m_nTextHeight;          // depth of a caption row
+    int m_nTextHeight; // depth of a caption row
     TabPageSet FAR* m_pPageSet;
-    CPtrArray m_tabRects;       // RECT* hit rectangles, in drawing order
-    CWordArray m_rectTabIndex;  // tab of each hit rectangle
-    CWordArray m_tabFlags;      // per tab; bit 0: disabled
+    CPtrArray m_tabRects;      // RECT* hit rectangles, in drawing order
+    CWordArray m_rectTabIndex; // tab of each hit rectangle
+    CWordArray m_tabFlags;     // per tab; bit 0: disabled
     UINT m_nPlaceholderID;
-    int m_nRowShift;            // stagger between rows
+    int m_nRowShift; // stagger between rows
     int m_cxBitmap;
     int m_cyBitmap;
     BOOL m_bSquareTabs;
-    CFont* m_pFont;             // measuring and drawing font; never owned
-    CFont* m_pTabFont;          // captions of tabs that are not current
-    CFont* m_pSelFont;          // caption of the current tab
-    CFont* m_pPageFont;         // font of the page controls
+    CFont* m_pFont;     // measuring and drawing font; never owned
+    CFont* m_pTabFont;  // captions of tabs that are not current
+    CFont* m_pSelFont;  // caption of the current tab
+    CFont* m_pPageFont; // font of the page controls
     BOOL m_bOwnTabFont;
     BOOL m_bOwnSelFont;
     BOOL m_bOwnPageFont;
-    COLORREF m_crSelText;       // caption colour of the current tab; 0: none
-    CWordArray m_rowStart;      // first tab of each row; position 0 lies next to the page
+    COLORREF m_crSelText;  // caption colour of the current tab; 0: none
+    CWordArray m_rowStart; // first tab of each row; position 0 lies next to the page
     CTabTitleWnd* m_pTitleWnd;
-    CString m_strTitle;         // caption shown by the focus title window
-    int m_nSelRowY;             // caption top of the current tab's row, across
+    CString m_strTitle; // caption shown by the focus title window
+    int m_nSelRowY;     // caption top of the current tab's row, across
     int m_nMaxPerRow;
 
 protected:

@@ -37,14 +37,14 @@
 
 // One page. The caller fills the first four fields; the builder fills the rest.
 struct TabPage {
-    HINSTANCE hInstance;   // module whose resources hold the template
-    LPCSTR lpszTemplate;   // DIALOG resource name; read only while the page is added
-    SHORT nPageID;         // identifier used by TabPageSetSelect
-    WORD wFlags;           // TPF_*
-    HGLOBAL hTemplate;     // the loaded template, locked while held
-    WORD nItems;           // control items in the template
-    LPBYTE lpFirstItem;    // first item, inside the locked template
-    HWND FAR* lphwndControls; // one handle per item while the controls exist, else null
+    HINSTANCE hInstance;       // module whose resources hold the template
+    LPCSTR lpszTemplate;       // DIALOG resource name; read only while the page is added
+    SHORT nPageID;             // identifier used by TabPageSetSelect
+    WORD wFlags;               // TPF_*
+    HGLOBAL hTemplate;         // the loaded template, locked while held
+    WORD nItems;               // control items in the template
+    LPBYTE lpFirstItem;        // first item, inside the locked template
+    HWND FAR* lphwndControls;  // one handle per item while the controls exist, else null
     const BYTE* lpTemplateEnd; // the byte after the template: no read goes past it
 };
 
@@ -76,15 +76,15 @@ BOOL TabPageUnload(TabPage FAR* lpPage);
 
 // The pages of one tab dialog, in one locked global memory block.
 struct TabPageSet {
-    WORD nNotifyID;      // wParam of the notifications
-    HWND hDlg;           // parent of the page controls, receiver of the notifications
-    WORD nPlaceholderID; // control whose top-left corner is every page's origin
-    BOOL bOwnBlock;      // TabPageSetDestroy frees the set's own block
-    SHORT nPages;        // records in lpPages
-    SHORT nLoaded;       // pages whose controls exist
-    SHORT nHighMark;     // discarding starts when nLoaded exceeds this (0: never)
-    SHORT nLowMark;      // and stops when nLoaded has come down to this
-    SHORT nCurPageID;    // the current page, -1 for none
+    WORD nNotifyID;       // wParam of the notifications
+    HWND hDlg;            // parent of the page controls, receiver of the notifications
+    WORD nPlaceholderID;  // control whose top-left corner is every page's origin
+    BOOL bOwnBlock;       // TabPageSetDestroy frees the set's own block
+    SHORT nPages;         // records in lpPages
+    SHORT nLoaded;        // pages whose controls exist
+    SHORT nHighMark;      // discarding starts when nLoaded exceeds this (0: never)
+    SHORT nLowMark;       // and stops when nLoaded has come down to this
+    SHORT nCurPageID;     // the current page, -1 for none
     TabPage FAR* lpPages; // the records in the order they were added
 };
 

@@ -151,8 +151,8 @@ void CTabDialog::FreeOwnFonts() {
 
 void CTabDialog::SetTabInfo(CPtrArray* pTitles, CPtrArray* pPageNames, UINT nPlaceholderID,
                             int nInitialTab, CWordArray* pBitmaps, CDWordArray* pColors,
-                            CFont* pTabFont, CFont* pSelFont, CFont* pPageFont,
-                            COLORREF crSelText, int nMaxPerRow) {
+                            CFont* pTabFont, CFont* pSelFont, CFont* pPageFont, COLORREF crSelText,
+                            int nMaxPerRow) {
     // A second call starts afresh: what the first one handed over is freed,
     // unless the same lists come again.
     if (m_pTabTitles == pTitles) {
@@ -251,10 +251,14 @@ void CTabDialog::OnOK() {
     CDialog::OnOK();
 }
 
-void CTabDialog::OnCancel() { CDialog::OnCancel(); }
+void CTabDialog::OnCancel() {
+    CDialog::OnCancel();
+}
 
 void CTabDialog::OnTabActivated(int /*nTab*/, CString* /*pCaption*/) {}
 
 void CTabDialog::OnTabDeactivated(int /*nTab*/, CString* /*pCaption*/) {}
 
-BOOL CTabDialog::OnTabChanging(int /*nTab*/, CString* /*pCaption*/) { return TRUE; }
+BOOL CTabDialog::OnTabChanging(int /*nTab*/, CString* /*pCaption*/) {
+    return TRUE;
+}

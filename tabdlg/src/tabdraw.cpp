@@ -55,12 +55,12 @@ void TabDrawLines(CDC* pDC, const TabLineList& lines, CPen* pGreyPen, BOOL bVert
 // ---------------------------------------------------------------------------
 
 void DrawTab(CDC* pDC, int cyText, int nEnd, int nStart, int nAcross, int nGap, CPen* pGreyPen,
-             BOOL bCurrent, BOOL bLastShort, int nRowEnd, int nPageStart, int nRow,
-             BOOL bRowFull, int nRowShift, HBITMAP hBitmap, BOOL bSquare, CTabDialog* pDlg) {
+             BOOL bCurrent, BOOL bLastShort, int nRowEnd, int nPageStart, int nRow, BOOL bRowFull,
+             int nRowShift, HBITMAP hBitmap, BOOL bSquare, CTabDialog* pDlg) {
     TabDrawLines(pDC,
-                 TabOutlineLines(cyText, nEnd, nStart, nAcross, nGap, bCurrent, bLastShort,
-                                 nRowEnd, nPageStart, nRow, bRowFull, nRowShift, bSquare,
-                                 pDlg->m_bVertical, pDlg->m_rcPage),
+                 TabOutlineLines(cyText, nEnd, nStart, nAcross, nGap, bCurrent, bLastShort, nRowEnd,
+                                 nPageStart, nRow, bRowFull, nRowShift, bSquare, pDlg->m_bVertical,
+                                 pDlg->m_rcPage),
                  pGreyPen, pDlg->m_bVertical);
     if (!hBitmap) {
         return;

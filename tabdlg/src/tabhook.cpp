@@ -12,7 +12,9 @@ HHOOK g_hTabKeyHook;
 
 namespace {
 
-BOOL KeyDown(int nVirtKey) { return (GetKeyState(nVirtKey) & 0x1000) != 0; }
+BOOL KeyDown(int nVirtKey) {
+    return (GetKeyState(nVirtKey) & 0x1000) != 0;
+}
 
 constexpr DWORD kAltHeld = 0x20000000;
 constexpr DWORD kWasDown = 0x40000000;
@@ -99,4 +101,6 @@ void TabLibInit() {
     g_strTitleClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, nullptr, nullptr, nullptr);
 }
 
-void TabLibTerm() { UnhookWindowsHookEx(g_hTabKeyHook); }
+void TabLibTerm() {
+    UnhookWindowsHookEx(g_hTabKeyHook);
+}

@@ -97,7 +97,7 @@ namespace {
 
 struct TabShiftInfo {
     CTabDialog* pDialog;
-    int nShift;       // the depth of the tab area
+    int nShift; // the depth of the tab area
     HWND hWndDialog;
 };
 
@@ -130,7 +130,9 @@ BOOL CALLBACK TabShiftChildProc(HWND hWnd, LPARAM lParam) {
 
 } // namespace
 
-void CTabDialog::RotateRows() { TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab); }
+void CTabDialog::RotateRows() {
+    TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab);
+}
 
 // ---------------------------------------------------------------------------
 // 3. OnInitDialog
@@ -177,8 +179,8 @@ BOOL CTabDialog::OnInitDialog() {
     if (pPlaceholder != nullptr) {
         pPlaceholder->GetWindowRect(&m_rcPage);
     }
-    const int nAvail = m_bVertical ? m_rcPage.bottom - m_rcPage.top
-                                   : m_rcPage.right - m_rcPage.left;
+    const int nAvail =
+        m_bVertical ? m_rcPage.bottom - m_rcPage.top : m_rcPage.right - m_rcPage.left;
     RECT d;
     GetWindowRect(&d);
     const int cyCaption = GetSystemMetrics(SM_CYCAPTION);
@@ -253,8 +255,8 @@ BOOL CTabDialog::OnInitDialog() {
     m_rcPage.bottom += T;
 
     // J. Pages, all built now and hidden; then the starting one is shown.
-    m_pPageSet = TabPageSetCreate(static_cast<WORD>(-1), m_hWnd,
-                                  static_cast<WORD>(m_nPlaceholderID));
+    m_pPageSet =
+        TabPageSetCreate(static_cast<WORD>(-1), m_hWnd, static_cast<WORD>(m_nPlaceholderID));
     if (m_pPageSet != nullptr) {
         const int nNames = m_pPageNames != nullptr ? m_pPageNames->GetSize() : 0;
         for (int j = 0; j < nNames; ++j) {

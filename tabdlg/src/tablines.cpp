@@ -11,10 +11,9 @@
 // 1. One tab
 // ---------------------------------------------------------------------------
 
-TabLineList TabOutlineLines(int cyText, int nEnd, int nStart, int nAcross, int nGap,
-                            BOOL bCurrent, BOOL bLastShort, int nRowEnd, int nPageStart,
-                            int nRow, BOOL bRowFull, int nRowShift, BOOL bSquare, BOOL bVertical,
-                            const RECT& rcPage) {
+TabLineList TabOutlineLines(int cyText, int nEnd, int nStart, int nAcross, int nGap, BOOL bCurrent,
+                            BOOL bLastShort, int nRowEnd, int nPageStart, int nRow, BOOL bRowFull,
+                            int nRowShift, BOOL bSquare, BOOL bVertical, const RECT& rcPage) {
     const int g = nGap / 2;
     const int a0 = nStart - g;
     const int a1 = std::min(nEnd - g, nRowEnd); // no tab reaches past its row's end
@@ -46,8 +45,9 @@ TabLineList TabOutlineLines(int cyText, int nEnd, int nStart, int nAcross, int n
         lines.push_back({TabPen::White, {{a1, cb + 1}, {nRowEnd, cb + 1}}});
     }
     // Highlight under the top edge and inside the near side.
-    lines.push_back({TabPen::White,
-                     {{a1 - 2 - d1, c0 - 4}, {a0 + 1 + d1, c0 - 4}, {a0 + 1, c0}, {a0 + 1, cb + e}}});
+    lines.push_back(
+        {TabPen::White,
+         {{a1 - 2 - d1, c0 - 4}, {a0 + 1 + d1, c0 - 4}, {a0 + 1, c0}, {a0 + 1, cb + e}}});
     if (bCurrent) {
         lines.push_back(
             {TabPen::White,

@@ -23,10 +23,9 @@ using TabLineList = std::vector<TabLine>;
 
 // The lines of one tab, in drawing order. The inputs are those of DrawTab;
 // bVertical and rcPage are the dialog's m_bVertical and m_rcPage.
-TabLineList TabOutlineLines(int cyText, int nEnd, int nStart, int nAcross, int nGap,
-                            BOOL bCurrent, BOOL bLastShort, int nRowEnd, int nPageStart,
-                            int nRow, BOOL bRowFull, int nRowShift, BOOL bSquare, BOOL bVertical,
-                            const RECT& rcPage);
+TabLineList TabOutlineLines(int cyText, int nEnd, int nStart, int nAcross, int nGap, BOOL bCurrent,
+                            BOOL bLastShort, int nRowEnd, int nPageStart, int nRow, BOOL bRowFull,
+                            int nRowShift, BOOL bSquare, BOOL bVertical, const RECT& rcPage);
 
 // A row that holds fewer tabs than a row can, and is not the farthest from the
 // page: the base line of the row behind it is drawn from where that row's

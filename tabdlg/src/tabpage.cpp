@@ -12,8 +12,8 @@
 
 #include <cstring>
 
-LPCSTR const g_controlClassNames[6] = {"Button", "Edit", "Static", "Listbox", "Scrollbar",
-                                       "Combobox"};
+LPCSTR const g_controlClassNames[6] = {"Button",  "Edit",      "Static",
+                                       "Listbox", "Scrollbar", "Combobox"};
 
 HFONT g_hPageFont;
 
@@ -27,7 +27,9 @@ constexpr int kHeaderFixed = 13; // style, item count, x, y, cx, cy
 constexpr int kItemFixed = 14;   // x, y, cx, cy, id, style
 constexpr BYTE kOrdinalMark = 0xFF;
 
-WORD ReadWord(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+WORD ReadWord(const BYTE* p) {
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
 
 DWORD ReadDword(const BYTE* p) {
     return static_cast<DWORD>(ReadWord(p)) | (static_cast<DWORD>(ReadWord(p + 2)) << 16);
@@ -45,12 +47,12 @@ LPBYTE SkipString(LPBYTE p, const BYTE* end) {
 
 // One control item, as read from the template.
 struct TabItem {
-    RECT rc;            // x, y, cx, cy in dialog units (left, top, right, bottom)
+    RECT rc; // x, y, cx, cy in dialog units (left, top, right, bottom)
     WORD wID;
     DWORD dwStyle;
-    LPCSTR lpszClass;   // a predefined class name or the name inside the template
-    LPBYTE lpText;      // inside the template
-    BOOL bOrdinalText;  // the text is 0xFF and a 16-bit ordinal (an icon's name)
+    LPCSTR lpszClass;    // a predefined class name or the name inside the template
+    LPBYTE lpText;       // inside the template
+    BOOL bOrdinalText;   // the text is 0xFF and a 16-bit ordinal (an icon's name)
     LPBYTE lpCreateData; // the creation-data count byte
 };
 
@@ -262,8 +264,7 @@ BOOL TabPageCreateControls(HWND hDlg, WORD nPlaceholderID, TabPage FAR* lpPage) 
         MapDialogRect(hDlg, &rc);
         HWND hCtl = CreateWindow(item.lpszClass, lpszText, item.dwStyle & ~WS_VISIBLE,
                                  rcOrigin.left + rc.left, rcOrigin.top + rc.top, rc.right,
-                                 rc.bottom, hDlg, HMENU(item.wID), hInstance,
-                                 item.lpCreateData);
+                                 rc.bottom, hDlg, HMENU(item.wID), hInstance, item.lpCreateData);
         if (!hCtl) {
             TabPageDestroyControls(lpPage);
             return FALSE;

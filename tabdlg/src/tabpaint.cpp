@@ -120,16 +120,15 @@ void CTabDialog::PaintTabs(CDC* pDC) {
                 m_nSelRowY = Y;
                 RECT rcTitle;
                 if (m_bVertical) {
-                    rcTitle = RECT{pHit->left - 4, pHit->top + 3, pHit->right + 3,
-                                   pHit->bottom - 3};
+                    rcTitle =
+                        RECT{pHit->left - 4, pHit->top + 3, pHit->right + 3, pHit->bottom - 3};
                 } else {
-                    rcTitle = RECT{pHit->left + 3, pHit->top - 4, pHit->right - 3,
-                                   pHit->bottom + 3};
+                    rcTitle =
+                        RECT{pHit->left + 3, pHit->top - 4, pHit->right - 3, pHit->bottom + 3};
                 }
                 m_strTitle = caption;
                 if (m_pTitleWnd != nullptr) {
-                    m_pTitleWnd->MoveWindow(rcTitle.left, rcTitle.top,
-                                            rcTitle.right - rcTitle.left,
+                    m_pTitleWnd->MoveWindow(rcTitle.left, rcTitle.top, rcTitle.right - rcTitle.left,
                                             rcTitle.bottom - rcTitle.top, TRUE);
                 }
             }

@@ -57,8 +57,8 @@ void CTabDialog::SelectTab(UINT nFlags, CPoint point) {
         // A click: the hit rectangles of the last paint name the tab.
         const int nTabs = GetTabCount();
         int i = 0;
-        while (i < nTabs && !(i < m_tabRects.GetSize() &&
-                              PtInRect(static_cast<RECT*>(m_tabRects[i]), point))) {
+        while (i < nTabs &&
+               !(i < m_tabRects.GetSize() && PtInRect(static_cast<RECT*>(m_tabRects[i]), point))) {
             ++i;
         }
         if (i >= nTabs || i >= m_rectTabIndex.GetSize()) {

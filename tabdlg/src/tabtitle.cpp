@@ -8,14 +8,15 @@ ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CTabTitleWnd::CTabTitleWnd(CTabDialog* pTabDlg, const RECT& rc) : m_pTabDlg(pTabDlg) {
-    Create(g_strTitleClass, "TITLE", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, pTabDlg, 0,
-           nullptr);
+    Create(g_strTitleClass, "TITLE", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, pTabDlg, 0, nullptr);
     m_bHasFocus = FALSE;
 }
 
 CTabTitleWnd::~CTabTitleWnd() = default;
 
-void CTabTitleWnd::PostNcDestroy() { delete this; }
+void CTabTitleWnd::PostNcDestroy() {
+    delete this;
+}
 
 void CTabTitleWnd::OnSetFocus(CWnd* /*pOldWnd*/) {
     m_bHasFocus = TRUE;
@@ -30,7 +31,9 @@ void CTabTitleWnd::OnKillFocus(CWnd* /*pNewWnd*/) {
 }
 
 // A click on the caption only takes the focus; it never reaches the dialog.
-void CTabTitleWnd::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) { SetFocus(); }
+void CTabTitleWnd::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) {
+    SetFocus();
+}
 
 void CTabTitleWnd::OnPaint() {
     const CTabDialog* pDlg = m_pTabDlg;

@@ -93,8 +93,8 @@ std::string PointName(const ::testing::TestParamInfo<FaultPoint>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Points, TabFaultTest,
                          ::testing::Values(FaultPoint::GlobalAlloc, FaultPoint::LoadResource,
-                                           FaultPoint::CreateWindow,
-                                           FaultPoint::CreateFontIndirect, FaultPoint::LoadBitmap),
+                                           FaultPoint::CreateWindow, FaultPoint::CreateFontIndirect,
+                                           FaultPoint::LoadBitmap),
                          PointName);
 
 } // namespace

@@ -300,18 +300,18 @@ TEST_F(TabHookTest, CtrlTabWalkThroughTheScriptDriver) {
             activated.push_back(line.substr(0, line.find(" changing")));
         }
     }
-    EXPECT_EQ(activated, (std::vector<std::string>{
-                             "activated 0 'Radio Buttons'", "activated 1 'Check Boxes'",
-                             "activated 2 'Edit Control'", "activated 3 'Demos'",
-                             "activated 4 'List Box'", "activated 5 'About...'",
-                             "activated 0 'Radio Buttons'"}));
+    EXPECT_EQ(activated,
+              (std::vector<std::string>{"activated 0 'Radio Buttons'", "activated 1 'Check Boxes'",
+                                        "activated 2 'Edit Control'", "activated 3 'Demos'",
+                                        "activated 4 'List Box'", "activated 5 'About...'",
+                                        "activated 0 'Radio Buttons'"}));
     // After each step the strip shows its page, with the title over its caption.
-    EXPECT_EQ(dlg.paints, (std::vector<std::string>{
-                              "Radio Buttons under the title page 0",
-                              "Check Boxes under the title page 1",
-                              "Edit Control under the title page 2", "Demos under the title page 3",
-                              "List Box under the title page 4", "About... under the title page 5",
-                              "Radio Buttons under the title page 0"}));
+    EXPECT_EQ(dlg.paints,
+              (std::vector<std::string>{
+                  "Radio Buttons under the title page 0", "Check Boxes under the title page 1",
+                  "Edit Control under the title page 2", "Demos under the title page 3",
+                  "List Box under the title page 4", "About... under the title page 5",
+                  "Radio Buttons under the title page 0"}));
 }
 
 } // namespace

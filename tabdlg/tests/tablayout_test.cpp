@@ -47,22 +47,23 @@ TEST_P(TabBreakRowsTest, BreaksAndWidens) {
     EXPECT_EQ(TabCommonWidth(nTabsPerRow, c.nGap, c.nAvail), c.nCommonWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TabBreakRowsTest,
-    ::testing::Values(
-        // Tab 3 would be the fourth in a row of at most three.
-        BreakCase{"ThreePerRow", 6, 80, 7, 300, 3, {0, 3}, 3, 2, 94},
-        // Without the limit tab 3 still breaks: 80 + 7 + 264 = 351 > 300.
-        BreakCase{"NoLimit", 6, 80, 7, 300, 32000, {0, 3}, 3, 2, 94},
-        // All fit: the row is spread over the whole extent.
-        BreakCase{"OneRow", 6, 80, 7, 600, 32000, {0}, 6, 1, 93},
-        BreakCase{"ThreeRows", 7, 80, 7, 300, 3, {0, 3, 6}, 3, 3, 94},
-        // The test is made for the first tab too; when even it does not fit,
-        // every tab gets a row of its own instead of an empty first row.
-        BreakCase{"FirstTabTooWide", 3, 80, 7, 50, 32000, {0, 1, 2}, 1, 3, 49},
-        BreakCase{"NoTabAllowed", 3, 20, 7, 300, 0, {0, 1, 2}, 1, 3, 299},
-        BreakCase{"NoTabs", 0, 0, 7, 300, 3, {0}, 0, 1, 0}),
-    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TabBreakRowsTest,
+                         ::testing::Values(
+                             // Tab 3 would be the fourth in a row of at most three.
+                             BreakCase{"ThreePerRow", 6, 80, 7, 300, 3, {0, 3}, 3, 2, 94},
+                             // Without the limit tab 3 still breaks: 80 + 7 + 264 = 351 > 300.
+                             BreakCase{"NoLimit", 6, 80, 7, 300, 32000, {0, 3}, 3, 2, 94},
+                             // All fit: the row is spread over the whole extent.
+                             BreakCase{"OneRow", 6, 80, 7, 600, 32000, {0}, 6, 1, 93},
+                             BreakCase{"ThreeRows", 7, 80, 7, 300, 3, {0, 3, 6}, 3, 3, 94},
+                             // The test is made for the first tab too; when even it does not fit,
+                             // every tab gets a row of its own instead of an empty first row.
+                             BreakCase{"FirstTabTooWide", 3, 80, 7, 50, 32000, {0, 1, 2}, 1, 3, 49},
+                             BreakCase{"NoTabAllowed", 3, 20, 7, 300, 0, {0, 1, 2}, 1, 3, 299},
+                             BreakCase{"NoTabs", 0, 0, 7, 300, 3, {0}, 0, 1, 0}),
+                         [](const ::testing::TestParamInfo<BreakCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TabRotateRowsTest, BringsTheCurrentRowNextToThePageKeepingCyclicOrder) {
     CWordArray rowStart;
@@ -108,8 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RepaintCase{"HorizontalShared", FALSE, TRUE, {2, 50, 3000, 106}},
                       RepaintCase{"Vertical", TRUE, FALSE, {-50, 0, 318, 3000}},
                       RepaintCase{"VerticalShared", TRUE, TRUE, {-50, 0, 318, 106}}),
-    [](const ::testing::TestParamInfo<RepaintCase>& info) {
-        return std::string(info.param.name);
-    });
+    [](const ::testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -93,9 +93,9 @@ TEST(TabOutlineLinesTest, FarSideIsClampedToTheRowEnd) {
         a.nEnd = 300;
         a.nGap = 8;
         a.nRowEnd = nRowEnd;
-        const TabLineList lines = TabOutlineLines(16, a.nEnd, a.nStart, a.nAcross, a.nGap, FALSE,
-                                                  FALSE, a.nRowEnd, 10, 0, FALSE, 8, FALSE,
-                                                  FALSE, kPage);
+        const TabLineList lines =
+            TabOutlineLines(16, a.nEnd, a.nStart, a.nAcross, a.nGap, FALSE, FALSE, a.nRowEnd, 10, 0,
+                            FALSE, 8, FALSE, FALSE, kPage);
         EXPECT_EQ(lines[0].points[0].x, nFarSide) << "row end " << nRowEnd;
         EXPECT_EQ(lines[0].points[1].x, nFarSide) << "row end " << nRowEnd;
     }

@@ -14,7 +14,9 @@ namespace {
 
 using tabtest::TemplateBytes;
 
-BOOL CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL CALLBACK HostProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 int CountChildren(HWND hWnd) {
     int n = 0;
@@ -88,9 +90,8 @@ TEST_F(TabPageTest, HeaderWalkFindsTheFirstItem) {
     add("ClassName", WS_POPUP, [](TemplateBytes& t) { t.u8(0).str("MyDialogClass").str("C"); });
     add("Font", WS_POPUP | DS_SETFONT,
         [](TemplateBytes& t) { t.u8(0).str("").str("C").u16(8).str("MS Sans Serif"); });
-    add("Everything", WS_POPUP | DS_SETFONT, [](TemplateBytes& t) {
-        t.u8(0xFF).u16(2).str("Cls").str("Caption").u16(10).str("Arial");
-    });
+    add("Everything", WS_POPUP | DS_SETFONT,
+        [](TemplateBytes& t) { t.u8(0xFF).u16(2).str("Cls").str("Caption").u16(10).str("Arial"); });
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> templates;
     for (const Shape& s : shapes) {
         templates.emplace_back(s.name, s.bytes.bytes());
@@ -251,9 +252,9 @@ TEST_F(TabPageTest, TruncatedAndMalformedTemplatesFailCleanly) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> templates;
     templates.emplace_back("FULL", full.bytes());
     for (std::size_t n = 0; n < full.size(); ++n) {
-        templates.emplace_back("CUT" + std::to_string(n),
-                               std::vector<std::uint8_t>(full.bytes().begin(),
-                                                         full.bytes().begin() + n));
+        templates.emplace_back(
+            "CUT" + std::to_string(n),
+            std::vector<std::uint8_t>(full.bytes().begin(), full.bytes().begin() + n));
     }
     auto malformed = [&](const char* name, auto make) {
         TemplateBytes t;

@@ -80,8 +80,8 @@ std::string Differences(const Canvas& actual, const Canvas& expected) {
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             if (a.pixel(x, y) != e.pixel(x, y) && n++ < 12) {
-                out << "(" << x << "," << y << ") is " << std::hex << a.pixel(x, y)
-                    << " not " << e.pixel(x, y) << std::dec << "\n";
+                out << "(" << x << "," << y << ") is " << std::hex << a.pixel(x, y) << " not "
+                    << e.pixel(x, y) << std::dec << "\n";
             }
         }
     }
@@ -141,9 +141,11 @@ TEST_F(TabPaintTest, WorkedExampleIsDrawnPixelForPixel) {
 
     EXPECT_EQ(dlg.m_nTextHeight, 19);
     ASSERT_EQ(dlg.m_tabRects.GetSize(), 5);
-    const std::vector<std::vector<int>> rects = {
-        {10, 81, 66, 100}, {67, 81, 123, 100}, {124, 81, 180, 100}, {18, 56, 74, 75},
-        {75, 56, 131, 75}};
+    const std::vector<std::vector<int>> rects = {{10, 81, 66, 100},
+                                                 {67, 81, 123, 100},
+                                                 {124, 81, 180, 100},
+                                                 {18, 56, 74, 75},
+                                                 {75, 56, 131, 75}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Rect(dlg.m_tabRects[i]), rects[i]) << i;
         EXPECT_EQ(dlg.m_rectTabIndex[i], i);
@@ -257,8 +259,8 @@ TEST_F(TabPaintTest, VerticalFrameRunsAlongThePageDepthAndRcPageIsKept) {
     }
     EXPECT_EQ(canvas.at(413, 193), kBlack);
     EXPECT_EQ(canvas.at(414, 100), kSentinel);
-    EXPECT_EQ(std::vector<int>({dlg.m_rcPage.left, dlg.m_rcPage.top, dlg.m_rcPage.right,
-                                dlg.m_rcPage.bottom}),
+    EXPECT_EQ(std::vector<int>(
+                  {dlg.m_rcPage.left, dlg.m_rcPage.top, dlg.m_rcPage.right, dlg.m_rcPage.bottom}),
               std::vector<int>({9, 67, 355, 244}));
     // The hit rectangles are the horizontal ones turned.
     EXPECT_EQ(Rect(dlg.m_tabRects[0]), (std::vector<int>{48, 9, 67, 65}));
@@ -357,8 +359,8 @@ TEST_F(TabPaintTest, BitmapIsCopiedBesideTheNearEdgeInBothStyles) {
         Canvas canvas(120, 120);
         canvas.dc.SelectStockObject(BLACK_PEN);
         // a0 = 13 - 3 = 10, c0 = 81: the bitmap goes to along 15, across 82.
-        DrawTab(&canvas.dc, 16, 70, 13, 81, 7, &grey, FALSE, FALSE, 310, 10, 0, FALSE, 8,
-                hBitmap, FALSE, &dlg);
+        DrawTab(&canvas.dc, 16, 70, 13, 81, 7, &grey, FALSE, FALSE, 310, 10, 0, FALSE, 8, hBitmap,
+                FALSE, &dlg);
         for (int y = 0; y < pBits->height(); ++y) {
             for (int x = 0; x < pBits->width(); ++x) {
                 const int cx = bVertical ? 82 + x : 15 + x;

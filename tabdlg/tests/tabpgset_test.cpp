@@ -89,8 +89,8 @@ TEST_F(TabPageSetTest, PagesAddedWithCreateNowAreBuiltDuringTheAddInOrder) {
     EXPECT_EQ(g_notices.size(), 1u);
     EXPECT_EQ(Add("RADIO_DIALOG", 1, TPF_DISCARDABLE | TPF_CREATENOW), 2);
     EXPECT_EQ(Add("MNEMONICS", 2, TPF_DISCARDABLE | TPF_CREATENOW), 3);
-    ASSERT_EQ(Codes(), (std::vector<WORD>{TPN_CONTROLSCREATED, TPN_CONTROLSCREATED,
-                                          TPN_CONTROLSCREATED}));
+    ASSERT_EQ(Codes(),
+              (std::vector<WORD>{TPN_CONTROLSCREATED, TPN_CONTROLSCREATED, TPN_CONTROLSCREATED}));
     EXPECT_EQ(g_notices[0].wParam, 0xFFFF);
     EXPECT_EQ(g_notices[2].nLoaded, 3); // the new page already counts
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(hHost_, 103)));

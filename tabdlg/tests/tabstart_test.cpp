@@ -16,7 +16,9 @@ namespace {
 using tabtest::CRecordingTabDlg;
 using tabtest::TabConfig;
 
-BOOL CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL CALLBACK PlainProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 std::vector<int> Rows(const CWordArray& rowStart) {
     std::vector<int> v;
@@ -183,9 +185,7 @@ TEST_F(TabStartTest, DefaultFontsAreTheDialogsFontTurnedInTheVerticalStyle) {
 }
 
 TEST_F(TabStartTest, OwnFontsGoWithTheDialogCallerFontsStay) {
-    const auto fonts = [] {
-        return corvane::gdi::gdi_counts().fonts;
-    };
+    const auto fonts = [] { return corvane::gdi::gdi_counts().fonts; };
     const std::size_t nBefore = fonts();
     TabConfig config;
     // The dialog manager's own font of the template, beside the three made here.

@@ -6,8 +6,8 @@
 
 namespace tabtest {
 
-const int kPageMarkers[6] = {IDC_RADIO1, IDC_CHECK1, IDC_EDIT, IDC_ANOTHER, IDC_LIST,
-                             IDC_ABOUTTEXT};
+const int kPageMarkers[6] = {IDC_RADIO1,  IDC_CHECK1, IDC_EDIT,
+                             IDC_ANOTHER, IDC_LIST,   IDC_ABOUTTEXT};
 
 CRecordingTabDlg::CRecordingTabDlg(const TabConfig& cfg)
     : CTabDialog(0, cfg.bSharedPage, cfg.bSquareTabs, cfg.bVertical), config(cfg) {
@@ -30,8 +30,8 @@ CRecordingTabDlg::~CRecordingTabDlg() {
 }
 
 BOOL CRecordingTabDlg::OnInitDialog() {
-    static const COLORREF colors[6] = {RGB(0, 0, 255),   RGB(255, 77, 166), RGB(64, 128, 128),
-                                       RGB(0, 54, 108),  RGB(0, 0, 0),      RGB(128, 128, 0)};
+    static const COLORREF colors[6] = {RGB(0, 0, 255),  RGB(255, 77, 166), RGB(64, 128, 128),
+                                       RGB(0, 54, 108), RGB(0, 0, 0),      RGB(128, 128, 0)};
     auto* pTitles = new CPtrArray;
     auto* pPages = new CPtrArray;
     pTitles->SetSize(0, 20);
@@ -93,8 +93,8 @@ std::string CRecordingTabDlg::State() const {
         ::GetUpdateRect(m_hWnd, &rcUpdate, FALSE) && rcUpdate.top < m_rcPage.top;
     std::ostringstream out;
     out << " changing=" << m_bChanging << " shown=" << ShownPage()
-        << " repaint=" << (bStripInvalid ? 1 : 0) << " focus="
-        << (::GetFocus() && ::GetFocus() == TitleWindow() ? "title" : "other");
+        << " repaint=" << (bStripInvalid ? 1 : 0)
+        << " focus=" << (::GetFocus() && ::GetFocus() == TitleWindow() ? "title" : "other");
     return out.str();
 }
 

@@ -6,8 +6,8 @@
 
 namespace tabtest {
 
-HINSTANCE RegisterTemplates(
-    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& templates) {
+HINSTANCE
+RegisterTemplates(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& templates) {
     using corvane::kernel::ResName;
     std::vector<std::uint8_t> image;
     for (const auto& [name, bytes] : templates) {

@@ -42,7 +42,10 @@ public:
     }
     // A push button of the predefined Button class with no creation data.
     TemplateBytes& button(int x, int y, std::uint16_t id, const char* text) {
-        return item(x, y, 40, 14, id, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON).u8(0x80).str(text).u8(0);
+        return item(x, y, 40, 14, id, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON)
+            .u8(0x80)
+            .str(text)
+            .u8(0);
     }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
@@ -52,8 +55,8 @@ private:
 };
 
 // A module whose DIALOG resources are the given templates, by name.
-HINSTANCE RegisterTemplates(
-    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& templates);
+HINSTANCE
+RegisterTemplates(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& templates);
 
 // The headless platform, started once per test program.
 void StartPlatform();
