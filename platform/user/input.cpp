@@ -523,7 +523,7 @@ void activate(Window* w, int how) {
             return;
     }
     s.active = w;
-    if (!w->parent->children.empty() && w->parent->children.front() != w)
+    if (w->parent->children.front() != w)
         SetWindowPos(new_h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (s.active != w || !window_from(new_h))
         return;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "corvane/user/tree.h"
+#include "dialogs_internal.h"
 #include "wnd.h"
 
 namespace corvane::user {
@@ -22,7 +23,7 @@ std::string lower(std::string s) {
 
 void write_window(const Window* w, std::string& out, int depth);
 
-void write_children(const std::vector<Window*>& list, std::string& out, int depth) {
+void write_children(const ChildList& list, std::string& out, int depth) {
     out += "[";
     bool first = true;
     for (const Window* c : list) {
@@ -42,7 +43,8 @@ void write_window(const Window* w, std::string& out, int depth) {
     std::snprintf(style, sizeof style, "0x%08X", static_cast<unsigned>(w->style));
     out += pad + "{\"hwnd\": " + std::to_string(w->handle.value());
     out += ", \"class\": " + json_string(w->cls->name);
-    out += ", \"text\": " + json_string(w->text);
+    // The text as the window reports it: an edit control keeps its own.
+    out += ", \"text\": " + json_string(window_text(w->handle));
     out += ", \"id\": " + std::to_string((w->style & WS_CHILD) ? w->id : 0);
     out += ", \"style\": \"" + std::string(style) + "\"";
     out += ", \"rect\": [" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +

@@ -27,6 +27,64 @@ using corvane::kernel::HandleKind;
 // 1. Lookup and tree helpers
 // ---------------------------------------------------------------------------
 
+void ChildList::insert_before(Window* w, Window* pos) {
+    w->next_sibling = pos;
+    w->prev_sibling = pos ? pos->prev_sibling : last_;
+    if (w->prev_sibling)
+        w->prev_sibling->next_sibling = w;
+    else
+        first_ = w;
+    if (pos)
+        pos->prev_sibling = w;
+    else
+        last_ = w;
+    ++size_;
+    ids_[w->id].push_back(w);
+}
+
+void ChildList::remove(Window* w) {
+    if (w->prev_sibling)
+        w->prev_sibling->next_sibling = w->next_sibling;
+    else if (first_ == w)
+        first_ = w->next_sibling;
+    else
+        return; // not a member
+    if (w->next_sibling)
+        w->next_sibling->prev_sibling = w->prev_sibling;
+    else
+        last_ = w->prev_sibling;
+    w->next_sibling = w->prev_sibling = nullptr;
+    --size_;
+    drop_id(w, w->id);
+}
+
+void ChildList::drop_id(Window* w, WORD id) {
+    auto it = ids_.find(id);
+    if (it == ids_.end())
+        return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), w), v.end());
+    if (v.empty())
+        ids_.erase(it);
+}
+
+void ChildList::id_changed(Window* w, WORD old_id) {
+    drop_id(w, old_id);
+    ids_[w->id].push_back(w);
+}
+
+Window* ChildList::with_id(WORD id) const {
+    auto it = ids_.find(id);
+    if (it == ids_.end())
+        return nullptr;
+    if (it->second.size() == 1)
+        return it->second.front();
+    for (Window* c = first_; c; c = c->next_sibling) // several: the topmost one
+        if (c->id == id)
+            return c;
+    return nullptr;
+}
+
 Window* window_from(HWND hwnd) {
     auto* w = corvane::kernel::lookup_handle<Window>(hwnd.value(), HandleKind::Window);
     return (w && !w->dead) ? w : nullptr;
@@ -90,10 +148,8 @@ bool same_name(const std::string& a, LPCSTR b) {
 }
 
 void unlink(Window* w) {
-    if (!w->parent)
-        return;
-    auto& siblings = w->parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+    if (w->parent)
+        w->parent->children.remove(w);
 }
 
 bool is_topmost(const Window* w) {
@@ -103,26 +159,28 @@ bool is_topmost(const Window* w) {
 // Puts w among its siblings: at the top (below topmost windows unless it is
 // one), at the bottom, or right behind `after`.
 void link(Window* w, Window* after, bool bottom) {
-    auto& siblings = w->parent->children;
+    ChildList& siblings = w->parent->children;
     if (after) {
-        auto it = std::find(siblings.begin(), siblings.end(), after);
-        siblings.insert(it == siblings.end() ? it : it + 1, w);
+        siblings.insert_before(w, after->next_sibling);
         return;
     }
     if (bottom) {
-        siblings.push_back(w);
+        siblings.insert_before(w, nullptr);
         return;
     }
-    auto it = siblings.begin();
+    Window* pos = siblings.front();
     if (!is_topmost(w))
-        while (it != siblings.end() && is_topmost(*it))
-            ++it;
-    siblings.insert(it, w);
+        while (pos && is_topmost(pos))
+            pos = pos->next_sibling;
+    siblings.insert_before(w, pos);
 }
 
-int sibling_index(const Window* w) {
-    const auto& siblings = w->parent->children;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), w) - siblings.begin());
+// True when a lies above b among the same siblings.
+bool above(const Window* a, const Window* b) {
+    for (const Window* x = a->next_sibling; x; x = x->next_sibling)
+        if (x == b)
+            return true;
+    return false;
 }
 
 WndClass* find_class(LPCSTR name) {
@@ -660,8 +718,15 @@ void invalidate_tree(Window* w) {
 // Moves w in its siblings' order; true when the order changed, with the
 // siblings that changed places in `moved`.
 bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
-    auto& siblings = w->parent->children;
-    const std::vector<Window*> before = siblings;
+    ChildList& siblings = w->parent->children;
+    const bool top = is_top_level(w);
+    // Top-level windows are few; their whole order is compared afterwards.
+    std::vector<Window*> before;
+    if (top)
+        for (Window* t : siblings)
+            before.push_back(t);
+    Window* const old_prev = w->prev_sibling;
+    Window* const old_next = w->next_sibling;
     Window* a = window_from(after);
     if (a == w)
         return false;
@@ -671,11 +736,11 @@ bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
     } else if (after == HWND_BOTTOM) {
         unlink(w);
         link(w, nullptr, true);
-    } else if (after == HWND_TOPMOST && is_top_level(w)) {
+    } else if (after == HWND_TOPMOST && top) {
         w->exstyle |= WS_EX_TOPMOST;
         unlink(w);
         link(w, nullptr, false);
-    } else if (after == HWND_NOTOPMOST && is_top_level(w)) {
+    } else if (after == HWND_NOTOPMOST && top) {
         w->exstyle &= ~WS_EX_TOPMOST;
         unlink(w);
         link(w, nullptr, false);
@@ -685,21 +750,28 @@ bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
     } else {
         return false;
     }
+    if (!top) {
+        if (w->prev_sibling == old_prev && w->next_sibling == old_next)
+            return false;
+        moved.push_back(w);
+        return true;
+    }
     // Owned windows stay above their owner, in their own order.
-    if (is_top_level(w)) {
-        std::vector<Window*> owned;
-        for (Window* t : siblings)
-            if (t->owner == w && sibling_index(t) > sibling_index(w))
-                owned.push_back(t);
-        for (Window* o : owned) {
-            unlink(o);
-            siblings.insert(std::find(siblings.begin(), siblings.end(), w), o);
-        }
+    std::vector<Window*> owned;
+    for (Window* t : siblings)
+        if (t->owner == w && above(w, t))
+            owned.push_back(t);
+    for (Window* o : owned) {
+        unlink(o);
+        siblings.insert_before(o, w);
     }
     // Every sibling whose place changed shows differently now.
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (i >= before.size() || siblings[i] != before[i])
-            moved.push_back(siblings[i]);
+    std::size_t i = 0;
+    for (Window* t : siblings) {
+        if (i >= before.size() || before[i] != t)
+            moved.push_back(t);
+        ++i;
+    }
     return !moved.empty();
 }
 
@@ -999,15 +1071,11 @@ HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
         return w->owner ? w->owner->handle : HWND();
     if (!w->parent)
         return HWND();
-    const auto& sib = w->parent->children;
-    const int i = sibling_index(w);
     switch (rel) {
-    case GW_HWNDFIRST: return sib.front()->handle;
-    case GW_HWNDLAST: return sib.back()->handle;
-    case GW_HWNDNEXT:
-        return i + 1 < static_cast<int>(sib.size()) ? sib[static_cast<std::size_t>(i) + 1]->handle
-                                                    : HWND();
-    case GW_HWNDPREV: return i > 0 ? sib[static_cast<std::size_t>(i) - 1]->handle : HWND();
+    case GW_HWNDFIRST: return w->parent->children.front()->handle;
+    case GW_HWNDLAST: return w->parent->children.back()->handle;
+    case GW_HWNDNEXT: return w->next_sibling ? w->next_sibling->handle : HWND();
+    case GW_HWNDPREV: return w->prev_sibling ? w->prev_sibling->handle : HWND();
     default: return HWND();
     }
 }
@@ -1079,10 +1147,8 @@ HWND WINAPI GetDlgItem(HWND dlg, int id) {
     Window* w = window_from(dlg);
     if (!w)
         return HWND();
-    for (Window* c : w->children)
-        if (c->id == static_cast<WORD>(id))
-            return c->handle;
-    return HWND();
+    Window* c = w->children.with_id(static_cast<WORD>(id));
+    return c ? c->handle : HWND();
 }
 
 int WINAPI GetDlgCtrlID(HWND hwnd) {
@@ -1191,11 +1257,10 @@ namespace corvane::user {
 
 namespace {
 
-// The deepest window at the point among w's children from position `first`
-// of the Z-order on; w itself when none of them holds the point.
-Window* child_at(Window* w, POINT screen, bool skip_disabled, std::size_t first = 0) {
-    for (std::size_t i = first; i < w->children.size(); ++i) {
-        Window* c = w->children[i];
+// The deepest window at the point among w's children from `first` down the
+// Z-order; w itself when none of them holds the point.
+Window* child_at(Window* w, POINT screen, bool skip_disabled, Window* first) {
+    for (Window* c = first; c; c = c->next_sibling) {
         if (!(c->style & WS_VISIBLE))
             continue;
         const RECT r = screen_rect(c);
@@ -1205,7 +1270,7 @@ Window* child_at(Window* w, POINT screen, bool skip_disabled, std::size_t first 
             return w;
         const RECT cr = screen_client(c);
         if (PtInRect(&cr, screen) && !(c->style & WS_MINIMIZE))
-            return child_at(c, screen, skip_disabled);
+            return child_at(c, screen, skip_disabled, c->children.front());
         return c;
     }
     return w;
@@ -1214,15 +1279,12 @@ Window* child_at(Window* w, POINT screen, bool skip_disabled, std::size_t first 
 } // namespace
 
 Window* window_at(POINT screen, bool skip_disabled) {
-    Window* w = child_at(state().desktop, screen, skip_disabled);
+    Window* w = child_at(state().desktop, screen, skip_disabled, state().desktop->children.front());
     return w == state().desktop ? nullptr : w;
 }
 
 Window* window_below_at(Window* w, POINT screen, bool skip_disabled) {
-    Window* parent = w->parent;
-    const auto it = std::find(parent->children.begin(), parent->children.end(), w);
-    const auto next = static_cast<std::size_t>(it - parent->children.begin()) + 1;
-    return child_at(parent, screen, skip_disabled, next);
+    return child_at(w->parent, screen, skip_disabled, w->next_sibling);
 }
 
 } // namespace corvane::user
@@ -1294,7 +1356,11 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
     const WORD old = GetWindowWord(hwnd, offset);
     switch (offset) {
     case GWW_HINSTANCE: w->instance = HINSTANCE(value); break;
-    case GWW_ID: w->id = value; break;
+    case GWW_ID:
+        w->id = value;
+        if (w->parent)
+            w->parent->children.id_changed(w, old);
+        break;
     case GWW_HWNDPARENT:
         if (is_top_level(w)) {
             Window* o = top_level_of(window_from(HWND(value)));

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "corvane/gdi/surface.h"
@@ -37,12 +38,53 @@ struct WndClass {
     int windows = 0; // live windows of this class
 };
 
+struct Window;
+
+// A window's children in Z-order, topmost first, linked through the
+// children themselves, with an index by child id: placing, removing and
+// stepping to a neighbour cost the same among ten siblings or sixty thousand.
+class ChildList {
+public:
+    class iterator {
+    public:
+        explicit iterator(Window* w) : w_(w) {}
+        Window* operator*() const { return w_; }
+        iterator& operator++();
+        bool operator!=(const iterator& o) const { return w_ != o.w_; }
+
+    private:
+        Window* w_;
+    };
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(nullptr); }
+    bool empty() const { return first_ == nullptr; }
+    Window* front() const { return first_; }
+    Window* back() const { return last_; }
+    std::size_t size() const { return size_; }
+    // Links w in front of `pos` (null: at the bottom).
+    void insert_before(Window* w, Window* pos);
+    void remove(Window* w);
+    // The topmost child with that id, or null.
+    Window* with_id(WORD id) const;
+    void id_changed(Window* w, WORD old_id);
+
+private:
+    void drop_id(Window* w, WORD id);
+
+    Window* first_ = nullptr;
+    Window* last_ = nullptr;
+    std::size_t size_ = 0;
+    std::unordered_map<WORD, std::vector<Window*>> ids_;
+};
+
 struct Window {
     HWND handle;
     WndClass* cls = nullptr;
     Window* parent = nullptr;            // the desktop for top-level windows
     Window* owner = nullptr;             // top-level windows only
-    std::vector<Window*> children;       // Z-order, topmost first
+    ChildList children;
+    Window* next_sibling = nullptr; // the sibling below
+    Window* prev_sibling = nullptr; // the sibling above
     DWORD style = 0;
     DWORD exstyle = 0;
     WORD id = 0;
@@ -69,6 +111,11 @@ struct Window {
 
     HDC own_dc; // CS_OWNDC windows keep one DC for their whole life
 };
+
+inline ChildList::iterator& ChildList::iterator::operator++() {
+    w_ = w_->next_sibling;
+    return *this;
+}
 
 struct Timer {
     HWND hwnd;
