@@ -90,7 +90,7 @@ int frame_thickness(DWORD style, DWORD exstyle) {
 FrameLayout layout_for(DWORD style, DWORD exstyle, int width, int height, int menu_height) {
     FrameLayout f;
     if (style & WS_MINIMIZE) {
-        f.client = RECT{0, 0, width, height};
+        f.client = RECT{0, 0, 0, 0}; // an icon: nothing for the program to paint
         return f;
     }
     const int b = frame_thickness(style, exstyle);

@@ -1,5 +1,7 @@
 // Window frames: hit testing, moving and sizing with the mouse, closing by
 // the system command and Alt+F4; scrolling; the platform's start options; the trace.
+#include <cstdlib>
+
 #include "corvane/gdi/surface.h"
 #include "corvane/user/input.h"
 #include "corvane/user/nonclient.h"
@@ -199,6 +201,20 @@ TEST(PlatformStart, TakesItsOptionsOffTheCommandLine) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot read the script"),
               std::string::npos);
     platform_stop(0);
+
+    // Without a display a program runs headless all the same, and says so.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    char* plain[] = {a0, nullptr};
+    n = 1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform_start(n, plain));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("running headless"), std::string::npos);
+    EXPECT_TRUE(is_headless());
+    platform_stop(0);
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
     corvane::gdi::set_screen_size(640, 480);
     reset_user();
 }

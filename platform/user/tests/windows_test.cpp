@@ -399,6 +399,53 @@ TEST_F(Windows, MoveAndSizeMessagesCarryTheClientGeometry) {
     EXPECT_EQ(recorder().of(WM_SIZE).size(), 0u);
 }
 
+TEST_F(Windows, FindingReparentingAndEnumeratingTopLevelWindows) {
+    const HWND a = top("Alpha", 0, 0, 100, 100);
+    const HWND b = top("Beta", 0, 0, 100, 100, WS_POPUP);
+    EXPECT_EQ(FindWindow("rec", "alpha"), a);
+    EXPECT_EQ(FindWindow(nullptr, "Beta"), b);
+    EXPECT_EQ(FindWindow("Rec", nullptr), b); // the topmost of the class
+    EXPECT_EQ(FindWindow("Other", nullptr), HWND());
+    std::vector<HWND> seen;
+    EnumWindows(
+        [](HWND h, LPARAM l) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    EXPECT_EQ(seen, (std::vector<HWND>{b, a}));
+
+    const HWND c = child(a, 3, 5, 5, 10, 10);
+    EXPECT_EQ(SetParent(c, b), a);
+    EXPECT_EQ(GetParent(c), b);
+    EXPECT_TRUE(IsChild(b, c));
+    EXPECT_FALSE(IsChild(a, c));
+    EXPECT_EQ(GetDlgItem(b, 3), c);
+    EXPECT_EQ(GetDlgItem(a, 3), HWND());
+    EXPECT_EQ(SetParent(b, c), HWND()); // not into its own child
+    // Ids are kept by id: changing one moves it in the index.
+    SetWindowWord(c, GWW_ID, 9);
+    EXPECT_EQ(GetDlgItem(b, 9), c);
+    EXPECT_EQ(GetDlgItem(b, 3), HWND());
+}
+
+TEST_F(Windows, SystemColoursCanBeChangedAndReachEveryTopLevelWindow) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+    EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), RGB(0, 0, 128));
+    EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 20);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+    watch({WM_SYSCOLORCHANGE});
+    const int which[] = {COLOR_BTNFACE};
+    const COLORREF to[] = {RGB(1, 2, 3)};
+    SetSysColors(1, which, to);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(1, 2, 3));
+    ASSERT_EQ(recorder().log.size(), 1u);
+    EXPECT_EQ(recorder().log[0].hwnd, w);
+    RECT u;
+    EXPECT_TRUE(GetUpdateRect(w, &u, FALSE)); // everything repaints
+}
+
 TEST_F(Windows, MinimiseMaximiseAndRestore) {
     const HWND w = top("w", 30, 40, 200, 150,
                        WS_OVERLAPPEDWINDOW | WS_VISIBLE);
