@@ -2,6 +2,8 @@
 // the clipboard, list boxes, combo boxes, scroll bars and statics.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -398,4 +400,78 @@ TEST_F(ControlsTest, AnIconStaticTakesTheIconsSize) {
     EXPECT_EQ(r.right, GetSystemMetrics(SM_CXICON));
     EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYICON));
     EXPECT_EQ(SendMessage(icon, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+}
+
+TEST_F(ControlsTest, AMultiLineEdit) {
+    HWND edit = child("Edit", "", WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 150, 80, 5);
+    SetFocus(edit);
+    type("one");
+    key(VK_RETURN);
+    type("two");
+    key(VK_RETURN);
+    type("three");
+    pump();
+    EXPECT_EQ(text_of(edit), "one\r\ntwo\r\nthree");
+    EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 2, 0), 10);
+    key(VK_UP);
+    key(VK_HOME);
+    key(VK_END, Shift);
+    pump();
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELRESULT(5, 8)) << "the second line selected";
+    key(VK_DELETE);
+    key(VK_BACK);
+    pump();
+    EXPECT_EQ(text_of(edit), "one\r\nthree") << "Backspace joins the lines";
+}
+
+TEST_F(ControlsTest, LbDirListsAFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "corvane_lbdir_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    for (const char* f : {"b.txt", "a.TXT", "c.doc"}) {
+        std::ofstream(dir / f) << "x";
+    }
+    HWND list = child("Listbox", "", WS_BORDER | LBS_SORT, 10, 10, 120, 100, 6);
+    const std::string spec = (dir / "*.txt").string();
+    SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>(spec.c_str()));
+    EXPECT_EQ(items_of(list), (std::vector<std::string>{"[..]", "[folder]", "a.TXT", "b.txt"}));
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    SendMessage(list, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(spec.c_str()));
+    EXPECT_EQ(items_of(list), (std::vector<std::string>{"[..]", "[folder]"}));
+    fs::remove_all(dir);
+}
+
+TEST_F(ControlsTest, AWindowScrollBarAndADraggedThumb) {
+    HWND list = child("Listbox", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 10, 10, 120, 80, 6);
+    for (int i = 0; i < 40; ++i) {
+        const std::string s = "line " + std::to_string(i);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    }
+    // A click on the bar's down arrow, in the list's frame.
+    RECT wr;
+    GetWindowRect(list, &wr);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    corvane::user::raw_mouse_move(wr.right - bar / 2 - 1, wr.bottom - bar / 2 - 1);
+    corvane::user::raw_mouse_button(0, true);
+    corvane::user::raw_mouse_button(0, false);
+    pump();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+
+    // The thumb of a scroll bar control dragged to the far end.
+    HWND sb = child("Scrollbar", "", SBS_HORZ, 10, 120, 200, 17, 3);
+    SetScrollRange(sb, SB_CTL, 0, 100, TRUE);
+    POINT p{17 + 8, 8}; // on the thumb, right of the left arrow
+    ClientToScreen(sb, &p);
+    g_scrolls.clear();
+    corvane::user::raw_mouse_move(p.x, p.y);
+    corvane::user::raw_mouse_button(0, true);
+    corvane::user::raw_mouse_move(p.x + 400, p.y);
+    corvane::user::raw_mouse_button(0, false);
+    pump();
+    ASSERT_GE(g_scrolls.size(), 3u);
+    EXPECT_EQ(g_scrolls[0].second, WPARAM(SB_THUMBTRACK));
+    EXPECT_EQ(g_scrolls[g_scrolls.size() - 2].second, WPARAM(SB_THUMBPOSITION));
+    EXPECT_EQ(g_scrolls.back().second, WPARAM(SB_ENDSCROLL));
 }

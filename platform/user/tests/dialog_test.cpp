@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/kernel/handles.h"
 #include "dialogs_harness.h"
 #include "dlgtemplate.h"
 
@@ -485,4 +486,67 @@ TEST_F(DialogTest, CheckRadioButtonChecksOneOfARange) {
     CheckDlgButton(dlg, kCheck, 1);
     EXPECT_EQ(IsDlgButtonChecked(dlg, kCheck), 1u);
     EXPECT_EQ(IsDlgButtonChecked(dlg, 9999), 0u);
+}
+
+namespace {
+
+LRESULT CALLBACK own_dialog_class(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETDLGCODE) {
+        return 0x7777; // recognisably ours
+    }
+    return DefDlgProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(DialogTest, ATemplatesClassIsHonoured) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = own_dialog_class;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hInstance = app();
+    wc.lpszClassName = "OwnDialog";
+    RegisterClass(&wc);
+    DialogTemplateWriter plain(WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, "Own", 8, "MS Sans Serif");
+    plain.item(5, 5, 40, 14, IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0x80, "OK");
+    std::vector<std::uint8_t> bytes = plain.bytes();
+    // The class name follows the one-byte menu field at offset 13.
+    bytes.insert(bytes.begin() + 14, {'O', 'w', 'n', 'D', 'i', 'a', 'l', 'o', 'g'});
+    HWND dlg = CreateDialogIndirect(app(), bytes.data(), HWND(), record_proc);
+    ASSERT_TRUE(dlg);
+    char cls[32] = {};
+    GetClassName(dlg, cls, sizeof cls);
+    EXPECT_STREQ(cls, "OwnDialog");
+    EXPECT_EQ(SendMessage(dlg, WM_GETDLGCODE, 0, 0), 0x7777);
+    g_commands.clear();
+    key(VK_RETURN);
+    pump(dlg);
+    EXPECT_EQ(g_commands, std::vector<int>{IDOK}) << "the dialog procedure is still called";
+}
+
+TEST_F(DialogTest, OpeningAndClosingADialogLeavesNothingBehind) {
+    using corvane::kernel::HandleKind;
+    auto counts = [] {
+        auto& t = corvane::kernel::handle_table();
+        return std::vector<std::size_t>{t.live(HandleKind::Window), t.live(HandleKind::Font),
+                                        t.live(HandleKind::Brush), t.live(HandleKind::Pen),
+                                        t.live(HandleKind::Dc),     t.live(HandleKind::Global),
+                                        t.live(HandleKind::Menu),   t.live(HandleKind::Resource)};
+    };
+    HWND owner = make_owner();
+    auto run = [&] {
+        g_owner_steps = {[](HWND dlg) {
+                             SetFocus(GetDlgItem(dlg, kName));
+                             type("abc");
+                             key(VK_TAB);
+                             key(VK_TAB, Shift);
+                             key(VK_RETURN);
+                         },
+                         [](HWND) { key(VK_RETURN); }};
+        EXPECT_EQ(DialogBox(app(), "SIMPLE", owner, closing_proc), IDOK);
+        EXPECT_EQ(MessageBox(owner, "x", "y", MB_OK | MB_ICONHAND), IDOK);
+    };
+    run();
+    const auto before = counts();
+    run();
+    EXPECT_EQ(counts(), before);
 }
