@@ -39,7 +39,7 @@ void ChildList::insert_before(Window* w, Window* pos) {
     else
         last_ = w;
     ++size_;
-    ids_[w->id].push_back(w);
+    add_id(w);
 }
 
 void ChildList::remove(Window* w) {
@@ -58,31 +58,84 @@ void ChildList::remove(Window* w) {
     drop_id(w, w->id);
 }
 
-void ChildList::drop_id(Window* w, WORD id) {
-    auto it = ids_.find(id);
-    if (it == ids_.end())
+namespace {
+
+std::size_t id_hash(WORD id, std::size_t mask) {
+    return (static_cast<std::size_t>(id) * 40503u) & mask;
+}
+
+} // namespace
+
+std::size_t ChildList::slot_of(WORD id) const {
+    const std::size_t mask = ids_.size() - 1;
+    std::size_t i = id_hash(id, mask);
+    while (ids_[i].count && ids_[i].id != id)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void ChildList::add_id(Window* w) {
+    if ((ids_used_ + 1) * 2 > ids_.size()) {
+        std::vector<IdSlot> old = std::move(ids_);
+        ids_.assign(std::max<std::size_t>(16, old.size() * 2), IdSlot{});
+        for (const IdSlot& o : old)
+            if (o.count)
+                ids_[slot_of(o.id)] = o;
+    }
+    IdSlot& slot = ids_[slot_of(w->id)];
+    if (slot.count) {
+        ++slot.count;
+        slot.handle = HWND(); // several: found by walking the Z-order
         return;
-    auto& v = it->second;
-    v.erase(std::remove(v.begin(), v.end(), w), v.end());
-    if (v.empty())
-        ids_.erase(it);
+    }
+    slot = IdSlot{w->handle, w->id, 1};
+    ++ids_used_;
+}
+
+void ChildList::drop_id(Window* w, WORD id) {
+    if (ids_.empty())
+        return;
+    std::size_t i = slot_of(id);
+    if (!ids_[i].count)
+        return;
+    if (ids_[i].count > 1) {
+        if (--ids_[i].count == 1)
+            for (Window* c = first_; c; c = c->next_sibling)
+                if (c != w && c->id == id)
+                    ids_[i].handle = c->handle;
+        return;
+    }
+    // Free the slot, moving back the entries that probed past it.
+    const std::size_t mask = ids_.size() - 1;
+    for (std::size_t j = (i + 1) & mask; ids_[j].count; j = (j + 1) & mask) {
+        const std::size_t home = id_hash(ids_[j].id, mask);
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (!between) {
+            ids_[i] = ids_[j];
+            i = j;
+        }
+    }
+    ids_[i] = IdSlot{};
+    --ids_used_;
 }
 
 void ChildList::id_changed(Window* w, WORD old_id) {
     drop_id(w, old_id);
-    ids_[w->id].push_back(w);
+    add_id(w);
 }
 
-Window* ChildList::with_id(WORD id) const {
-    auto it = ids_.find(id);
-    if (it == ids_.end())
-        return nullptr;
-    if (it->second.size() == 1)
-        return it->second.front();
-    for (Window* c = first_; c; c = c->next_sibling) // several: the topmost one
+HWND ChildList::with_id(WORD id) const {
+    if (ids_.empty())
+        return HWND();
+    const IdSlot& slot = ids_[slot_of(id)];
+    if (!slot.count)
+        return HWND();
+    if (slot.count == 1)
+        return slot.handle;
+    for (Window* c = first_; c; c = c->next_sibling) // the topmost of several
         if (c->id == id)
-            return c;
-    return nullptr;
+            return c->handle;
+    return HWND();
 }
 
 Window* window_from(HWND hwnd) {
@@ -1147,8 +1200,7 @@ HWND WINAPI GetDlgItem(HWND dlg, int id) {
     Window* w = window_from(dlg);
     if (!w)
         return HWND();
-    Window* c = w->children.with_id(static_cast<WORD>(id));
-    return c ? c->handle : HWND();
+    return w->children.with_id(static_cast<WORD>(id));
 }
 
 int WINAPI GetDlgCtrlID(HWND hwnd) {

@@ -65,16 +65,26 @@ public:
     void insert_before(Window* w, Window* pos);
     void remove(Window* w);
     // The topmost child with that id, or null.
-    Window* with_id(WORD id) const;
+    HWND with_id(WORD id) const;
     void id_changed(Window* w, WORD old_id);
 
 private:
+    // Children by id: an open-addressing table (linear probing), each slot
+    // one id with its number of children and, when only one, that child.
+    struct IdSlot {
+        HWND handle;
+        WORD id = 0;
+        WORD count = 0; // 0: the slot is free
+    };
+    std::size_t slot_of(WORD id) const; // the id's slot, or the free slot where it would go
+    void add_id(Window* w);
     void drop_id(Window* w, WORD id);
 
     Window* first_ = nullptr;
     Window* last_ = nullptr;
     std::size_t size_ = 0;
-    std::unordered_map<WORD, std::vector<Window*>> ids_;
+    std::vector<IdSlot> ids_;
+    std::size_t ids_used_ = 0;
 };
 
 struct Window {

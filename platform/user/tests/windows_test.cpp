@@ -429,6 +429,36 @@ TEST_F(Windows, FindingReparentingAndEnumeratingTopLevelWindows) {
     EXPECT_EQ(GetDlgItem(b, 3), HWND());
 }
 
+TEST_F(Windows, GetDlgItemFindsTheTopmostChildOfAnIdWhateverCameAndWent) {
+    const HWND p = top("p", 0, 0, 100, 100);
+    std::vector<HWND> kids;
+    for (int i = 0; i < 300; ++i)
+        kids.push_back(child(p, i % 70, 0, 0, 5, 5));
+    const auto check = [&] {
+        for (int id = 0; id < 72; ++id) {
+            HWND want;
+            for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+                if (GetDlgCtrlID(h) == id) {
+                    want = h;
+                    break;
+                }
+            ASSERT_EQ(GetDlgItem(p, id), want) << id;
+        }
+    };
+    check();
+    for (int i = 0; i < 300; i += 3)
+        DestroyWindow(kids[static_cast<std::size_t>(i)]);
+    check();
+    for (int i = 1; i < 300; i += 7)
+        SetWindowPos(kids[static_cast<std::size_t>(i)], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (int i = 2; i < 300; i += 5)
+        SetWindowWord(kids[static_cast<std::size_t>(i)], GWW_ID, static_cast<WORD>(i % 71 + 1));
+    check();
+    for (int i = 0; i < 300; ++i)
+        DestroyWindow(kids[static_cast<std::size_t>(i)]);
+    check();
+}
+
 TEST_F(Windows, SystemColoursCanBeChangedAndReachEveryTopLevelWindow) {
     const HWND w = top("w", 0, 0, 100, 100);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
