@@ -316,3 +316,16 @@ TEST_F(MenuTest, AcceleratorsSendTheirCommands) {
     EXPECT_TRUE(g_commands.empty());
     EXPECT_EQ(g_popups_opened, std::vector<HMENU>{GetSubMenu(GetMenu(frame_), 0)});
 }
+
+TEST_F(MenuTest, AltSpaceOpensTheSystemMenu) {
+    HMENU sys = GetSystemMenu(frame_, FALSE);
+    ASSERT_TRUE(sys);
+    EXPECT_EQ(GetSystemMenu(frame_, FALSE), sys) << "one per window";
+    char buf[32];
+    GetMenuString(sys, SC_CLOSE, buf, sizeof buf, MF_BYCOMMAND);
+    EXPECT_STREQ(buf, "&Close\tAlt+F4");
+    key(VK_SPACE, Alt);
+    key('C'); // Close
+    pump();
+    EXPECT_FALSE(IsWindow(frame_)) << "SC_CLOSE closed the window";
+}
