@@ -270,7 +270,7 @@ TEST_F(Images, CreateIconAndDestroyIcon) {
     EXPECT_FALSE(DrawIcon(dc, 0, 0, icon));
 }
 
-TEST_F(Images, IconGroupsAreParsedWithBounds) {
+TEST_F(Images, IconGroupsAndImagesAreParsedWithBounds) {
     Bytes group = {0, 0, 1, 0, 1, 0};
     Bytes entry = {32, 32, 16, 0, 1, 0, 4, 0, 0, 0, 0, 0, 9, 0};
     group.insert(group.end(), entry.begin(), entry.end());
@@ -279,6 +279,10 @@ TEST_F(Images, IconGroupsAreParsedWithBounds) {
     EXPECT_EQ((*parsed)[0].id, 9);
     for (std::size_t n = 0; n < group.size(); ++n)
         EXPECT_FALSE(parse_icon_group(std::span(group.data(), n))) << n;
+    Bytes icon = icon_image(16, 0xFF0000);
+    ASSERT_TRUE(decode_icon(icon));
+    for (std::size_t n = 0; n < icon.size(); ++n)
+        EXPECT_FALSE(decode_icon(std::span(icon.data(), n))) << n;
     std::vector<IconDirEntry> choices = {{16, 16, 16, 4, 1}, {32, 32, 16, 4, 2}, {32, 32, 0, 8, 3},
                                          {48, 48, 0, 24, 4}};
     EXPECT_EQ(best_icon(choices), 2u);
