@@ -126,6 +126,15 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE))
             SetFocus(hwnd);
         return 0;
+    case WM_SETREDRAW:
+        // Redrawing off: the window counts as hidden, its pixels stay; the
+        // program invalidates it when it turns redrawing back on.
+        if (wParam)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
+        refresh_dc_clips();
+        return 0;
     case WM_CANCELMODE:
         if (GetCapture() == hwnd)
             ReleaseCapture();
