@@ -101,7 +101,7 @@ std::optional<std::filesystem::path> find_file(const std::string& name) {
 
 // ---- Face table -------------------------------------------------------------
 
-struct FaceSpec {
+struct FaceEntry {
     const char* name;
     std::vector<const char*> aliases;
     bool raster;
@@ -112,8 +112,8 @@ struct FaceSpec {
     BYTE pitch_family;
 };
 
-const std::vector<FaceSpec>& face_table() {
-    static const std::vector<FaceSpec> table = {
+const std::vector<FaceEntry>& face_table() {
+    static const std::vector<FaceEntry> table = {
         {"MS Sans Serif", {}, true, {"sserife.fon"}, "Arial", VARIABLE_PITCH | FF_SWISS},
         {"Arial",
          {"Helv", "Helvetica", "Swiss", "Arial MT"},
@@ -165,8 +165,8 @@ bool same_name(std::string_view a, std::string_view b) {
            });
 }
 
-const FaceSpec* spec_named(std::string_view name) {
-    for (const FaceSpec& f : face_table()) {
+const FaceEntry* face_named(std::string_view name) {
+    for (const FaceEntry& f : face_table()) {
         if (same_name(f.name, name))
             return &f;
         for (const char* alias : f.aliases)
@@ -178,15 +178,15 @@ const FaceSpec* spec_named(std::string_view name) {
 
 // A face the mapper has no entry for goes by its family, as the classic mapper
 // falls back on the pitch and family bits.
-const FaceSpec* spec_for_family(const LOGFONT& lf) {
+const FaceEntry* face_for_family(const LOGFONT& lf) {
     int family = lf.lfPitchAndFamily & 0xF0;
     if (family == FF_ROMAN)
-        return spec_named("Times New Roman");
+        return face_named("Times New Roman");
     if (family == FF_MODERN || (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
-        return spec_named("Courier New");
+        return face_named("Courier New");
     if (family == FF_DONTCARE && lf.lfFaceName[0] == 0)
-        return spec_named("System");
-    return spec_named("Arial");
+        return face_named("System");
+    return face_named("Arial");
 }
 
 // ---- Strikes ----------------------------------------------------------------
@@ -219,19 +219,19 @@ const std::vector<Strike>& strikes_of(const std::filesystem::path& file) {
 // The default size: 8 points at 96 dpi, an 11-pixel character height.
 constexpr int kDefaultCharHeight = 11;
 
-std::optional<RealFont::Request> request_for(const FaceSpec& spec, const LOGFONT& lf) {
+std::optional<RealFont::Request> request_for(const FaceEntry& entry, const LOGFONT& lf) {
     RealFont::Request r;
-    r.face = spec.name;
-    r.raster = spec.raster;
+    r.face = entry.name;
+    r.raster = entry.raster;
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
     bool italic = lf.lfItalic != 0;
-    if (spec.raster) {
+    if (entry.raster) {
         // The largest strike that fits the request, else the smallest there is.
         bool by_char = lf.lfHeight <= 0;
         int want = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight > 0 ? lf.lfHeight : kDefaultCharHeight;
         std::optional<std::pair<std::filesystem::path, Strike>> best, smallest;
         auto size = [&](const Strike& s) { return by_char ? s.height - s.internal_leading : s.height; };
-        for (const char* name : spec.files) {
+        for (const char* name : entry.files) {
             auto file = find_file(name);
             if (!file)
                 continue;
@@ -254,10 +254,10 @@ std::optional<RealFont::Request> request_for(const FaceSpec& spec, const LOGFONT
     }
     std::size_t which = (bold ? 1 : 0) + (italic ? 2 : 0);
     std::optional<std::filesystem::path> file;
-    if (which < spec.files.size())
-        file = find_file(spec.files[which]);
+    if (which < entry.files.size())
+        file = find_file(entry.files[which]);
     if (!file) {
-        file = find_file(spec.files[0]);
+        file = find_file(entry.files[0]);
         r.synthetic_bold = bold;
         r.synthetic_italic = italic;
     } else if (italic && which != 2 && which != 3) {
@@ -311,12 +311,12 @@ void settle_outline_size(RealFont::Request& r) {
 
 RealFont& realise(const LOGFONT& lf) {
     FontState& fs = fonts();
-    const FaceSpec* spec = spec_named(lf.lfFaceName);
-    if (!spec)
-        spec = spec_for_family(lf);
+    const FaceEntry* entry = face_named(lf.lfFaceName);
+    if (!entry)
+        entry = face_for_family(lf);
     // Follow the fallbacks until a face has its files installed.
-    for (int hops = 0; spec && hops < 8; ++hops) {
-        if (auto request = request_for(*spec, lf)) {
+    for (int hops = 0; entry && hops < 8; ++hops) {
+        if (auto request = request_for(*entry, lf)) {
             if (!request->raster)
                 settle_outline_size(*request);
             auto& slot = fs.fonts[*request];
@@ -326,7 +326,7 @@ RealFont& realise(const LOGFONT& lf) {
                 return *slot;
             fs.fonts.erase(*request);
         }
-        spec = spec->fallback ? spec_named(spec->fallback) : nullptr;
+        entry = entry->fallback ? face_named(entry->fallback) : nullptr;
     }
     int cell = lf.lfHeight < 0 ? -lf.lfHeight * 13 / 11 : lf.lfHeight > 0 ? lf.lfHeight : 13;
     auto& slot = fs.fallbacks[{lf.lfFaceName, cell}];
@@ -410,9 +410,9 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
         m.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
         bool fixed = FT_IS_FIXED_WIDTH(face);
         int family = FF_SWISS;
-        for (const FaceSpec& spec : face_table())
-            if (request.face == spec.name)
-                family = spec.pitch_family & 0xF0;
+        for (const FaceEntry& entry : face_table())
+            if (request.face == entry.name)
+                family = entry.pitch_family & 0xF0;
         m.pitch_family = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR |
                                            (fixed ? 0 : TMPF_FIXED_PITCH));
         m.first_char = 32;

@@ -28,8 +28,8 @@ struct FontMatch {
 // Null font handle or a stale one: an empty face.
 FontMatch describe_font(HFONT font);
 
-// Folders searched for font files, in order. By default the folders of Debian's
-// fonts-wine, fonts-liberation and fonts-dejavu-core, or the colon-separated
+// Folders searched for font files, in order. By default the folders where the
+// Debian font packages of scripts/install-deps.sh put them, or the colon-separated
 // list in CORVANE_FONT_DIRS. Changing them forgets every realised font.
 void set_font_directories(std::vector<std::filesystem::path> folders);
 std::vector<std::filesystem::path> font_directories();
