@@ -33,9 +33,8 @@ RECT inset(const RECT& r, int n) {
 
 // A 12 x 12 circle's rings and inside; 'O' outer ring, 'I' inner ring, '-' inside.
 const char* const kCircle[12] = {
-    "....OOOO....", "..OOIIIIOO..", ".OII----IIO.", ".OI------IO.",
-    "OI--------IO", "OI--------IO", "OI--------IO", "OI--------IO",
-    ".OI------IO.", ".OII----IIO.", "..OOIIIIOO..", "....OOOO....",
+    "....OOOO....", "..OOIIIIOO..", ".OII----IIO.", ".OI------IO.", "OI--------IO", "OI--------IO",
+    "OI--------IO", "OI--------IO", ".OI------IO.", ".OII----IIO.", "..OOIIIIOO..", "....OOOO....",
 };
 
 const char* const kDot[4] = {".XX.", "XXXX", "XXXX", ".XX."};

@@ -115,8 +115,8 @@ HACCEL WINAPI LoadAccelerators(HINSTANCE hInstance, LPCSTR lpszTableName) {
     auto table = std::make_unique<AccelTable>();
     bool ok = false;
     if (const void* p = LockResource(block)) {
-        ok = parse_accelerators({static_cast<const std::uint8_t*>(p), SizeofResource(hInstance, res)},
-                                table->entries);
+        ok = parse_accelerators(
+            {static_cast<const std::uint8_t*>(p), SizeofResource(hInstance, res)}, table->entries);
         UnlockResource(block);
     }
     FreeResource(block);

@@ -159,7 +159,8 @@ void paint_group(HWND hwnd, HDC dc, HBRUSH ground, const RECT& client) {
         return;
     }
     constexpr int kTextLeft = 8;
-    RECT tr{client.left + kTextLeft, client.top, client.right - kTextLeft, client.top + tm.tmHeight};
+    RECT tr{client.left + kTextLeft, client.top, client.right - kTextLeft,
+            client.top + tm.tmHeight};
     RECT measure = tr;
     DrawText(dc, text.c_str(), -1, &measure, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
     RECT behind{tr.left - 2, tr.top, std::min<int>(measure.right + 2, client.right), tr.bottom};

@@ -142,19 +142,16 @@ void FlatLook::check_box(HDC dc, int x, int y, int check, bool pressed, bool ena
 namespace {
 
 const std::initializer_list<const char*> kCircleOuter = {
-    "....XXXX....", "..XX....XX..", ".X........X.", ".X........X.",
-    "X..........X", "X..........X", "X..........X", "X..........X",
-    ".X........X.", ".X........X.", "..XX....XX..", "....XXXX....",
+    "....XXXX....", "..XX....XX..", ".X........X.", ".X........X.", "X..........X", "X..........X",
+    "X..........X", "X..........X", ".X........X.", ".X........X.", "..XX....XX..", "....XXXX....",
 };
 const std::initializer_list<const char*> kCircleInside = {
-    "............", "....XXXX....", "..XXXXXXXX..", "..XXXXXXXX..",
-    ".XXXXXXXXXX.", ".XXXXXXXXXX.", ".XXXXXXXXXX.", ".XXXXXXXXXX.",
-    "..XXXXXXXX..", "..XXXXXXXX..", "....XXXX....", "............",
+    "............", "....XXXX....", "..XXXXXXXX..", "..XXXXXXXX..", ".XXXXXXXXXX.", ".XXXXXXXXXX.",
+    ".XXXXXXXXXX.", ".XXXXXXXXXX.", "..XXXXXXXX..", "..XXXXXXXX..", "....XXXX....", "............",
 };
 const std::initializer_list<const char*> kCircleInnerRing = {
-    "............", "....XXXX....", "..XX....XX..", "..X......X..",
-    ".X........X.", ".X........X.", ".X........X.", ".X........X.",
-    "..X......X..", "..XX....XX..", "....XXXX....", "............",
+    "............", "....XXXX....", "..XX....XX..", "..X......X..", ".X........X.", ".X........X.",
+    ".X........X.", ".X........X.", "..X......X..", "..XX....XX..", "....XXXX....", "............",
 };
 const std::initializer_list<const char*> kRadioDot = {".XX.", "XXXX", "XXXX", ".XX."};
 

@@ -111,8 +111,8 @@ HBRUSH control_ctlcolor(HWND control, HDC dc, int type) {
     HWND parent = GetParent(control);
     HBRUSH brush;
     if (parent) {
-        brush = HBRUSH(static_cast<WORD>(SendMessage(parent, WM_CTLCOLOR, dc.value(),
-                                                     MAKELPARAM(control.value(), type))));
+        brush = HBRUSH(static_cast<WORD>(
+            SendMessage(parent, WM_CTLCOLOR, dc.value(), MAKELPARAM(control.value(), type))));
     }
     if (!brush) {
         brush = control_look(control).ctlcolor(dc, type);

@@ -197,8 +197,8 @@ HWND create_from_template(HINSTANCE inst, std::span<const std::uint8_t> bytes, H
     }
     HMENU menu;
     if (!child && (t.menu.is_ordinal || !t.menu.name.empty())) {
-        menu = LoadMenu(inst, t.menu.is_ordinal ? MAKEINTRESOURCE(t.menu.ordinal)
-                                                : t.menu.name.c_str());
+        menu = LoadMenu(inst,
+                        t.menu.is_ordinal ? MAKEINTRESOURCE(t.menu.ordinal) : t.menu.name.c_str());
     }
     RECT r = map_units(units, t.x, t.y, t.cx, t.cy);
     AdjustWindowRectEx(&r, style, menu != HMENU(), ex_style);
@@ -240,9 +240,8 @@ HWND create_from_template(HINSTANCE inst, std::span<const std::uint8_t> bytes, H
         const RECT cr = map_units(units, item.x, item.y, item.cx, item.cy);
         const char* text = item.text.is_ordinal ? reinterpret_cast<const char*>(item.text_bytes)
                                                 : item.text.name.c_str();
-        void* params = item.create_data_size
-                           ? const_cast<std::uint8_t*>(item.create_data)
-                           : nullptr;
+        void* params =
+            item.create_data_size ? const_cast<std::uint8_t*>(item.create_data) : nullptr;
         HWND ctl = CreateWindowEx(WS_EX_NOPARENTNOTIFY, item.class_name.c_str(), text,
                                   item.style | WS_CHILD, cr.left, cr.top, cr.right - cr.left,
                                   cr.bottom - cr.top, dlg, HMENU(item.id), inst, params);
@@ -332,8 +331,7 @@ private:
 
 using namespace corvane::user;
 
-HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                         DLGPROC dlgprc) {
+HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc) {
     return CreateDialogParam(hInstance, lpszTemplate, hwndOwner, dlgprc, 0);
 }
 
@@ -356,8 +354,8 @@ HWND WINAPI CreateDialogIndirectParam(HINSTANCE hInstance, const void FAR* lpvDl
     if (!lpvDlgTmp) {
         return HWND();
     }
-    return create_from_template(hInstance, template_bytes(lpvDlgTmp), hwndOwner, dlgprc,
-                                lParamInit, false);
+    return create_from_template(hInstance, template_bytes(lpvDlgTmp), hwndOwner, dlgprc, lParamInit,
+                                false);
 }
 
 // ---------------------------------------------------------------------------
@@ -448,7 +446,8 @@ LRESULT default_dialog_message(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_NEXTDLGCTL: {
-        HWND target = LOWORD(lParam) ? HWND(wParam) : GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
+        HWND target =
+            LOWORD(lParam) ? HWND(wParam) : GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
         if (target) {
             dialog_move_focus(dlg, target);
         }
@@ -534,8 +533,7 @@ int run_modal(HINSTANCE inst, std::span<const std::uint8_t> bytes, HWND owner, D
     WPARAM quit_code = 0;
     while ((d = g_dialogs.get(dlg)) != nullptr && !d->ended) {
         MSG msg{};
-        if (idle_messages && owner &&
-            !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
+        if (idle_messages && owner && !PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
             SendMessage(owner, WM_ENTERIDLE, kMsgfDialogBox, MAKELPARAM(dlg.value(), 0));
             d = g_dialogs.get(dlg);
             if (!d || d->ended) {
@@ -583,8 +581,8 @@ int WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, D
     return DialogBoxParam(hInstance, lpszTemplate, hwndOwner, dlgprc, 0);
 }
 
-int WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                          DLGPROC dlgprc, LPARAM lParamInit) {
+int WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc,
+                          LPARAM lParamInit) {
     DialogResource res(hInstance, lpszTemplate);
     if (res.bytes().empty()) {
         return -1;
@@ -604,8 +602,8 @@ int WINAPI DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL hglbDlgTemplate, 
         return -1;
     }
     const DWORD size = GlobalSize(hglbDlgTemplate);
-    const int result = run_modal(hInstance, {static_cast<const std::uint8_t*>(p), size},
-                                 hwndOwner, dlgprc, lParamInit);
+    const int result = run_modal(hInstance, {static_cast<const std::uint8_t*>(p), size}, hwndOwner,
+                                 dlgprc, lParamInit);
     GlobalUnlock(hglbDlgTemplate);
     return result;
 }
@@ -656,8 +654,8 @@ HWND WINAPI GetNextDlgGroupItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious) {
     const std::vector<HWND> kids = children_of(hwndDlg);
     const int n = static_cast<int>(kids.size());
     HWND from = hwndCtrl ? child_ancestor(hwndDlg, hwndCtrl) : HWND();
-    const int at = from ? static_cast<int>(std::find(kids.begin(), kids.end(), from) - kids.begin())
-                        : 0;
+    const int at =
+        from ? static_cast<int>(std::find(kids.begin(), kids.end(), from) - kids.begin()) : 0;
     if (at >= n) {
         return from;
     }
@@ -758,8 +756,7 @@ bool do_mnemonic(HWND dlg, HWND focus, char ch) {
             continue;
         }
         const UINT code = dlg_code(c);
-        if ((code & DLGC_STATIC) && !(code & DLGC_BUTTON) &&
-            (style_of(c) & SS_NOPREFIX)) {
+        if ((code & DLGC_STATIC) && !(code & DLGC_BUTTON) && (style_of(c) & SS_NOPREFIX)) {
             continue;
         }
         if (mnemonic_of(window_text(c)) != ch) {
@@ -905,7 +902,8 @@ UINT WINAPI GetDlgItemInt(HWND hwndDlg, int idDlgItem, BOOL FAR* lpfTranslated, 
         *lpfTranslated = FALSE;
     }
     char buf[64];
-    if (GetDlgItemText(hwndDlg, idDlgItem, buf, sizeof buf) <= 0 && !GetDlgItem(hwndDlg, idDlgItem)) {
+    if (GetDlgItemText(hwndDlg, idDlgItem, buf, sizeof buf) <= 0 &&
+        !GetDlgItem(hwndDlg, idDlgItem)) {
         return 0;
     }
     const char* p = buf;
@@ -967,8 +965,7 @@ UINT WINAPI IsDlgButtonChecked(HWND hwndDlg, int idButton) {
     return static_cast<UINT>(SendMessage(ctl, BM_GETCHECK, 0, 0));
 }
 
-void WINAPI CheckRadioButton(HWND hwndDlg, int idFirstButton, int idLastButton,
-                             int idCheckButton) {
+void WINAPI CheckRadioButton(HWND hwndDlg, int idFirstButton, int idLastButton, int idCheckButton) {
     for (int id = idFirstButton; id <= idLastButton; ++id) {
         CheckDlgButton(hwndDlg, id, id == idCheckButton ? 1 : 0);
     }

@@ -134,8 +134,8 @@ DialogTemplateWriter::DialogTemplateWriter(std::uint32_t style, int x, int y, in
     u16(y);
     u16(cx);
     u16(cy);
-    u8(0);  // no menu
-    u8(0);  // the built-in dialog class
+    u8(0); // no menu
+    u8(0); // the built-in dialog class
     sz(caption);
     if (!face.empty()) {
         u16(point_size);

@@ -39,8 +39,8 @@ struct DialogItemTemplate {
 struct DialogTemplate {
     std::uint32_t style = 0;
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;
-    TemplateName menu; // empty name: no menu
-    std::string class_name;  // empty: the built-in dialog class
+    TemplateName menu;      // empty name: no menu
+    std::string class_name; // empty: the built-in dialog class
     std::string caption;
     bool has_font = false;
     std::uint16_t point_size = 0;
@@ -62,14 +62,15 @@ bool parse_dialog_template(std::span<const std::uint8_t> bytes, DialogTemplate& 
 class DialogTemplateWriter {
 public:
     // `face` empty: no DS_SETFONT entry.
-    DialogTemplateWriter(std::uint32_t style, int x, int y, int cx, int cy, const std::string& caption,
-                         int point_size = 0, const std::string& face = {});
+    DialogTemplateWriter(std::uint32_t style, int x, int y, int cx, int cy,
+                         const std::string& caption, int point_size = 0,
+                         const std::string& face = {});
     // A predefined class by its ordinal (0x80 Button ... 0x85 Combobox).
     void item(int x, int y, int cx, int cy, int id, std::uint32_t style, std::uint8_t class_ordinal,
               const std::string& text);
     // A control of a registered class by name.
-    void item(int x, int y, int cx, int cy, int id, std::uint32_t style, const std::string& class_name,
-              const std::string& text);
+    void item(int x, int y, int cx, int cy, int id, std::uint32_t style,
+              const std::string& class_name, const std::string& text);
     // An icon static's text: the icon by ordinal.
     void icon_item(int x, int y, int cx, int cy, int id, std::uint32_t style, std::uint16_t icon);
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }

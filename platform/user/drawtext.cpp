@@ -19,8 +19,7 @@ int text_width(HDC dc, std::string_view s) {
 
 } // namespace
 
-int draw_control_text(HDC dc, const std::string& text, RECT& rect, unsigned format,
-                      bool enabled) {
+int draw_control_text(HDC dc, const std::string& text, RECT& rect, unsigned format, bool enabled) {
     COLORREF old = 0;
     if (!enabled) {
         old = SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -100,7 +99,6 @@ int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UINT fuFormat)
     }
     DeleteObject(underline);
     RestoreDC(hdc, saved);
-    return (fuFormat & DT_SINGLELINE) && (fuFormat & (DT_VCENTER | DT_BOTTOM))
-               ? y - lprc->top
-               : total;
+    return (fuFormat & DT_SINGLELINE) && (fuFormat & (DT_VCENTER | DT_BOTTOM)) ? y - lprc->top
+                                                                               : total;
 }

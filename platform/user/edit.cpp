@@ -116,8 +116,8 @@ RECT format_rect(HWND hwnd, HDC dc) {
     GetClientRect(hwnd, &r);
     const int h = line_height(dc);
     const int top = multiline(hwnd) ? kMarginY / 2 : std::clamp((r.bottom - h) / 2, 0, kMarginY);
-    return RECT{r.left + kMarginX, r.top + top, std::max<int>(r.left + kMarginX, r.right - kMarginX),
-                r.bottom};
+    return RECT{r.left + kMarginX, r.top + top,
+                std::max<int>(r.left + kMarginX, r.right - kMarginX), r.bottom};
 }
 
 // Client x of a position on its line, before scrolling.
@@ -145,7 +145,8 @@ std::size_t hit(HWND hwnd, HDC dc, const EditData& e, POINT pt) {
     const auto starts = line_starts(e);
     if (multiline(hwnd)) {
         const int row = (pt.y - fr.top) / line_height(dc) + e.top_line;
-        line = static_cast<std::size_t>(std::clamp<int>(row, 0, static_cast<int>(starts.size()) - 1));
+        line =
+            static_cast<std::size_t>(std::clamp<int>(row, 0, static_cast<int>(starts.size()) - 1));
     }
     const std::size_t start = starts[line];
     const std::size_t end = e.buf.line_end(start);
@@ -241,7 +242,7 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
     const auto starts = line_starts(e);
     const int first = multiline(hwnd) ? e.top_line : 0;
     const int last = multiline(hwnd) ? std::min<int>(static_cast<int>(starts.size()),
-                                                      first + visible_lines(hwnd, dc) + 1)
+                                                     first + visible_lines(hwnd, dc) + 1)
                                      : 1;
     for (int line = first; line < last; ++line) {
         const std::size_t a = starts[line];
@@ -686,7 +687,8 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         e->buf.empty_undo();
         return 0;
     case EM_GETSEL:
-        return MAKELRESULT(static_cast<WORD>(e->buf.sel_start()), static_cast<WORD>(e->buf.sel_end()));
+        return MAKELRESULT(static_cast<WORD>(e->buf.sel_start()),
+                           static_cast<WORD>(e->buf.sel_end()));
     case EM_SETSEL: {
         const WORD start = LOWORD(lParam), end = HIWORD(lParam);
         if (start == 0xFFFF) {
@@ -740,7 +742,8 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
     }
     case EM_LINELENGTH: {
-        const std::size_t pos = wParam == 0xFFFF ? e->buf.caret() : std::min<std::size_t>(wParam, e->buf.size());
+        const std::size_t pos =
+            wParam == 0xFFFF ? e->buf.caret() : std::min<std::size_t>(wParam, e->buf.size());
         const std::size_t a = e->buf.line_start(pos);
         return static_cast<LRESULT>(e->buf.line_end(a) - a);
     }

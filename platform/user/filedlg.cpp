@@ -184,7 +184,9 @@ void accept(HWND dlg, FileDialog& d) {
         if (slash != std::string::npos) {
             const std::string folder = resolve(d, typed.substr(0, slash + 1));
             if (!is_folder(folder)) {
-                message(dlg, folder + "\nPath does not exist.\nPlease verify the correct path was given.");
+                message(dlg,
+                        folder +
+                            "\nPath does not exist.\nPlease verify the correct path was given.");
                 return;
             }
             d.folder = folder;
@@ -217,8 +219,8 @@ void accept(HWND dlg, FileDialog& d) {
     }
     if (d.save && (o.Flags & OFN_OVERWRITEPROMPT) && exists(path)) {
         const std::string ask = path + " already exists.\nDo you want to replace it?";
-        if (MessageBox(dlg, ask.c_str(), window_text(dlg).c_str(),
-                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        if (MessageBox(dlg, ask.c_str(), window_text(dlg).c_str(), MB_YESNO | MB_ICONEXCLAMATION) !=
+            IDYES) {
             return;
         }
     }
@@ -233,7 +235,8 @@ void folder_chosen(HWND dlg, FileDialog& d) {
         return;
     }
     char buf[512] = {};
-    if (SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof buf)) {
+    if (SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >=
+        static_cast<LRESULT>(sizeof buf)) {
         return;
     }
     SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
@@ -261,7 +264,8 @@ void init(HWND dlg, FileDialog& d) {
     std::string initial = o.lpstrFile ? o.lpstrFile : "";
     // A path in the initial name sets the folder it opens in.
     if (!initial.empty() && initial.find('/') != std::string::npos && !has_wildcard(initial)) {
-        const std::string full = normal(initial[0] == '/' ? fs::path(initial) : fs::path(folder) / initial);
+        const std::string full =
+            normal(initial[0] == '/' ? fs::path(initial) : fs::path(folder) / initial);
         const std::size_t slash = full.find_last_of('/');
         if (is_folder(full.substr(0, slash == 0 ? 1 : slash))) {
             folder = full.substr(0, slash == 0 ? 1 : slash);
@@ -320,10 +324,12 @@ BOOL CALLBACK file_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
                 HWND list = GetDlgItem(dlg, kFileList);
                 const LRESULT i = SendMessage(list, LB_GETCURSEL, 0, 0);
-                const LRESULT len = i >= 0 ? SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) : -1;
+                const LRESULT len =
+                    i >= 0 ? SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) : -1;
                 if (len >= 0) {
                     std::string name(static_cast<std::size_t>(len) + 1, '\0');
-                    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.data()));
+                    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                                reinterpret_cast<LPARAM>(name.data()));
                     name.resize(static_cast<std::size_t>(len));
                     SetDlgItemText(dlg, kNameEdit, name.c_str());
                     if (code == LBN_DBLCLK) {
@@ -343,7 +349,8 @@ BOOL CALLBACK file_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (i >= 0 && static_cast<std::size_t>(i) < d->filters.size()) {
                     d->pattern = d->filters[static_cast<std::size_t>(i)].pattern;
                     fill_lists(dlg, *d);
-                    if (has_wildcard(item_text(dlg, kNameEdit)) || item_text(dlg, kNameEdit).empty()) {
+                    if (has_wildcard(item_text(dlg, kNameEdit)) ||
+                        item_text(dlg, kNameEdit).empty()) {
                         SetDlgItemText(dlg, kNameEdit, d->pattern.c_str());
                     }
                 }
@@ -378,12 +385,13 @@ std::vector<std::uint8_t> file_template(bool save, bool hide_read_only) {
            0x83, "");
     t.item(6, 104, 90, 9, 0xFFFF, child | SS_LEFT | WS_GROUP, 0x82,
            save ? "Save File as &Type:" : "List Files of &Type:");
-    t.item(6, 114, 90, 60, kTypeCombo, child | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
-           0x85, "");
+    t.item(6, 114, 90, 60, kTypeCombo,
+           child | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 0x85, "");
     t.item(208, 6, 50, 14, IDOK, child | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0x80, "OK");
     t.item(208, 24, 50, 14, IDCANCEL, child | WS_TABSTOP | BS_PUSHBUTTON, 0x80, "Cancel");
     if (!hide_read_only) {
-        t.item(208, 68, 50, 12, kReadOnly, child | WS_TABSTOP | BS_AUTOCHECKBOX, 0x80, "&Read Only");
+        t.item(208, 68, 50, 12, kReadOnly, child | WS_TABSTOP | BS_AUTOCHECKBOX, 0x80,
+               "&Read Only");
     }
     return t.bytes();
 }
@@ -402,7 +410,8 @@ BOOL run(OPENFILENAME* ofn, bool save) {
     d.ofn = ofn;
     d.save = save;
     d.filters = parse_filters(ofn->lpstrFilter);
-    const std::vector<std::uint8_t> bytes = file_template(save, save || (ofn->Flags & OFN_HIDEREADONLY));
+    const std::vector<std::uint8_t> bytes =
+        file_template(save, save || (ofn->Flags & OFN_HIDEREADONLY));
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
     if (!block) {
         g_error = CDERR_DIALOGFAILURE;

@@ -48,7 +48,7 @@ struct ListData {
     bool mouse_down = false;
     bool redraw = true;
     bool wants_bar = false; // made with WS_VSCROLL: the bar comes and goes with the items
-    HWND combo; // the combo box whose drop-down list this is
+    HWND combo;             // the combo box whose drop-down list this is
 };
 
 ControlTable<ListData> g_lists;
@@ -67,10 +67,10 @@ int count(const ListData& l) {
 
 // Where a new string goes in a sorted list: after every item not greater than it.
 int sorted_position(const ListData& l, const char* text) {
-    const auto it = std::upper_bound(l.items.begin(), l.items.end(), text,
-                                     [](const char* t, const Item& item) {
-                                         return lstrcmpi(t, item.text.c_str()) < 0;
-                                     });
+    const auto it =
+        std::upper_bound(l.items.begin(), l.items.end(), text, [](const char* t, const Item& item) {
+            return lstrcmpi(t, item.text.c_str()) < 0;
+        });
     return static_cast<int>(it - l.items.begin());
 }
 
@@ -422,8 +422,8 @@ int insert(HWND hwnd, ListData& l, int index, const char* text) {
     return index;
 }
 
-int dir(HWND hwnd, ListData& l, UINT attrs, const char* spec) {
-    std::string path = spec ? spec : "*.*";
+int dir(HWND hwnd, ListData& l, UINT attrs, const char* wildcard_path) {
+    std::string path = wildcard_path ? wildcard_path : "*.*";
     std::string folder, pattern = path;
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos) {
@@ -438,8 +438,9 @@ int dir(HWND hwnd, ListData& l, UINT attrs, const char* spec) {
     int last = LB_ERR;
     for (const FolderEntry& e : list_folder(folder, pattern, files, folders, attrs & DDL_HIDDEN)) {
         const std::string text = e.is_folder ? "[" + e.name + "]" : e.name;
-        last = (style_of(hwnd) & LBS_SORT) ? insert(hwnd, l, sorted_position(l, text.c_str()), text.c_str())
-                                           : insert(hwnd, l, -1, text.c_str());
+        last = (style_of(hwnd) & LBS_SORT)
+                   ? insert(hwnd, l, sorted_position(l, text.c_str()), text.c_str())
+                   : insert(hwnd, l, -1, text.c_str());
     }
     return last;
 }

@@ -53,11 +53,11 @@ struct MenuItem {
 
 struct Menu {
     std::vector<MenuItem> items;
-    bool popup = false;   // made by CreatePopupMenu (or as a template's popup)
-    int selected = -1;    // highlighted item while shown
-    HWND window;          // the popup window while shown
-    SIZE size{0, 0};      // the popup's laid-out size
-    bool system = false;  // a window's system menu
+    bool popup = false;  // made by CreatePopupMenu (or as a template's popup)
+    int selected = -1;   // highlighted item while shown
+    HWND window;         // the popup window while shown
+    SIZE size{0, 0};     // the popup's laid-out size
+    bool system = false; // a window's system menu
 };
 
 constexpr UINT kStateMask = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
@@ -235,10 +235,10 @@ HMENU load_from_bytes(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-constexpr int kBarPadding = 8;       // each side of a bar item's text
-constexpr int kPopupLeft = 16;       // room for the check mark
-constexpr int kPopupRight = 16;      // room after the text (and for a popup's arrow)
-constexpr int kAccelGap = 16;        // between an item's text and its accelerator
+constexpr int kBarPadding = 8;  // each side of a bar item's text
+constexpr int kPopupLeft = 16;  // room for the check mark
+constexpr int kPopupRight = 16; // room after the text (and for a popup's arrow)
+constexpr int kAccelGap = 16;   // between an item's text and its accelerator
 constexpr int kSeparatorHeight = 8;
 constexpr int kCheckSize = 7;
 
@@ -524,9 +524,7 @@ enum class Start { Mouse, KeySelect, KeyOpen };
 class Tracker {
 public:
     // `bar`: the owner's menu bar is level 0; otherwise `popup` is shown at `at`.
-    Tracker(HWND owner, HMENU bar) : owner_(owner) {
-        levels_.push_back(Level{bar, HWND(), true});
-    }
+    Tracker(HWND owner, HMENU bar) : owner_(owner) { levels_.push_back(Level{bar, HWND(), true}); }
     Tracker(HWND owner, HMENU popup, POINT at, UINT align) : owner_(owner) {
         popup_at_ = at;
         popup_align_ = align;
@@ -701,10 +699,9 @@ private:
         }
         if (index >= 0) {
             const MenuItem& item = m->items[index];
-            const UINT flags = (item.flags & (MF_POPUP | MF_GRAYED | MF_DISABLED | MF_CHECKED |
-                                              MF_SEPARATOR)) |
-                               MF_HILITE | (mouse_down_ ? MF_MOUSESELECT : 0) |
-                               (m->system ? MF_SYSMENU : 0);
+            const UINT flags =
+                (item.flags & (MF_POPUP | MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR)) |
+                MF_HILITE | (mouse_down_ ? MF_MOUSESELECT : 0) | (m->system ? MF_SYSMENU : 0);
             const WPARAM id = (item.flags & MF_POPUP) ? item.popup.value() : item.id;
             SendMessage(owner_, WM_MENUSELECT, id,
                         MAKELPARAM(static_cast<WORD>(flags), levels_[level].menu.value()));
@@ -897,7 +894,8 @@ private:
                 open_selected(d, true);
                 any_popup_ = true;
             } else if (m) {
-                select_next(d, vk == VK_DOWN ? 1 : -1, m->selected < 0 && vk == VK_UP ? 0 : m->selected);
+                select_next(d, vk == VK_DOWN ? 1 : -1,
+                            m->selected < 0 && vk == VK_UP ? 0 : m->selected);
             }
             return;
         case VK_RETURN:
@@ -1410,7 +1408,8 @@ HMENU WINAPI LoadMenu(HINSTANCE hInstance, LPCSTR lpszMenuName) {
     }
     HMENU menu;
     if (const void* p = LockResource(block)) {
-        menu = load_from_bytes({static_cast<const std::uint8_t*>(p), SizeofResource(hInstance, res)});
+        menu =
+            load_from_bytes({static_cast<const std::uint8_t*>(p), SizeofResource(hInstance, res)});
         UnlockResource(block);
     }
     FreeResource(block);
@@ -1583,8 +1582,8 @@ BOOL WINAPI DeleteMenu(HMENU hmenu, UINT idItem, UINT fuFlags) {
     if (!f.menu) {
         return FALSE;
     }
-    const HMENU popup = (f.menu->items[f.index].flags & MF_POPUP) ? f.menu->items[f.index].popup
-                                                                   : HMENU();
+    const HMENU popup =
+        (f.menu->items[f.index].flags & MF_POPUP) ? f.menu->items[f.index].popup : HMENU();
     RemoveMenu(f.handle, static_cast<UINT>(f.index), MF_BYPOSITION);
     if (popup) {
         destroy_menu(popup, 0);

@@ -16,9 +16,9 @@ namespace corvane::user {
 
 namespace {
 
-constexpr int kMargin = 8;     // dialog units around the contents
-constexpr int kGap = 8;        // between icon and text, text and buttons
-constexpr int kButtonCx = 40;  // dialog units
+constexpr int kMargin = 8;    // dialog units around the contents
+constexpr int kGap = 8;       // between icon and text, text and buttons
+constexpr int kButtonCx = 40; // dialog units
 constexpr int kButtonCy = 14;
 constexpr int kButtonGap = 6;
 constexpr WORD kStaticId = 0xFFFF;

@@ -71,7 +71,8 @@ Geometry geometry(const RECT& bar, bool vertical, const ScrollState& s) {
     const int room = t1 - t0 - thumb;
     g.has_thumb = s.max > s.min && room >= 0 && s.disabled != ESB_DISABLE_BOTH;
     if (g.has_thumb) {
-        const int at = t0 + static_cast<int>(static_cast<long>(s.pos - s.min) * room / (s.max - s.min));
+        const int at =
+            t0 + static_cast<int>(static_cast<long>(s.pos - s.min) * room / (s.max - s.min));
         g.thumb = span(bar, vertical, at, at + thumb);
     }
     return g;
@@ -109,7 +110,8 @@ int pos_for_thumb(const Geometry& g, const ScrollState& s, int start) {
         return s.min;
     }
     const int offset = std::clamp(start - t0, 0, room);
-    return s.min + static_cast<int>((static_cast<long>(offset) * (s.max - s.min) + room / 2) / room);
+    return s.min +
+           static_cast<int>((static_cast<long>(offset) * (s.max - s.min) + room / 2) / room);
 }
 
 WPARAM code_of(Part p) {
@@ -150,9 +152,10 @@ void paint_bar(HWND hwnd, HDC dc, const Geometry& g, const ScrollState& s, Part 
     FillRect(dc, &e2, edge);
     DeleteObject(edge);
     if (g.has_thumb && (pressed == Part::PageUp || pressed == Part::PageDown)) {
-        RECT area = pressed == Part::PageUp
-                        ? span(t, g.vertical, along(t, g.vertical, true) + 1, along(g.thumb, g.vertical, true))
-                        : span(t, g.vertical, along(g.thumb, g.vertical, false), along(t, g.vertical, false) - 1);
+        RECT area = pressed == Part::PageUp ? span(t, g.vertical, along(t, g.vertical, true) + 1,
+                                                   along(g.thumb, g.vertical, true))
+                                            : span(t, g.vertical, along(g.thumb, g.vertical, false),
+                                                   along(t, g.vertical, false) - 1);
         if (g.vertical) {
             InflateRect(&area, -1, 0);
         } else {
@@ -160,7 +163,8 @@ void paint_bar(HWND hwnd, HDC dc, const Geometry& g, const ScrollState& s, Part 
         }
         look.scroll_track(dc, area, true);
     }
-    look.arrow_button(dc, g.up, g.vertical ? Arrow::Up : Arrow::Left, pressed == Part::LineUp, up_on);
+    look.arrow_button(dc, g.up, g.vertical ? Arrow::Up : Arrow::Left, pressed == Part::LineUp,
+                      up_on);
     look.arrow_button(dc, g.down, g.vertical ? Arrow::Down : Arrow::Right,
                       pressed == Part::LineDown, down_on);
     if (g.has_thumb && enabled) {
@@ -174,9 +178,9 @@ void paint_bar(HWND hwnd, HDC dc, const Geometry& g, const ScrollState& s, Part 
 
 // Where a bar lives and whom it tells.
 struct BarSite {
-    HWND hwnd;        // the window whose bar it is (or the control)
-    HWND notify;      // receives WM_HSCROLL or WM_VSCROLL
-    HWND control;     // the control in lParam, or null for a window bar
+    HWND hwnd;    // the window whose bar it is (or the control)
+    HWND notify;  // receives WM_HSCROLL or WM_VSCROLL
+    HWND control; // the control in lParam, or null for a window bar
     bool vertical = true;
     bool in_frame = false; // a window bar: painted in the frame
     RECT screen_rect{};    // the bar, screen coordinates
@@ -239,7 +243,8 @@ void track(const BarSite& site, POINT start) {
     }
     SetCapture(site.hwnd);
     const int grab = along(start, site.vertical) - along(g.thumb, site.vertical, true);
-    const int thumb_len = along(g.thumb, site.vertical, false) - along(g.thumb, site.vertical, true);
+    const int thumb_len =
+        along(g.thumb, site.vertical, false) - along(g.thumb, site.vertical, true);
     RECT drag = g.thumb;
     int drag_pos = s->pos;
     Part shown = part;

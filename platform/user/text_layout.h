@@ -27,7 +27,7 @@ struct TextLine {
 
 struct TextMetricsForLayout {
     std::function<int(std::string_view)> width; // pixel width of a run without tabs
-    int tab_width = 64;                           // distance between tab stops (DT_EXPANDTABS)
+    int tab_width = 64;                         // distance between tab stops (DT_EXPANDTABS)
 };
 
 // Lays out `text` for a rectangle `rect_width` pixels wide with DT_* flags.

@@ -19,10 +19,10 @@ protected:
     HWND dialog() {
         static const unsigned char tpl[] = {
             0x80, 0x00, 0xC8, 0x80,                       // WS_POPUP | WS_CAPTION | DS_MODALFRAME
-            1, 0, 0, 0, 0, 100, 0, 50, 0,                 // one item; x, y, cx, cy
-            0, 0, 'D', 0,                                 // no menu, built-in class, caption
-            5, 0, 5, 0, 50, 0, 12, 0, 10, 0,              // edit at 5, 5, 50 x 12, id 10
-            0x00, 0x00, 0x80, 0x50, 0x81, 0, 0};          // visible child with a border; no text
+            1,    0,    0,    0,    0,    100, 0,  50, 0, // one item; x, y, cx, cy
+            0,    0,    'D',  0,                          // no menu, built-in class, caption
+            5,    0,    5,    0,    50,   0,   12, 0,  10, 0, // edit at 5, 5, 50 x 12, id 10
+            0x00, 0x00, 0x80, 0x50, 0x81, 0,   0}; // visible child with a border; no text
         return CreateDialogIndirect(HINSTANCE(), tpl, HWND(), nullptr);
     }
 };
@@ -36,7 +36,8 @@ TEST_F(Ctl3dTest, AutoSubclassGivesLaterDialogsAndTheirControlsThe3DLook) {
     EXPECT_FALSE(control_look(GetDlgItem(before, 10)).is_3d());
 
     Ctl3dRegister(app);
-    EXPECT_FALSE(control_look(GetDlgItem(before, 10)).is_3d()) << "registering alone changes nothing";
+    EXPECT_FALSE(control_look(GetDlgItem(before, 10)).is_3d())
+        << "registering alone changes nothing";
     EXPECT_TRUE(Ctl3dAutoSubclass(app));
     HWND after = dialog();
     ASSERT_TRUE(after);
@@ -45,8 +46,8 @@ TEST_F(Ctl3dTest, AutoSubclassGivesLaterDialogsAndTheirControlsThe3DLook) {
     EXPECT_FALSE(control_look(GetDlgItem(before, 10)).is_3d());
 
     // A control the program adds to the dialog later takes the look too.
-    HWND added = CreateWindow("Button", "x", WS_CHILD | BS_CHECKBOX, 0, 0, 10, 10, after,
-                              HMENU(11), app, nullptr);
+    HWND added = CreateWindow("Button", "x", WS_CHILD | BS_CHECKBOX, 0, 0, 10, 10, after, HMENU(11),
+                              app, nullptr);
     EXPECT_TRUE(control_look(added).is_3d());
 
     Ctl3dUnregister(app);
@@ -63,11 +64,13 @@ TEST_F(Ctl3dTest, SubclassByHandAndUnregisteredCalls) {
     EXPECT_TRUE(control_look(GetDlgItem(dlg, 10)).is_3d());
     // The 3D ground is grey for dialogs and statics, white for edits.
     HDC dc = GetDC(dlg);
-    const HBRUSH grey = Ctl3dCtlColorEx(WM_CTLCOLOR, dc.value(), MAKELPARAM(dlg.value(), CTLCOLOR_DLG));
+    const HBRUSH grey =
+        Ctl3dCtlColorEx(WM_CTLCOLOR, dc.value(), MAKELPARAM(dlg.value(), CTLCOLOR_DLG));
     LOGBRUSH lb{};
     ASSERT_TRUE(GetObject(grey, sizeof lb, &lb));
     EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_BTNFACE));
-    const HBRUSH white = Ctl3dCtlColorEx(WM_CTLCOLOR, dc.value(), MAKELPARAM(dlg.value(), CTLCOLOR_EDIT));
+    const HBRUSH white =
+        Ctl3dCtlColorEx(WM_CTLCOLOR, dc.value(), MAKELPARAM(dlg.value(), CTLCOLOR_EDIT));
     ASSERT_TRUE(GetObject(white, sizeof lb, &lb));
     EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_WINDOW));
     ReleaseDC(dlg, dc);

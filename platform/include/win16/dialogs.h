@@ -102,8 +102,7 @@ using DLGPROC = BOOL(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 #define CTLCOLOR_STATIC 6
 #define CTLCOLOR_MAX 8
 
-HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                         DLGPROC dlgprc);
+HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
 HWND WINAPI CreateDialogParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
                               DLGPROC dlgprc, LPARAM lParamInit);
 HWND WINAPI CreateDialogIndirect(HINSTANCE hInstance, const void FAR* lpvDlgTmp, HWND hwndOwner,
@@ -111,8 +110,8 @@ HWND WINAPI CreateDialogIndirect(HINSTANCE hInstance, const void FAR* lpvDlgTmp,
 HWND WINAPI CreateDialogIndirectParam(HINSTANCE hInstance, const void FAR* lpvDlgTmp,
                                       HWND hwndOwner, DLGPROC dlgprc, LPARAM lParamInit);
 int WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc);
-int WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
-                          DLGPROC dlgprc, LPARAM lParamInit);
+int WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc,
+                          LPARAM lParamInit);
 int WINAPI DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL hglbDlgTemplate, HWND hwndOwner,
                              DLGPROC dlgprc);
 int WINAPI DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL hglbDlgTemplate, HWND hwndOwner,

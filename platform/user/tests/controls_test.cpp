@@ -47,8 +47,8 @@ protected:
         wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
         wc.lpszClassName = "Parent";
         RegisterClass(&wc);
-        parent_ = CreateWindow("Parent", "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
-                               300, HWND(), HMENU(), HINSTANCE(), nullptr);
+        parent_ = CreateWindow("Parent", "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                               HWND(), HMENU(), HINSTANCE(), nullptr);
         SetActiveWindow(parent_);
         pump();
     }
@@ -201,13 +201,22 @@ TEST_F(ControlsTest, EditKeysAndTheClipboard) {
         {"Home then Delete", {{VK_HOME, None}, {VK_DELETE, None}}, "ello world", ""},
         {"Ctrl+Left then Backspace", {{VK_LEFT, Ctrl}, {VK_BACK, None}}, "helloworld", ""},
         {"Shift+Home then Ctrl+X", {{VK_HOME, Shift}, {'X', Ctrl}}, "", "hello world"},
-        {"Shift+Ctrl+Left then Ctrl+C", {{VK_LEFT, Shift | Ctrl}, {'C', Ctrl}}, "hello world", "world"},
-        {"Shift+Left twice then Shift+Delete", {{VK_LEFT, Shift}, {VK_LEFT, Shift}, {VK_DELETE, Shift}},
-         "hello wor", "ld"},
-        {"Home, Shift+Right, Ctrl+Insert", {{VK_HOME, None}, {VK_RIGHT, Shift}, {VK_INSERT, Ctrl}},
-         "hello world", "h"},
-        {"Insert switches to overtype", {{VK_HOME, None}, {VK_INSERT, None}, {'J', Shift}},
-         "Jello world", ""},
+        {"Shift+Ctrl+Left then Ctrl+C",
+         {{VK_LEFT, Shift | Ctrl}, {'C', Ctrl}},
+         "hello world",
+         "world"},
+        {"Shift+Left twice then Shift+Delete",
+         {{VK_LEFT, Shift}, {VK_LEFT, Shift}, {VK_DELETE, Shift}},
+         "hello wor",
+         "ld"},
+        {"Home, Shift+Right, Ctrl+Insert",
+         {{VK_HOME, None}, {VK_RIGHT, Shift}, {VK_INSERT, Ctrl}},
+         "hello world",
+         "h"},
+        {"Insert switches to overtype",
+         {{VK_HOME, None}, {VK_INSERT, None}, {'J', Shift}},
+         "Jello world",
+         ""},
     };
     for (const Case& c : cases) {
         HWND edit = child("Edit", "hello world", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 150, 20, 5);
@@ -273,15 +282,20 @@ std::vector<std::string> items_of(HWND list) {
 } // namespace
 
 TEST_F(ControlsTest, ASortedListBox) {
-    HWND list = child("Listbox", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 10, 10, 120, 100, 6);
+    HWND list =
+        child("Listbox", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 10, 10, 120, 100, 6);
     for (const char* s : {"Item 3", "item 1", "Banana", "Item 2", "apple"}) {
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     }
     EXPECT_EQ(items_of(list),
               (std::vector<std::string>{"apple", "Banana", "item 1", "Item 2", "Item 3"}));
-    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ITEM")), 2);
-    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 2, reinterpret_cast<LPARAM>("item")), 3) << "after the start";
-    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zzz")), 0) << "no sorting";
+    EXPECT_EQ(
+        SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ITEM")),
+        2);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 2, reinterpret_cast<LPARAM>("item")), 3)
+        << "after the start";
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zzz")), 0)
+        << "no sorting";
     EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 5);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 9, 0), LB_ERR);
@@ -333,12 +347,14 @@ TEST_F(ControlsTest, AListBoxScrollsByItsScrollBar) {
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0) << "the selection is brought into view";
 
     // With LBS_DISABLENOSCROLL the bar stays, greyed, when everything fits.
-    HWND kept = child("Listbox", "", WS_BORDER | WS_VSCROLL | LBS_DISABLENOSCROLL, 200, 10, 120, 60, 9);
+    HWND kept =
+        child("Listbox", "", WS_BORDER | WS_VSCROLL | LBS_DISABLENOSCROLL, 200, 10, 120, 60, 9);
     EXPECT_TRUE(GetWindowLong(kept, GWL_STYLE) & WS_VSCROLL);
 }
 
 TEST_F(ControlsTest, ADropDownListCombo) {
-    HWND combo = child("Combobox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 10, 120, 100, 4);
+    HWND combo =
+        child("Combobox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 10, 120, 100, 4);
     for (const char* s : {"Red", "Green", "Blue"}) {
         SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     }
@@ -434,17 +450,19 @@ TEST_F(ControlsTest, LbDirListsAFolder) {
         std::ofstream(dir / f) << "x";
     }
     HWND list = child("Listbox", "", WS_BORDER | LBS_SORT, 10, 10, 120, 100, 6);
-    const std::string spec = (dir / "*.txt").string();
-    SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>(spec.c_str()));
+    const std::string pattern = (dir / "*.txt").string();
+    SendMessage(list, LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>(pattern.c_str()));
     EXPECT_EQ(items_of(list), (std::vector<std::string>{"[..]", "[folder]", "a.TXT", "b.txt"}));
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    SendMessage(list, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>(spec.c_str()));
+    SendMessage(list, LB_DIR, DDL_DIRECTORY | DDL_EXCLUSIVE,
+                reinterpret_cast<LPARAM>(pattern.c_str()));
     EXPECT_EQ(items_of(list), (std::vector<std::string>{"[..]", "[folder]"}));
     fs::remove_all(dir);
 }
 
 TEST_F(ControlsTest, AWindowScrollBarAndADraggedThumb) {
-    HWND list = child("Listbox", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 10, 10, 120, 80, 6);
+    HWND list =
+        child("Listbox", "", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 10, 10, 120, 80, 6);
     for (int i = 0; i < 40; ++i) {
         const std::string s = "line " + std::to_string(i);
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));

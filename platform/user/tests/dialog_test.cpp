@@ -76,8 +76,19 @@ TEST_F(DialogTest, KeyboardNavigation) {
         {"Alt+mnemonic checks a radio", "NAV", kDelta, {{'B', Alt}}, kBeta, {kBeta}, kBeta},
         {"Alt+mnemonic presses a push button", "NAV", kName, {{'U', Alt}}, kPush, {kPush}},
         {"a static's mnemonic goes to the next control", "NAV", kCheck, {{'N', Alt}}, kName, {}},
-        {"a group box's mnemonic goes to its first control", "NAV", kName, {{'O', Alt}}, kAlpha, {}},
-        {"a plain letter on a button is a mnemonic", "NAV", IDCANCEL, {{'C'}}, kCheck, {kCheck}, kCheck},
+        {"a group box's mnemonic goes to its first control",
+         "NAV",
+         kName,
+         {{'O', Alt}},
+         kAlpha,
+         {}},
+        {"a plain letter on a button is a mnemonic",
+         "NAV",
+         IDCANCEL,
+         {{'C'}},
+         kCheck,
+         {kCheck},
+         kCheck},
         {"a plain letter in an edit is typed", "NAV", kName, {{'C'}}, kName, {}},
         {"the placeholder of '&' answers no mnemonic", "NAV", kName, {{'P', Alt}}, kName, {}},
         {"a hidden control answers no mnemonic", "NAV", kName, {{'H', Alt}}, kName, {}},
@@ -204,7 +215,8 @@ BOOL CALLBACK outer_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         if (wParam == 501) {
-            g_nested->inner_result = MessageBox(dlg, "Save the changes?", "Question", MB_YESNOCANCEL);
+            g_nested->inner_result =
+                MessageBox(dlg, "Save the changes?", "Question", MB_YESNOCANCEL);
             g_nested->outer_enabled_after = IsWindowEnabled(dlg);
             return TRUE;
         }
@@ -459,10 +471,10 @@ TEST_F(DialogTest, ItemIntegers) {
         UINT value;
     };
     const Case cases[] = {
-        {"123", FALSE, TRUE, 123},          {" -5 ", TRUE, TRUE, static_cast<UINT>(-5)},
-        {"-5", FALSE, FALSE, 0},            {"12a", FALSE, FALSE, 0},
-        {"70000", FALSE, FALSE, 0},         {"", FALSE, FALSE, 0},
-        {"32768", TRUE, FALSE, 0},          {"65535", FALSE, TRUE, 65535},
+        {"123", FALSE, TRUE, 123},  {" -5 ", TRUE, TRUE, static_cast<UINT>(-5)},
+        {"-5", FALSE, FALSE, 0},    {"12a", FALSE, FALSE, 0},
+        {"70000", FALSE, FALSE, 0}, {"", FALSE, FALSE, 0},
+        {"32768", TRUE, FALSE, 0},  {"65535", FALSE, TRUE, 65535},
     };
     for (const Case& c : cases) {
         SetDlgItemText(dlg, kName, c.text);
@@ -507,7 +519,8 @@ TEST_F(DialogTest, ATemplatesClassIsHonoured) {
     wc.lpszClassName = "OwnDialog";
     RegisterClass(&wc);
     DialogTemplateWriter plain(WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, "Own", 8, "MS Sans Serif");
-    plain.item(5, 5, 40, 14, IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0x80, "OK");
+    plain.item(5, 5, 40, 14, IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0x80,
+               "OK");
     std::vector<std::uint8_t> bytes = plain.bytes();
     // The class name follows the one-byte menu field at offset 13.
     bytes.insert(bytes.begin() + 14, {'O', 'w', 'n', 'D', 'i', 'a', 'l', 'o', 'g'});
@@ -528,7 +541,7 @@ TEST_F(DialogTest, OpeningAndClosingADialogLeavesNothingBehind) {
     auto counts = [] {
         auto& t = corvane::kernel::handle_table();
         return std::vector<std::size_t>{t.live(HandleKind::Window), t.live(HandleKind::Font),
-                                        t.live(HandleKind::Brush), t.live(HandleKind::Pen),
+                                        t.live(HandleKind::Brush),  t.live(HandleKind::Pen),
                                         t.live(HandleKind::Dc),     t.live(HandleKind::Global),
                                         t.live(HandleKind::Menu),   t.live(HandleKind::Resource)};
     };

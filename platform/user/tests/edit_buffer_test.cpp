@@ -56,16 +56,29 @@ TEST(EditBuffer, CaretMovesAndSelections) {
         std::size_t sel_start, sel_end;
     };
     const Case cases[] = {
-        {"word right from inside a word", 1, [](EditBuffer& b) { b.move_word_right(Extend::No); }, 6, 6},
+        {"word right from inside a word", 1, [](EditBuffer& b) { b.move_word_right(Extend::No); },
+         6, 6},
         {"word right at the end", 15, [](EditBuffer& b) { b.move_word_right(Extend::No); }, 15, 15},
-        {"word left from inside a word", 8, [](EditBuffer& b) { b.move_word_left(Extend::No); }, 6, 6},
+        {"word left from inside a word", 8, [](EditBuffer& b) { b.move_word_left(Extend::No); }, 6,
+         6},
         {"word left across blanks", 6, [](EditBuffer& b) { b.move_word_left(Extend::No); }, 0, 0},
         {"shift+word right", 0, [](EditBuffer& b) { b.move_word_right(Extend::Yes); }, 0, 6},
         {"shift+end", 3, [](EditBuffer& b) { b.move_end(Extend::Yes); }, 3, 15},
-        {"shift+left twice", 3, [](EditBuffer& b) { b.move_left(Extend::Yes); b.move_left(Extend::Yes); }, 1, 3},
+        {"shift+left twice", 3,
+         [](EditBuffer& b) {
+             b.move_left(Extend::Yes);
+             b.move_left(Extend::Yes);
+         },
+         1, 3},
         {"double click on a word", 7, [](EditBuffer& b) { b.select_word_at(b.caret()); }, 6, 11},
-        {"double click just after a word", 5, [](EditBuffer& b) { b.select_word_at(b.caret()); }, 0, 5},
-        {"double click on blanks", 6, [](EditBuffer& b) { b.set_text("ab   cd"); b.select_word_at(3); }, 2, 5},
+        {"double click just after a word", 5, [](EditBuffer& b) { b.select_word_at(b.caret()); }, 0,
+         5},
+        {"double click on blanks", 6,
+         [](EditBuffer& b) {
+             b.set_text("ab   cd");
+             b.select_word_at(3);
+         },
+         2, 5},
     };
     for (const Case& c : cases) {
         EditBuffer b;

@@ -34,7 +34,8 @@ std::vector<std::string> list_items(HWND dlg, int id) {
     const LRESULT n = SendDlgItemMessage(dlg, id, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < n; ++i) {
         char buf[256] = {};
-        SendDlgItemMessage(dlg, id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        SendDlgItemMessage(dlg, id, LB_GETTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(buf));
         out.push_back(buf);
     }
     return out;
@@ -48,8 +49,9 @@ protected:
         Platform::SetUp();
         g_steps.clear();
         dir_ = fs::temp_directory_path() /
-               ("corvane_filedlg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("corvane_filedlg_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sub");
         for (const char* f : {"a.txt", "b.txt", "c.doc", ".hidden", "sub/d.txt"}) {
@@ -59,8 +61,8 @@ protected:
         wc.lpfnWndProc = owner_proc;
         wc.lpszClassName = "FileOwner";
         RegisterClass(&wc);
-        owner_ = CreateWindow("FileOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
-                              HWND(), HMENU(), HINSTANCE(), nullptr);
+        owner_ = CreateWindow("FileOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600,
+                              400, HWND(), HMENU(), HINSTANCE(), nullptr);
         SetActiveWindow(owner_);
         folder_ = dir_.string();
         std::fill(std::begin(file_), std::end(file_), '\0');

@@ -113,7 +113,8 @@ TEST_F(MenuTest, MenuFunctions) {
     EXPECT_EQ(GetMenuItemID(file, 0), 100u);
     EXPECT_EQ(GetMenuItemID(bar, 0), 0xFFFFu) << "a popup has no command";
     EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
-    EXPECT_EQ(GetMenuState(bar, 102, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED)) << "found in a popup";
+    EXPECT_EQ(GetMenuState(bar, 102, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED))
+        << "found in a popup";
     char buf[64];
     EXPECT_EQ(GetMenuString(bar, 101, buf, sizeof buf, MF_BYCOMMAND), 15);
     EXPECT_STREQ(buf, "&Open...\tCtrl+O");
@@ -200,14 +201,20 @@ TEST_F(MenuTest, ChosenByTheKeyboard) {
         {"Alt+F, Down, Enter", {{'F', Alt}, {VK_DOWN, None}, {VK_RETURN, None}}, {101}},
         {"Alt+F, Up wraps to the last", {{'F', Alt}, {VK_UP, None}, {VK_RETURN, None}}, {103}},
         {"Down passes over the separators",
-         {{'F', Alt}, {VK_DOWN, None}, {VK_DOWN, None}, {VK_DOWN, None}, {VK_RETURN, None}}, {103}},
+         {{'F', Alt}, {VK_DOWN, None}, {VK_DOWN, None}, {VK_DOWN, None}, {VK_RETURN, None}},
+         {103}},
         {"a mnemonic in the popup chooses", {{'F', Alt}, {'X', None}}, {103}},
         {"Alt alone, then Right and Down open the next popup",
-         {{VK_MENU, None}, {VK_RIGHT, None}, {VK_DOWN, None}, {VK_RETURN, None}}, {200}},
+         {{VK_MENU, None}, {VK_RIGHT, None}, {VK_DOWN, None}, {VK_RETURN, None}},
+         {200}},
         {"F10 opens the bar", {{VK_F10, None}, {VK_DOWN, None}, {VK_RETURN, None}}, {100}},
         {"Right moves to the next popup", {{'F', Alt}, {VK_RIGHT, None}, {VK_RETURN, None}}, {200}},
-        {"Esc closes the popup, Esc again the bar", {{'F', Alt}, {VK_ESCAPE, None}, {VK_ESCAPE, None}}, {}},
-        {"an inactive item is not chosen", {{'E', Alt}, {'I', None}, {VK_ESCAPE, None}, {VK_ESCAPE, None}}, {}},
+        {"Esc closes the popup, Esc again the bar",
+         {{'F', Alt}, {VK_ESCAPE, None}, {VK_ESCAPE, None}},
+         {}},
+        {"an inactive item is not chosen",
+         {{'E', Alt}, {'I', None}, {VK_ESCAPE, None}, {VK_ESCAPE, None}},
+         {}},
         {"Alt with an unknown letter beeps", {{'Q', Alt}}, {}},
     };
     for (const Case& c : cases) {
