@@ -1,5 +1,6 @@
 // The paint cycle: coalesced invalidation, erasing, children after parents,
 // uncovered areas, clipping, and the pixels of frames and captions.
+#include "corvane/gdi/state.h"
 #include "corvane/gdi/surface.h"
 #include "test_util.h"
 
@@ -210,6 +211,26 @@ TEST_F(Paint, TheCaretBlinksByXorAndLeavesNothingBehind) {
     DestroyCaret();
     EXPECT_EQ(px(30, 30), ground);
     EXPECT_EQ(user_counts().timers, 0u);
+}
+
+TEST_F(Paint, NothingIsLeftBehindByWindowsThatPaintedAndWentAway) {
+    const auto user_before = user_counts();
+    const auto gdi_before = gdi::gdi_counts();
+    for (int round = 0; round < 3; ++round) {
+        const HWND w = top("w", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        const HWND c = child(w, 1, 5, 5, 50, 50, WS_CHILD | WS_VISIBLE | WS_BORDER);
+        SetTimer(c, 1, 10, nullptr);
+        CreateCaret(c, HBITMAP(), 1, 8);
+        ShowCaret(c);
+        GetDC(c); // never released: the window's end releases it
+        GetWindowDC(w);
+        InvalidateRect(w, nullptr, TRUE);
+        pump();
+        DestroyWindow(w);
+    }
+    pump();
+    EXPECT_EQ(user_counts(), user_before);
+    EXPECT_EQ(gdi::gdi_counts(), gdi_before);
 }
 
 } // namespace
