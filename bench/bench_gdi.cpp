@@ -40,7 +40,8 @@ double memcpy_frame_seconds() {
             benchmark::DoNotOptimize(b.data());
             benchmark::ClobberMemory();
         }
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / kCopies);
+        best =
+            std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / kCopies);
     }
     return best;
 }
@@ -113,8 +114,8 @@ constexpr char kCaption[] = "Bring Up Modal Corvane Dialog";
 
 HDC caption_dc(int escapement, const char* face) {
     HDC dc = screen_dc();
-    SelectObject(dc, CreateFont(-11, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-                                0, 0, 0, VARIABLE_PITCH | FF_SWISS, face));
+    SelectObject(dc, CreateFont(-11, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0,
+                                0, 0, VARIABLE_PITCH | FF_SWISS, face));
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_CENTER | TA_TOP);
     return dc;

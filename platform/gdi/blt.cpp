@@ -66,8 +66,9 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPer
     if (lpvBits && nWidth > 0 && nHeight > 0) {
         int depth = static_cast<int>(cBitsPerPel);
         int bpp = depth / 8;
-        std::size_t size = depth == 1 ? static_cast<std::size_t>(mono_stride(nWidth)) * nHeight
-                                      : static_cast<std::size_t>((nWidth * bpp + 1) / 2 * 2) * nHeight;
+        std::size_t size = depth == 1
+                               ? static_cast<std::size_t>(mono_stride(nWidth)) * nHeight
+                               : static_cast<std::size_t>((nWidth * bpp + 1) / 2 * 2) * nHeight;
         load_bits(*b, depth, static_cast<const std::uint8_t*>(lpvBits), size);
     }
     return HBITMAP{b->handle};
@@ -169,8 +170,8 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
 }
 
 BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
-                       int nHeightDest, HDC hdcSrc, int nXOriginSrc, int nYOriginSrc,
-                       int nWidthSrc, int nHeightSrc, DWORD dwRop) {
+                       int nHeightDest, HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc,
+                       int nHeightSrc, DWORD dwRop) {
     if (nWidthDest == nWidthSrc && nHeightDest == nHeightSrc && nWidthDest > 0 && nHeightDest > 0)
         return BitBlt(hdcDest, nXOriginDest, nYOriginDest, nWidthDest, nHeightDest, hdcSrc,
                       nXOriginSrc, nYOriginSrc, dwRop);

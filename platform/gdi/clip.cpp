@@ -49,12 +49,22 @@ int WINAPI CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombine
         return ERROR;
     Region result = a->region;
     switch (fnCombineMode) {
-    case RGN_AND: result.intersect(b->region); break;
-    case RGN_OR: result.unite(b->region); break;
-    case RGN_XOR: result.exclusive_or(b->region); break;
-    case RGN_DIFF: result.subtract(b->region); break;
-    case RGN_COPY: break;
-    default: return ERROR;
+    case RGN_AND:
+        result.intersect(b->region);
+        break;
+    case RGN_OR:
+        result.unite(b->region);
+        break;
+    case RGN_XOR:
+        result.exclusive_or(b->region);
+        break;
+    case RGN_DIFF:
+        result.subtract(b->region);
+        break;
+    case RGN_COPY:
+        break;
+    default:
+        return ERROR;
     }
     dest->region = std::move(result);
     return region_type(dest->region);
@@ -126,8 +136,8 @@ int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRec
     if (!dc)
         return ERROR;
     Region clip = own_clip(*dc);
-    clip.intersect(Region(ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect),
-                                  dc->dy(nBottomRect))));
+    clip.intersect(Region(
+        ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect), dc->dy(nBottomRect))));
     return set_clip(*dc, std::move(clip));
 }
 
@@ -136,8 +146,8 @@ int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
     if (!dc)
         return ERROR;
     Region clip = own_clip(*dc);
-    clip.subtract(Region(ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect),
-                                 dc->dy(nBottomRect))));
+    clip.subtract(Region(
+        ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect), dc->dy(nBottomRect))));
     return set_clip(*dc, std::move(clip));
 }
 
@@ -175,5 +185,6 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT FAR* lprc) {
     Dc* dc = dc_of(hdc);
     if (!dc || !lprc)
         return FALSE;
-    return dc->clip().intersects(surface_rect(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom));
+    return dc->clip().intersects(
+        surface_rect(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom));
 }

@@ -130,15 +130,17 @@ int WINAPI GetMapMode(HDC hdc) {
     return set_attr(hdc, 0, [](Dc&) { return MM_TEXT; });
 }
 int WINAPI SetTextCharacterExtra(HDC hdc, int nCharExtra) {
-    return set_attr(hdc, 0x8000, [&](Dc& dc) { return std::exchange(dc.st.char_extra, nCharExtra); });
+    return set_attr(hdc, 0x8000,
+                    [&](Dc& dc) { return std::exchange(dc.st.char_extra, nCharExtra); });
 }
 int WINAPI GetTextCharacterExtra(HDC hdc) {
     return set_attr(hdc, 0x8000, [](Dc& dc) { return dc.st.char_extra; });
 }
 
 DWORD WINAPI SetBrushOrg(HDC hdc, int nXOrg, int nYOrg) {
-    return set_attr(hdc, DWORD{0},
-                    [&](Dc& dc) { return pack(std::exchange(dc.st.brush_org, POINT{nXOrg, nYOrg})); });
+    return set_attr(hdc, DWORD{0}, [&](Dc& dc) {
+        return pack(std::exchange(dc.st.brush_org, POINT{nXOrg, nYOrg}));
+    });
 }
 DWORD WINAPI GetBrushOrg(HDC hdc) {
     return set_attr(hdc, DWORD{0}, [](Dc& dc) { return pack(dc.st.brush_org); });
@@ -207,15 +209,24 @@ int WINAPI GetDeviceCaps(HDC hdc, int iCapability) {
     int width = dc->surface ? dc->surface->width() : 0;
     int height = dc->surface ? dc->surface->height() : 0;
     switch (iCapability) {
-    case HORZRES: return width;
-    case VERTRES: return height;
-    case HORZSIZE: return width * 254 / 960; // millimetres at 96 dpi
-    case VERTSIZE: return height * 254 / 960;
-    case BITSPIXEL: return mono ? 1 : 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return mono ? 2 : -1;
+    case HORZRES:
+        return width;
+    case VERTRES:
+        return height;
+    case HORZSIZE:
+        return width * 254 / 960; // millimetres at 96 dpi
+    case VERTSIZE:
+        return height * 254 / 960;
+    case BITSPIXEL:
+        return mono ? 1 : 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return mono ? 2 : -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
     }
 }

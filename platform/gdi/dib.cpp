@@ -97,7 +97,8 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon)
         d.palette.resize(colors);
         for (std::size_t i = 0; i < colors; ++i) {
             std::size_t at = table + i * entry;
-            d.palette[i] = (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 1]} << 8) | b[at];
+            d.palette[i] =
+                (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 1]} << 8) | b[at];
         }
     }
     d.bits_offset = table + colors * entry;
@@ -163,8 +164,9 @@ std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes) {
     DibImage image;
     decode_rows(bytes, *layout, image.pixels);
     const auto& pal = layout->palette;
-    image.black_and_white = layout->bits == 1 && pal.size() == 2 &&
-                            ((pal[0] == 0 && pal[1] == 0xFFFFFF) || (pal[0] == 0xFFFFFF && pal[1] == 0));
+    image.black_and_white =
+        layout->bits == 1 && pal.size() == 2 &&
+        ((pal[0] == 0 && pal[1] == 0xFFFFFF) || (pal[0] == 0xFFFFFF && pal[1] == 0));
     return image;
 }
 
@@ -184,7 +186,8 @@ std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes) {
     for (int y = 0; y < layout->height; ++y) {
         const std::uint8_t* row = row_of(bytes, *layout, mask_offset, mask_stride, y);
         for (int x = 0; x < layout->width; ++x)
-            icon.mask[static_cast<std::size_t>(y * layout->width + x)] = (row[x / 8] >> (7 - x % 8)) & 1;
+            icon.mask[static_cast<std::size_t>(y * layout->width + x)] =
+                (row[x / 8] >> (7 - x % 8)) & 1;
     }
     return icon;
 }
@@ -268,7 +271,8 @@ std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UIN
         std::memcpy(out.data() + header + i * 4, &q, 4);
     }
     if (bits)
-        std::memcpy(out.data() + header + colors * 4, bits, stride * static_cast<std::size_t>(rows));
+        std::memcpy(out.data() + header + colors * 4, bits,
+                    stride * static_cast<std::size_t>(rows));
     return out;
 }
 
@@ -314,7 +318,8 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
     for (int i = 0; i < count; ++i) {
         int stored = h.biHeight < 0 ? rows - 1 - (first + i) : first + i;
         std::memcpy(packed.data() + bits_at + static_cast<std::size_t>(stored) * stride,
-                    static_cast<const std::uint8_t*>(lpvBits) + static_cast<std::size_t>(i) * stride,
+                    static_cast<const std::uint8_t*>(lpvBits) +
+                        static_cast<std::size_t>(i) * stride,
                     stride);
     }
     auto image = decode_dib(packed);
@@ -350,8 +355,8 @@ HBITMAP WINAPI LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap) {
     FreeResource(mem);
     if (!image)
         return HBITMAP{};
-    BitmapObject* b = make_bitmap(image->pixels.width(), image->pixels.height(),
-                                  image->black_and_white);
+    BitmapObject* b =
+        make_bitmap(image->pixels.width(), image->pixels.height(), image->black_and_white);
     if (!b)
         return HBITMAP{};
     b->pixels = std::move(image->pixels);

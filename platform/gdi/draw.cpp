@@ -31,11 +31,16 @@ struct Dashes {
 
 Dashes dashes_of(UINT style) {
     switch (style) {
-    case PS_DASH: return {{18, 6}, 2, 24};
-    case PS_DOT: return {{3, 3}, 2, 6};
-    case PS_DASHDOT: return {{9, 6, 3, 6}, 4, 24};
-    case PS_DASHDOTDOT: return {{9, 3, 3, 3, 3, 3}, 6, 24};
-    default: return {};
+    case PS_DASH:
+        return {{18, 6}, 2, 24};
+    case PS_DOT:
+        return {{3, 3}, 2, 6};
+    case PS_DASHDOT:
+        return {{9, 6, 3, 6}, 4, 24};
+    case PS_DASHDOTDOT:
+        return {{9, 3, 3, 3, 3, 3}, 6, 24};
+    default:
+        return {};
     }
 }
 
@@ -59,7 +64,8 @@ std::uint8_t rop3_of_rop2(int rop2) {
 class PenPlotter {
 public:
     PenPlotter(Dc& dc, const PenObject& pen)
-        : dc_(dc), clip_(dc), style_(pen.log.lopnStyle), width_(std::clamp(pen.log.lopnWidth.x, 1, kMaxPenWidth)),
+        : dc_(dc), clip_(dc), style_(pen.log.lopnStyle),
+          width_(std::clamp(pen.log.lopnWidth.x, 1, kMaxPenWidth)),
           color_(device_pixel(dc, pen.log.lopnColor)), gap_color_(device_pixel(dc, dc.st.bk_color)),
           rop2_(dc.st.rop2) {
         if (width_ > 1 && style_ != PS_NULL)
@@ -95,7 +101,8 @@ public:
         int ms = x_major ? sx : sy, ns = x_major ? sy : sx;
         const RECT& b = clip_.bounds();
         long long margin = width_ / 2 + 1;
-        long long lo = (x_major ? b.left : b.top) - margin, hi = (x_major ? b.right : b.bottom) + margin;
+        long long lo = (x_major ? b.left : b.top) - margin,
+                  hi = (x_major ? b.right : b.bottom) + margin;
         long long first = ms > 0 ? lo - m0 : m0 - hi;
         long long last = ms > 0 ? hi - m0 : m0 - lo;
         long long i = std::max(0LL, first), end = std::min(steps, last + 1);

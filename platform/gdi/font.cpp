@@ -228,9 +228,13 @@ std::optional<RealFont::Request> request_for(const FaceEntry& entry, const LOGFO
     if (entry.raster) {
         // The largest strike that fits the request, else the smallest there is.
         bool by_char = lf.lfHeight <= 0;
-        int want = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight > 0 ? lf.lfHeight : kDefaultCharHeight;
+        int want = lf.lfHeight < 0   ? -lf.lfHeight
+                   : lf.lfHeight > 0 ? lf.lfHeight
+                                     : kDefaultCharHeight;
         std::optional<std::pair<std::filesystem::path, Strike>> best, smallest;
-        auto size = [&](const Strike& s) { return by_char ? s.height - s.internal_leading : s.height; };
+        auto size = [&](const Strike& s) {
+            return by_char ? s.height - s.internal_leading : s.height;
+        };
         for (const char* name : entry.files) {
             auto file = find_file(name);
             if (!file)
@@ -290,7 +294,8 @@ void settle_outline_size(RealFont::Request& r) {
         int cell = os2 && os2->usWinAscent + os2->usWinDescent > 0
                        ? os2->usWinAscent + os2->usWinDescent
                        : face->ascender - face->descender;
-        r.ppem = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * em / cell)));
+        r.ppem =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * em / cell)));
         auto cell_at = [&](int ppem) {
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0)
                 return 0;
@@ -393,7 +398,8 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
         m.break_char = static_cast<BYTE>(h.first_char + h.break_char);
     } else {
         int w = request.width_ppem ? request.width_ppem : request.ppem;
-        if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(w), static_cast<FT_UInt>(request.ppem)) != 0)
+        if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(w), static_cast<FT_UInt>(request.ppem)) !=
+            0)
             return nullptr;
         FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         const FT_Size_Metrics& sm = face->size->metrics;
@@ -404,8 +410,9 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
         m.external_leading = std::max(0, static_cast<int>((sm.height + 32) >> 6) - m.height);
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
         int em = face->units_per_EM ? face->units_per_EM : 2048;
-        m.ave_width = os2 ? static_cast<int>(std::lround(static_cast<double>(os2->xAvgCharWidth) * w / em))
-                          : request.ppem / 2;
+        m.ave_width =
+            os2 ? static_cast<int>(std::lround(static_cast<double>(os2->xAvgCharWidth) * w / em))
+                : request.ppem / 2;
         m.max_width = static_cast<int>((sm.max_advance + 63) >> 6);
         m.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
         bool fixed = FT_IS_FIXED_WIDTH(face);

@@ -70,7 +70,7 @@ public:
 
     const FontMetrics& metrics() const { return metrics_; }
     const Request& request() const { return request_; }
-    int underline_row() const;  // from the cell top
+    int underline_row() const; // from the cell top
     int strikeout_row() const;
 
 private:

@@ -80,9 +80,9 @@ struct PaletteObject : Object {
 
 struct IconObject : Object {
     IconObject() : Object(HandleKind::Icon) {}
-    Surface image;              // the XOR image
+    Surface image;                  // the XOR image
     std::vector<std::uint8_t> mask; // the AND mask, one byte a pixel: 1 keeps the destination
-    bool shared = false;        // from LoadIcon: lives until reset_gdi
+    bool shared = false;            // from LoadIcon: lives until reset_gdi
 };
 
 // ---- Device contexts --------------------------------------------------------
@@ -123,13 +123,17 @@ struct Dc {
     Surface* surface = nullptr;
     POINT origin{0, 0}; // device (0, 0) in surface pixels
     Region system_clip; // what the window manager lets this DC paint, surface pixels
-    bool mono = false; // a memory DC with a monochrome bitmap selected
+    bool mono = false;  // a memory DC with a monochrome bitmap selected
     DcState st;
     std::vector<DcState> saved;
 
     // Logical coordinates to surface pixels, held within kCoordLimit.
-    int sx(long long x) const { return clamp_coord(x - st.window_org.x + st.viewport_org.x + origin.x); }
-    int sy(long long y) const { return clamp_coord(y - st.window_org.y + st.viewport_org.y + origin.y); }
+    int sx(long long x) const {
+        return clamp_coord(x - st.window_org.x + st.viewport_org.x + origin.x);
+    }
+    int sy(long long y) const {
+        return clamp_coord(y - st.window_org.y + st.viewport_org.y + origin.y);
+    }
     // Logical to device coordinates (the clip region's).
     int dx(long long x) const { return clamp_coord(x - st.window_org.x + st.viewport_org.x); }
     int dy(long long y) const { return clamp_coord(y - st.window_org.y + st.viewport_org.y); }
@@ -174,12 +178,24 @@ void destroy_object(Object* object);
 template <class T> T* object_of(WORD handle, HandleKind kind) {
     return static_cast<T*>(static_cast<Object*>(kernel::handle_table().lookup(handle, kind)));
 }
-inline PenObject* pen_of(WORD h) { return object_of<PenObject>(h, HandleKind::Pen); }
-inline BrushObject* brush_of(WORD h) { return object_of<BrushObject>(h, HandleKind::Brush); }
-inline FontObject* font_of(WORD h) { return object_of<FontObject>(h, HandleKind::Font); }
-inline BitmapObject* bitmap_of(WORD h) { return object_of<BitmapObject>(h, HandleKind::Bitmap); }
-inline RegionObject* region_of(WORD h) { return object_of<RegionObject>(h, HandleKind::Region); }
-inline IconObject* icon_of(WORD h) { return object_of<IconObject>(h, HandleKind::Icon); }
+inline PenObject* pen_of(WORD h) {
+    return object_of<PenObject>(h, HandleKind::Pen);
+}
+inline BrushObject* brush_of(WORD h) {
+    return object_of<BrushObject>(h, HandleKind::Brush);
+}
+inline FontObject* font_of(WORD h) {
+    return object_of<FontObject>(h, HandleKind::Font);
+}
+inline BitmapObject* bitmap_of(WORD h) {
+    return object_of<BitmapObject>(h, HandleKind::Bitmap);
+}
+inline RegionObject* region_of(WORD h) {
+    return object_of<RegionObject>(h, HandleKind::Region);
+}
+inline IconObject* icon_of(WORD h) {
+    return object_of<IconObject>(h, HandleKind::Icon);
+}
 inline Dc* dc_of(HDC hdc) {
     return static_cast<Dc*>(kernel::handle_table().lookup(hdc.value(), HandleKind::Dc));
 }
@@ -239,8 +255,8 @@ void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel);
 // Fast clip test for per-pixel drawing.
 class ClipTest {
 public:
-    explicit ClipTest(Dc& dc) : clip_(dc.clip()), bounds_(clip_.bounds()),
-                                single_(clip_.rects().size() == 1) {}
+    explicit ClipTest(Dc& dc)
+        : clip_(dc.clip()), bounds_(clip_.bounds()), single_(clip_.rects().size() == 1) {}
     bool operator()(int x, int y) const {
         if (x < bounds_.left || x >= bounds_.right || y < bounds_.top || y >= bounds_.bottom)
             return false;
@@ -259,7 +275,9 @@ private:
 // The binary raster operation of SetROP2 on one pixel.
 std::uint32_t apply_rop2(int rop2, std::uint32_t pen, std::uint32_t dest);
 
-inline void count_pixels(std::uint64_t n) { state().pixels_written += n; }
+inline void count_pixels(std::uint64_t n) {
+    state().pixels_written += n;
+}
 
 bool rect_empty(const RECT& r);
 RECT intersect_rect(const RECT& a, const RECT& b);

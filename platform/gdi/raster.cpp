@@ -57,14 +57,22 @@ using SpanFn = void (*)(std::uint32_t* d, const std::uint32_t* s, const std::uin
 template <unsigned Code>
 constexpr std::uint32_t rop3(std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     std::uint32_t r = 0;
-    if constexpr ((Code & 0x01) != 0) r |= ~p & ~s & ~d;
-    if constexpr ((Code & 0x02) != 0) r |= ~p & ~s & d;
-    if constexpr ((Code & 0x04) != 0) r |= ~p & s & ~d;
-    if constexpr ((Code & 0x08) != 0) r |= ~p & s & d;
-    if constexpr ((Code & 0x10) != 0) r |= p & ~s & ~d;
-    if constexpr ((Code & 0x20) != 0) r |= p & ~s & d;
-    if constexpr ((Code & 0x40) != 0) r |= p & s & ~d;
-    if constexpr ((Code & 0x80) != 0) r |= p & s & d;
+    if constexpr ((Code & 0x01) != 0)
+        r |= ~p & ~s & ~d;
+    if constexpr ((Code & 0x02) != 0)
+        r |= ~p & ~s & d;
+    if constexpr ((Code & 0x04) != 0)
+        r |= ~p & s & ~d;
+    if constexpr ((Code & 0x08) != 0)
+        r |= ~p & s & d;
+    if constexpr ((Code & 0x10) != 0)
+        r |= p & ~s & ~d;
+    if constexpr ((Code & 0x20) != 0)
+        r |= p & ~s & d;
+    if constexpr ((Code & 0x40) != 0)
+        r |= p & s & ~d;
+    if constexpr ((Code & 0x80) != 0)
+        r |= p & s & d;
     return r & 0x00FFFFFF;
 }
 
@@ -81,7 +89,8 @@ void span3(std::uint32_t* d, const std::uint32_t* s, const std::uint32_t* pat, i
     }
 }
 
-template <std::size_t... I> constexpr std::array<SpanFn, 256> make_table(std::index_sequence<I...>) {
+template <std::size_t... I>
+constexpr std::array<SpanFn, 256> make_table(std::index_sequence<I...>) {
     return {&span3<static_cast<unsigned>(I)>...};
 }
 
@@ -100,10 +109,14 @@ std::uint32_t apply_rop2(int rop2, std::uint32_t p, std::uint32_t d) {
     // The code less one is the truth table over (P * 2 + D).
     unsigned t = static_cast<unsigned>(rop2 - 1) & 0x0F;
     std::uint32_t r = 0;
-    if (t & 1) r |= ~p & ~d;
-    if (t & 2) r |= ~p & d;
-    if (t & 4) r |= p & ~d;
-    if (t & 8) r |= p & d;
+    if (t & 1)
+        r |= ~p & ~d;
+    if (t & 2)
+        r |= ~p & d;
+    if (t & 4)
+        r |= p & ~d;
+    if (t & 8)
+        r |= p & d;
     return r & 0x00FFFFFF;
 }
 
@@ -134,7 +147,8 @@ Paint realise_brush(const Dc& dc, const BrushObject* brush) {
     case BS_HATCHED: {
         std::uint32_t fg = device_pixel(dc, brush->log.lbColor);
         std::uint32_t bg = device_pixel(dc, dc.st.bk_color);
-        const auto& rows = kHatches[static_cast<std::size_t>(std::clamp<int>(brush->log.lbHatch, 0, 5))];
+        const auto& rows =
+            kHatches[static_cast<std::size_t>(std::clamp<int>(brush->log.lbHatch, 0, 5))];
         paint.masked = dc.st.bk_mode == TRANSPARENT;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
@@ -177,15 +191,15 @@ namespace {
 void source_row(const Source& src, int x, int y, int n, std::uint32_t* tmp) {
     const Surface& s = *src.surface;
     if (src.stretch) {
-        int sy = src.y0 + static_cast<int>((static_cast<long long>(y - src.dest_top) * src.h) /
-                                           src.dest_h);
+        int sy = src.y0 +
+                 static_cast<int>((static_cast<long long>(y - src.dest_top) * src.h) / src.dest_h);
         if (src.h < 0)
             sy -= 1;
         const std::uint32_t* row = s.row(std::clamp(sy, 0, s.height() - 1));
         for (int i = 0; i < n; ++i) {
-            int sx = src.x0 + static_cast<int>(
-                                  (static_cast<long long>(x + i - src.dest_left) * src.w) /
-                                  src.dest_w);
+            int sx =
+                src.x0 + static_cast<int>((static_cast<long long>(x + i - src.dest_left) * src.w) /
+                                          src.dest_w);
             if (src.w < 0)
                 sx -= 1;
             tmp[i] = row[std::clamp(sx, 0, s.width() - 1)];
@@ -285,8 +299,8 @@ bool raster_rect(Dc& dc, const RECT& area, std::uint8_t rop, const Paint* paint,
         copy.surface = &snapshot;
         src = &copy;
     }
-    bool plain_copy = rop == 0xCC && need_s && !src->stretch &&
-                      src->convert == Source::Convert::None;
+    bool plain_copy =
+        rop == 0xCC && need_s && !src->stretch && src->convert == Source::Convert::None;
     SpanFn span = kSpans[rop];
     std::vector<std::uint32_t> tmp;
     static const std::array<std::uint32_t, 8> kNoPattern{};

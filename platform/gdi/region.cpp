@@ -177,8 +177,8 @@ bool Region::contains(int x, int y) const {
     int top = std::prev(it)->top;
     if (y >= std::prev(it)->bottom)
         return false;
-    auto band = std::lower_bound(rects_.begin(), it, top,
-                                 [](const RECT& r, int v) { return r.top < v; });
+    auto band =
+        std::lower_bound(rects_.begin(), it, top, [](const RECT& r, int v) { return r.top < v; });
     auto hit = std::upper_bound(band, it, x, [](int v, const RECT& r) { return v < r.left; });
     return hit != band && x < std::prev(hit)->right;
 }

@@ -38,9 +38,7 @@ void ensure_stock() {
     if (s.stock_made)
         return;
     s.stock_made = true;
-    auto brush = [](COLORREF c, UINT style) {
-        return make_brush(LOGBRUSH{style, c, 0}, nullptr);
-    };
+    auto brush = [](COLORREF c, UINT style) { return make_brush(LOGBRUSH{style, c, 0}, nullptr); };
     auto pen = [](UINT style, COLORREF c) { return make_pen(LOGPEN{style, {1, 0}, c}); };
     s.stock[WHITE_BRUSH] = brush(RGB(255, 255, 255), BS_SOLID);
     s.stock[LTGRAY_BRUSH] = brush(RGB(192, 192, 192), BS_SOLID);
@@ -147,8 +145,8 @@ void attach_bitmap(Dc& dc, BitmapObject* bitmap) {
         bitmap->selected_in = &dc;
     dc.surface = bitmap ? &bitmap->pixels : nullptr;
     dc.mono = bitmap ? bitmap->mono : true;
-    dc.system_clip = bitmap ? Region(RECT{0, 0, bitmap->pixels.width(), bitmap->pixels.height()})
-                            : Region();
+    dc.system_clip =
+        bitmap ? Region(RECT{0, 0, bitmap->pixels.width(), bitmap->pixels.height()}) : Region();
     dc.clip_changed();
 }
 
@@ -229,14 +227,29 @@ GdiCounts gdi_counts() {
         if (o->stock)
             continue;
         switch (o->kind) {
-        case HandleKind::Pen: ++c.pens; break;
-        case HandleKind::Brush: ++c.brushes; break;
-        case HandleKind::Font: ++c.fonts; break;
-        case HandleKind::Bitmap: ++c.bitmaps; break;
-        case HandleKind::Region: ++c.regions; break;
-        case HandleKind::Palette: ++c.palettes; break;
-        case HandleKind::Icon: ++c.icons; break;
-        default: break;
+        case HandleKind::Pen:
+            ++c.pens;
+            break;
+        case HandleKind::Brush:
+            ++c.brushes;
+            break;
+        case HandleKind::Font:
+            ++c.fonts;
+            break;
+        case HandleKind::Bitmap:
+            ++c.bitmaps;
+            break;
+        case HandleKind::Region:
+            ++c.regions;
+            break;
+        case HandleKind::Palette:
+            ++c.palettes;
+            break;
+        case HandleKind::Icon:
+            ++c.icons;
+            break;
+        default:
+            break;
         }
     }
     c.dcs = state().dcs.size();

@@ -45,10 +45,14 @@ int quarter_turns_of(const Dc& dc) {
 // for the pixel whose top-left corner is (u, v).
 POINT turn(int q, int u, int v) {
     switch (q) {
-    case 1: return {v, -1 - u};
-    case 2: return {-1 - u, -1 - v};
-    case 3: return {-1 - v, u};
-    default: return {u, v};
+    case 1:
+        return {v, -1 - u};
+    case 2:
+        return {-1 - u, -1 - v};
+    case 3:
+        return {-1 - v, u};
+    default:
+        return {u, v};
     }
 }
 
@@ -74,7 +78,8 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
         return FALSE;
     std::optional<RECT> rect;
     if (lprc)
-        rect = RECT{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
+        rect =
+            RECT{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
     std::uint32_t bk = device_pixel(*dc, dc->st.bk_color);
     if ((fuOptions & ETO_OPAQUE) && rect)
         fill_rect(*dc, *rect, bk);
@@ -94,9 +99,7 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
     int u0 = (align & TA_CENTER) == TA_CENTER ? -run.width / 2
              : (align & TA_RIGHT)             ? -run.width
                                               : 0;
-    int v0 = (align & TA_BASELINE) == TA_BASELINE ? -m.ascent
-             : (align & TA_BOTTOM)                ? -m.height
-                                                  : 0;
+    int v0 = (align & TA_BASELINE) == TA_BASELINE ? -m.ascent : (align & TA_BOTTOM) ? -m.height : 0;
     int ox = dc->sx(ref.x), oy = dc->sy(ref.y);
     const RECT* limit = (fuOptions & ETO_CLIPPED) && rect ? &*rect : nullptr;
 
@@ -108,8 +111,10 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
 
     std::uint32_t ink = device_pixel(*dc, dc->st.text_color);
     ClipTest clip(*dc);
-    RECT text_box = turn_rect(q, u0, v0 - m.height, u0 + run.width + m.max_width, v0 + 2 * m.height);
-    text_box = RECT{ox + text_box.left, oy + text_box.top, ox + text_box.right, oy + text_box.bottom};
+    RECT text_box =
+        turn_rect(q, u0, v0 - m.height, u0 + run.width + m.max_width, v0 + 2 * m.height);
+    text_box =
+        RECT{ox + text_box.left, oy + text_box.top, ox + text_box.right, oy + text_box.bottom};
     bool unclipped = !limit && clip.covers(text_box);
     std::uint64_t written = 0;
     auto plot = [&](int u, int v) {
@@ -118,7 +123,8 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
         if (!unclipped) {
             if (!clip(x, y))
                 return;
-            if (limit && (x < limit->left || x >= limit->right || y < limit->top || y >= limit->bottom))
+            if (limit &&
+                (x < limit->left || x >= limit->right || y < limit->top || y >= limit->bottom))
                 return;
         }
         dc->surface->row(y)[x] = ink;
@@ -148,9 +154,13 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
 
     if (update_cp) {
         // The current position moves past the text, along its direction.
-        int along = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -run.width : run.width;
-        POINT step = q == 1 ? POINT{0, -along} : q == 2 ? POINT{-along, 0} : q == 3 ? POINT{0, along}
-                                                                                   : POINT{along, 0};
+        int along = (align & TA_CENTER) == TA_CENTER ? 0
+                    : (align & TA_RIGHT)             ? -run.width
+                                                     : run.width;
+        POINT step = q == 1   ? POINT{0, -along}
+                     : q == 2 ? POINT{-along, 0}
+                     : q == 3 ? POINT{0, along}
+                              : POINT{along, 0};
         dc->st.position = POINT{ref.x + step.x, ref.y + step.y};
     }
     return TRUE;
@@ -165,8 +175,9 @@ BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, SIZE FA
     Dc* dc = dc_of(hdc);
     if (!dc || !lpSize)
         return FALSE;
-    *lpSize = text_extent(hdc, std::string_view(lpszString ? lpszString : "",
-                                                static_cast<std::size_t>(string_length(lpszString, cbString))));
+    *lpSize = text_extent(
+        hdc, std::string_view(lpszString ? lpszString : "",
+                              static_cast<std::size_t>(string_length(lpszString, cbString))));
     return TRUE;
 }
 

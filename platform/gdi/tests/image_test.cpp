@@ -64,7 +64,8 @@ TEST_F(Images, DibsOfEveryDepthDecodeBottomUp) {
         {"4 bits", dib(2, 2, 4, pal, {{0x13}, {0x02}})},
         {"8 bits", dib(2, 2, 8, pal, {{1, 3}, {0, 2}})},
         {"24 bits", dib(2, 2, 24, {}, {{0, 255, 0, 255, 255, 255}, {0, 0, 255, 255, 0, 0}})},
-        {"32 bits", dib(2, 2, 32, {}, {{0, 255, 0, 0, 255, 255, 255, 0}, {0, 0, 255, 0, 255, 0, 0, 0}})},
+        {"32 bits",
+         dib(2, 2, 32, {}, {{0, 255, 0, 0, 255, 255, 255, 0}, {0, 0, 255, 0, 255, 0, 0, 0}})},
     };
     for (const Case& c : cases) {
         auto image = decode_dib(c.bytes);
@@ -227,9 +228,9 @@ TEST_F(Resources, LoadIconPicksThirtyTwoAndDrawsThroughItsMasks) {
 
     HDC dc = canvas(34, 34);
     ASSERT_TRUE(DrawIcon(dc, 1, 1, icon));
-    EXPECT_EQ(pixel_from_colorref(at(5, 10)), 0xFF0000u);  // opaque left half
-    EXPECT_EQ(at(20, 10), kSentinel);                       // transparent right half
-    EXPECT_EQ(at(1, 1), kSentinel ^ 0xFFFFFF);              // mask kept, image white: inverted
+    EXPECT_EQ(pixel_from_colorref(at(5, 10)), 0xFF0000u); // opaque left half
+    EXPECT_EQ(at(20, 10), kSentinel);                     // transparent right half
+    EXPECT_EQ(at(1, 1), kSentinel ^ 0xFFFFFF);            // mask kept, image white: inverted
     EXPECT_EQ(at(0, 0), kSentinel);
     EXPECT_EQ(at(16, 33), kSentinel);
     EXPECT_TRUE(DestroyIcon(icon)); // shared: stays usable
@@ -283,8 +284,8 @@ TEST_F(Images, IconGroupsAndImagesAreParsedWithBounds) {
     ASSERT_TRUE(decode_icon(icon));
     for (std::size_t n = 0; n < icon.size(); ++n)
         EXPECT_FALSE(decode_icon(std::span(icon.data(), n))) << n;
-    std::vector<IconDirEntry> choices = {{16, 16, 16, 4, 1}, {32, 32, 16, 4, 2}, {32, 32, 0, 8, 3},
-                                         {48, 48, 0, 24, 4}};
+    std::vector<IconDirEntry> choices = {
+        {16, 16, 16, 4, 1}, {32, 32, 16, 4, 2}, {32, 32, 0, 8, 3}, {48, 48, 0, 24, 4}};
     EXPECT_EQ(best_icon(choices), 2u);
 }
 

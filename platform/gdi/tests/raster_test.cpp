@@ -199,8 +199,8 @@ TEST_F(Fills, DrawFocusRectIsDottedAndVanishesWhenDrawnTwice) {
     auto inverted = [&](int x, int y) { return at(x, y) == RGB(63, 63, 63); };
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x) {
-            bool border = x >= 1 && x <= 8 && y >= 1 && y <= 6 &&
-                          (x == 1 || x == 8 || y == 1 || y == 6);
+            bool border =
+                x >= 1 && x <= 8 && y >= 1 && y <= 6 && (x == 1 || x == 8 || y == 1 || y == 6);
             EXPECT_EQ(inverted(x, y), border && (x + y) % 2 == 0) << x << "," << y;
         }
     DrawFocusRect(dc, &r);
@@ -315,11 +315,21 @@ TEST_F(Blits, RasterOperationsOnOnePixel) {
     };
     const std::uint32_t M = 0x00FFFFFF;
     Case cases[] = {
-        {SRCCOPY, S},           {SRCAND, S & D},         {SRCPAINT, S | D},
-        {SRCINVERT, S ^ D},     {SRCERASE, S & ~D & M},  {NOTSRCCOPY, ~S & M},
-        {NOTSRCERASE, ~(S | D) & M}, {MERGECOPY, P & S}, {MERGEPAINT, (~S | D) & M},
-        {PATCOPY, P},           {PATPAINT, (P | ~S | D) & M}, {PATINVERT, P ^ D},
-        {DSTINVERT, ~D & M},    {BLACKNESS, 0},          {WHITENESS, M},
+        {SRCCOPY, S},
+        {SRCAND, S & D},
+        {SRCPAINT, S | D},
+        {SRCINVERT, S ^ D},
+        {SRCERASE, S & ~D & M},
+        {NOTSRCCOPY, ~S & M},
+        {NOTSRCERASE, ~(S | D) & M},
+        {MERGECOPY, P & S},
+        {MERGEPAINT, (~S | D) & M},
+        {PATCOPY, P},
+        {PATPAINT, (P | ~S | D) & M},
+        {PATINVERT, P ^ D},
+        {DSTINVERT, ~D & M},
+        {BLACKNESS, 0},
+        {WHITENESS, M},
         {0x00B8074A, ((D ^ P) & S) ^ P}, // PSDPxax: the transparent-blit operation
     };
     HDC dst = canvas(1, 1);

@@ -53,7 +53,8 @@ TEST(Region, OperationsMatchSetsOverEveryPair) {
         std::function<bool(bool, bool)> expect;
     };
     std::vector<Op> ops = {
-        {"unite", [](Region& a, const Region& b) { a.unite(b); }, [](bool a, bool b) { return a || b; }},
+        {"unite", [](Region& a, const Region& b) { a.unite(b); },
+         [](bool a, bool b) { return a || b; }},
         {"intersect", [](Region& a, const Region& b) { a.intersect(b); },
          [](bool a, bool b) { return a && b; }},
         {"subtract", [](Region& a, const Region& b) { a.subtract(b); },

@@ -12,8 +12,8 @@ namespace corvane::gdi::testing {
 namespace {
 
 HFONT make_font(int height, const char* face, int weight = FW_NORMAL, int escapement = 0) {
-    return CreateFont(height, 0, escapement, escapement, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                      0, face);
+    return CreateFont(height, 0, escapement, escapement, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                      face);
 }
 
 class Text : public GdiTest {
@@ -24,7 +24,8 @@ protected:
     }
 
     // Ink of `text` drawn black and transparent, as '#' rows over the canvas.
-    std::vector<std::string> ink(HDC dc, int x, int y, const char* text, UINT align = TA_LEFT | TA_TOP) {
+    std::vector<std::string> ink(HDC dc, int x, int y, const char* text,
+                                 UINT align = TA_LEFT | TA_TOP) {
         fill(kSentinel);
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, align);

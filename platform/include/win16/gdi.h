@@ -359,7 +359,9 @@ static_assert(sizeof(BITMAPFILEHEADER) == 14);
 constexpr COLORREF PALETTERGB(int r, int g, int b) noexcept {
     return 0x02000000 | RGB(r, g, b);
 }
-constexpr COLORREF PALETTEINDEX(WORD i) noexcept { return 0x01000000 | i; }
+constexpr COLORREF PALETTEINDEX(WORD i) noexcept {
+    return 0x01000000 | i;
+}
 
 // Stock icons for LoadIcon(NULL, ...)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
@@ -438,10 +440,10 @@ HBRUSH WINAPI CreateHatchBrush(int fnStyle, COLORREF crColor);
 // colour and its 1 pixels in the background colour.
 HBRUSH WINAPI CreatePatternBrush(HBITMAP hbmp);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb);
-HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation,
-                        int fnWeight, BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut,
-                        BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
-                        BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
+HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight,
+                        BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet,
+                        BYTE fbOutputPrecision, BYTE fbClipPrecision, BYTE fbQuality,
+                        BYTE fbPitchAndFamily, LPCSTR lpszFace);
 HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf);
 // Returns the object replaced, of the same kind; 0 for a bad handle or when the
 // bitmap is selected into another DC. A region becomes the clip region and the
@@ -537,8 +539,8 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
                    int nXSrc, int nYSrc, DWORD dwRop);
 // Nearest-pixel scaling; a negative width or height mirrors.
 BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
-                       int nHeightDest, HDC hdcSrc, int nXOriginSrc, int nYOriginSrc,
-                       int nWidthSrc, int nHeightSrc, DWORD dwRop);
+                       int nHeightDest, HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc,
+                       int nHeightSrc, DWORD dwRop);
 
 // RT_BITMAP resources (1, 4, 8 and 24 bits per pixel; a two-colour black and
 // white DIB loads monochrome). Null when missing or damaged.
@@ -577,10 +579,8 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int nWidth, int nHeight);
 // The DC's own clip region, in device coordinates, within what the window
 // manager lets the DC paint. A null region removes it.
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
-int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
-                             int nBottomRect);
-int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
-                           int nBottomRect);
+int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 int WINAPI OffsetClipRgn(HDC hdc, int nXOffset, int nYOffset);
 // The bounds of what the DC may paint, in logical coordinates.
 int WINAPI GetClipBox(HDC hdc, RECT FAR* lprc);

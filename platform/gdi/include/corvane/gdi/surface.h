@@ -17,7 +17,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
     void resize(int width, int height, std::uint32_t fill = 0);
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }

@@ -17,10 +17,10 @@ SIZE text_extent(HDC dc, std::string_view text);
 
 // What the font mapper chose for a font.
 struct FontMatch {
-    std::string face;     // the face name the font answers to (GetTextFace)
+    std::string face;           // the face name the font answers to (GetTextFace)
     std::filesystem::path file; // empty for the built-in fallback
-    bool raster = false;  // a bitmap strike rather than an outline
-    int height = 0;       // cell height (ascent + descent)
+    bool raster = false;        // a bitmap strike rather than an outline
+    int height = 0;             // cell height (ascent + descent)
     int ascent = 0;
     bool synthetic_bold = false;
     int quarter_turns = 0; // escapement in quarter turns counter-clockwise (0..3)
