@@ -103,8 +103,8 @@ TEST(RealWindow, AClickFromTheXServerReachesTheProgram) {
         script << "wait 4000\ntree tree.json\nquit\n";
     }
     const std::string d = ":" + std::to_string(display);
-    const std::string run = "cd '" + work.string() + "' && DISPLAY=" + d + " '" WINDOWS_DEMO
-                            "' --scale 1 --script script.txt > out.txt 2>&1 &";
+    const std::string run = "cd '" + work.string() + "' && DISPLAY=" + d +
+                            " '" WINDOWS_DEMO "' --scale 1 --script script.txt > out.txt 2>&1 &";
     ASSERT_EQ(std::system(run.c_str()), 0);
     // The main window's plain child lies at screen (204, 73)..(354, 153).
     const std::string click = "DISPLAY=" + d +
@@ -116,7 +116,8 @@ TEST(RealWindow, AClickFromTheXServerReachesTheProgram) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string tree = slurp(work / "tree.json");
     ASSERT_FALSE(tree.empty()) << slurp(work / "out.txt");
-    EXPECT_EQ(slurp(work / "out.txt").find("headless"), std::string::npos) << "fell back to headless";
+    EXPECT_EQ(slurp(work / "out.txt").find("headless"), std::string::npos)
+        << "fell back to headless";
     const std::string main = hwnd_of(tree, "Corvane Windows");
     ASSERT_FALSE(main.empty());
     EXPECT_EQ(field(tree, "active"), main);

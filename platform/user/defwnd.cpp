@@ -29,7 +29,8 @@ LRESULT key_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (alt && top && wParam != VK_TAB && wParam != VK_ESCAPE)
             send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -79,16 +80,21 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         buffer[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND: return erase_background(w, HDC(static_cast<WORD>(wParam)));
-    case WM_ICONERASEBKGND: return 0;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_ERASEBKGND:
+        return erase_background(w, HDC(static_cast<WORD>(wParam)));
+    case WM_ICONERASEBKGND:
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
     case WM_WINDOWPOSCHANGED: {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!wp)
@@ -96,7 +102,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (!(wp->flags & SWP_NOMOVE))
             send(w, WM_MOVE, 0,
                  MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
-        if ((w = window_from(hwnd)) && (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED))) {
+        if ((w = window_from(hwnd)) &&
+            (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED))) {
             const WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                                 : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                            : SIZE_RESTORED;
@@ -141,10 +148,13 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-    case WM_SYSCHAR: return key_default(w, msg, wParam, lParam);
+    case WM_SYSCHAR:
+        return key_default(w, msg, wParam, lParam);
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
-    default: return 0;
+    case WM_QUERYOPEN:
+        return TRUE;
+    default:
+        return 0;
     }
 }
 

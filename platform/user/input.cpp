@@ -32,38 +32,38 @@ struct ScanEntry {
 
 // The classic PC keyboard's scan codes (set 1) for the keys the platform knows.
 constexpr ScanEntry kScanCodes[] = {
-    {VK_ESCAPE, 0x01, false},  {'1', 0x02, false},        {'2', 0x03, false},
-    {'3', 0x04, false},        {'4', 0x05, false},        {'5', 0x06, false},
-    {'6', 0x07, false},        {'7', 0x08, false},        {'8', 0x09, false},
-    {'9', 0x0A, false},        {'0', 0x0B, false},        {VK_OEM_MINUS, 0x0C, false},
-    {VK_OEM_PLUS, 0x0D, false}, {VK_BACK, 0x0E, false},   {VK_TAB, 0x0F, false},
-    {'Q', 0x10, false},        {'W', 0x11, false},        {'E', 0x12, false},
-    {'R', 0x13, false},        {'T', 0x14, false},        {'Y', 0x15, false},
-    {'U', 0x16, false},        {'I', 0x17, false},        {'O', 0x18, false},
-    {'P', 0x19, false},        {VK_OEM_4, 0x1A, false},   {VK_OEM_6, 0x1B, false},
-    {VK_RETURN, 0x1C, false},  {VK_CONTROL, 0x1D, false}, {'A', 0x1E, false},
-    {'S', 0x1F, false},        {'D', 0x20, false},        {'F', 0x21, false},
-    {'G', 0x22, false},        {'H', 0x23, false},        {'J', 0x24, false},
-    {'K', 0x25, false},        {'L', 0x26, false},        {VK_OEM_1, 0x27, false},
-    {VK_OEM_7, 0x28, false},   {VK_OEM_3, 0x29, false},   {VK_SHIFT, 0x2A, false},
-    {VK_OEM_5, 0x2B, false},   {'Z', 0x2C, false},        {'X', 0x2D, false},
-    {'C', 0x2E, false},        {'V', 0x2F, false},        {'B', 0x30, false},
-    {'N', 0x31, false},        {'M', 0x32, false},        {VK_OEM_COMMA, 0x33, false},
-    {VK_OEM_PERIOD, 0x34, false}, {VK_OEM_2, 0x35, false}, {VK_MULTIPLY, 0x37, false},
-    {VK_MENU, 0x38, false},    {VK_SPACE, 0x39, false},   {VK_CAPITAL, 0x3A, false},
-    {VK_F1, 0x3B, false},      {VK_F2, 0x3C, false},      {VK_F3, 0x3D, false},
-    {VK_F4, 0x3E, false},      {VK_F5, 0x3F, false},      {VK_F6, 0x40, false},
-    {VK_F7, 0x41, false},      {VK_F8, 0x42, false},      {VK_F9, 0x43, false},
-    {VK_F10, 0x44, false},     {VK_NUMLOCK, 0x45, false}, {VK_SCROLL, 0x46, false},
-    {VK_NUMPAD7, 0x47, false}, {VK_NUMPAD8, 0x48, false}, {VK_NUMPAD9, 0x49, false},
-    {VK_SUBTRACT, 0x4A, false}, {VK_NUMPAD4, 0x4B, false}, {VK_NUMPAD5, 0x4C, false},
-    {VK_NUMPAD6, 0x4D, false}, {VK_ADD, 0x4E, false},     {VK_NUMPAD1, 0x4F, false},
-    {VK_NUMPAD2, 0x50, false}, {VK_NUMPAD3, 0x51, false}, {VK_NUMPAD0, 0x52, false},
-    {VK_DECIMAL, 0x53, false}, {VK_F11, 0x57, false},     {VK_F12, 0x58, false},
-    {VK_DIVIDE, 0x35, true},   {VK_HOME, 0x47, true},     {VK_UP, 0x48, true},
-    {VK_PRIOR, 0x49, true},    {VK_LEFT, 0x4B, true},     {VK_RIGHT, 0x4D, true},
-    {VK_END, 0x4F, true},      {VK_DOWN, 0x50, true},     {VK_NEXT, 0x51, true},
-    {VK_INSERT, 0x52, true},   {VK_DELETE, 0x53, true},   {VK_PAUSE, 0x45, true},
+    {VK_ESCAPE, 0x01, false},     {'1', 0x02, false},        {'2', 0x03, false},
+    {'3', 0x04, false},           {'4', 0x05, false},        {'5', 0x06, false},
+    {'6', 0x07, false},           {'7', 0x08, false},        {'8', 0x09, false},
+    {'9', 0x0A, false},           {'0', 0x0B, false},        {VK_OEM_MINUS, 0x0C, false},
+    {VK_OEM_PLUS, 0x0D, false},   {VK_BACK, 0x0E, false},    {VK_TAB, 0x0F, false},
+    {'Q', 0x10, false},           {'W', 0x11, false},        {'E', 0x12, false},
+    {'R', 0x13, false},           {'T', 0x14, false},        {'Y', 0x15, false},
+    {'U', 0x16, false},           {'I', 0x17, false},        {'O', 0x18, false},
+    {'P', 0x19, false},           {VK_OEM_4, 0x1A, false},   {VK_OEM_6, 0x1B, false},
+    {VK_RETURN, 0x1C, false},     {VK_CONTROL, 0x1D, false}, {'A', 0x1E, false},
+    {'S', 0x1F, false},           {'D', 0x20, false},        {'F', 0x21, false},
+    {'G', 0x22, false},           {'H', 0x23, false},        {'J', 0x24, false},
+    {'K', 0x25, false},           {'L', 0x26, false},        {VK_OEM_1, 0x27, false},
+    {VK_OEM_7, 0x28, false},      {VK_OEM_3, 0x29, false},   {VK_SHIFT, 0x2A, false},
+    {VK_OEM_5, 0x2B, false},      {'Z', 0x2C, false},        {'X', 0x2D, false},
+    {'C', 0x2E, false},           {'V', 0x2F, false},        {'B', 0x30, false},
+    {'N', 0x31, false},           {'M', 0x32, false},        {VK_OEM_COMMA, 0x33, false},
+    {VK_OEM_PERIOD, 0x34, false}, {VK_OEM_2, 0x35, false},   {VK_MULTIPLY, 0x37, false},
+    {VK_MENU, 0x38, false},       {VK_SPACE, 0x39, false},   {VK_CAPITAL, 0x3A, false},
+    {VK_F1, 0x3B, false},         {VK_F2, 0x3C, false},      {VK_F3, 0x3D, false},
+    {VK_F4, 0x3E, false},         {VK_F5, 0x3F, false},      {VK_F6, 0x40, false},
+    {VK_F7, 0x41, false},         {VK_F8, 0x42, false},      {VK_F9, 0x43, false},
+    {VK_F10, 0x44, false},        {VK_NUMLOCK, 0x45, false}, {VK_SCROLL, 0x46, false},
+    {VK_NUMPAD7, 0x47, false},    {VK_NUMPAD8, 0x48, false}, {VK_NUMPAD9, 0x49, false},
+    {VK_SUBTRACT, 0x4A, false},   {VK_NUMPAD4, 0x4B, false}, {VK_NUMPAD5, 0x4C, false},
+    {VK_NUMPAD6, 0x4D, false},    {VK_ADD, 0x4E, false},     {VK_NUMPAD1, 0x4F, false},
+    {VK_NUMPAD2, 0x50, false},    {VK_NUMPAD3, 0x51, false}, {VK_NUMPAD0, 0x52, false},
+    {VK_DECIMAL, 0x53, false},    {VK_F11, 0x57, false},     {VK_F12, 0x58, false},
+    {VK_DIVIDE, 0x35, true},      {VK_HOME, 0x47, true},     {VK_UP, 0x48, true},
+    {VK_PRIOR, 0x49, true},       {VK_LEFT, 0x4B, true},     {VK_RIGHT, 0x4D, true},
+    {VK_END, 0x4F, true},         {VK_DOWN, 0x50, true},     {VK_NEXT, 0x51, true},
+    {VK_INSERT, 0x52, true},      {VK_DELETE, 0x53, true},   {VK_PAUSE, 0x45, true},
 };
 
 void push_raw(const RawInput& r) {
@@ -231,8 +231,8 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
         if (!raw.down)
             flags |= 1u << 31;
         out.hwnd = target->handle;
-        out.message = sys ? (raw.down ? WM_SYSKEYDOWN : WM_SYSKEYUP)
-                          : (raw.down ? WM_KEYDOWN : WM_KEYUP);
+        out.message =
+            sys ? (raw.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (raw.down ? WM_KEYDOWN : WM_KEYUP);
         out.wParam = static_cast<WPARAM>(raw.vk);
         out.lParam = static_cast<LPARAM>(flags);
         return true;
@@ -257,7 +257,8 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
         return false;
     if (hit == HTERROR || hit == HTNOWHERE)
         return false;
-    UINT msg = raw.kind == RawInput::Kind::MouseMove ? WM_MOUSEMOVE : button_message(raw.button, raw.down);
+    UINT msg =
+        raw.kind == RawInput::Kind::MouseMove ? WM_MOUSEMOVE : button_message(raw.button, raw.down);
     const bool nonclient = hit != HTCLIENT;
     if (raw.kind == RawInput::Kind::MouseButton && raw.down &&
         is_double_click(target, msg, raw.pt, raw.time, nonclient))
@@ -320,8 +321,9 @@ bool finish_raw_input(const RawInput& raw, MSG& msg) {
         }
         Window* top = top_level_of(w);
         if (!s.capture && top && top != s.active) {
-            const LRESULT r = send(w, WM_MOUSEACTIVATE, top->handle.value(),
-                                   MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_msg)));
+            const LRESULT r =
+                send(w, WM_MOUSEACTIVATE, top->handle.value(),
+                     MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_msg)));
             if (!window_from(hwnd))
                 return false;
             if (r != MA_NOACTIVATE && window_from(top->handle))
@@ -364,26 +366,37 @@ int key_char(UINT vk, bool shift, bool caps, bool ctrl, bool numlock) {
         int control;
     };
     static constexpr Oem kOem[] = {
-        {VK_OEM_1, ';', ':', 0},       {VK_OEM_PLUS, '=', '+', 0},   {VK_OEM_COMMA, ',', '<', 0},
+        {VK_OEM_1, ';', ':', 0},        {VK_OEM_PLUS, '=', '+', 0},   {VK_OEM_COMMA, ',', '<', 0},
         {VK_OEM_MINUS, '-', '_', 0x1F}, {VK_OEM_PERIOD, '.', '>', 0}, {VK_OEM_2, '/', '?', 0},
-        {VK_OEM_3, '`', '~', 0},       {VK_OEM_4, '[', '{', 0x1B},   {VK_OEM_5, '\\', '|', 0x1C},
-        {VK_OEM_6, ']', '}', 0x1D},    {VK_OEM_7, '\'', '"', 0},
+        {VK_OEM_3, '`', '~', 0},        {VK_OEM_4, '[', '{', 0x1B},   {VK_OEM_5, '\\', '|', 0x1C},
+        {VK_OEM_6, ']', '}', 0x1D},     {VK_OEM_7, '\'', '"', 0},
     };
     for (const Oem& o : kOem)
         if (o.vk == vk)
             return ctrl ? o.control : (shift ? o.shifted : o.plain);
     switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return ctrl ? '\n' : '\r';
-    case VK_BACK: return ctrl ? 0x7F : 0x08;
-    case VK_TAB: return ctrl ? 0 : '\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DIVIDE: return '/';
-    case VK_DECIMAL: return numlock ? '.' : 0;
-    default: break;
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return ctrl ? '\n' : '\r';
+    case VK_BACK:
+        return ctrl ? 0x7F : 0x08;
+    case VK_TAB:
+        return ctrl ? 0 : '\t';
+    case VK_ESCAPE:
+        return 0x1B;
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DIVIDE:
+        return '/';
+    case VK_DECIMAL:
+        return numlock ? '.' : 0;
+    default:
+        break;
     }
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9 && numlock)
         return static_cast<int>('0' + (vk - VK_NUMPAD0));
@@ -420,8 +433,8 @@ SHORT WINAPI GetKeyState(int vk) {
 SHORT WINAPI GetAsyncKeyState(int vk) {
     auto& s = state();
     const int i = vk & 0xFF;
-    const SHORT r = static_cast<SHORT>(((s.async_state[i] & 0x80) ? 0x8000 : 0) |
-                                       (s.async_pressed[i] ? 1 : 0));
+    const SHORT r =
+        static_cast<SHORT>(((s.async_state[i] & 0x80) ? 0x8000 : 0) | (s.async_pressed[i] ? 1 : 0));
     s.async_pressed[i] = 0;
     return r;
 }
@@ -438,7 +451,8 @@ void WINAPI SetKeyboardState(BYTE FAR* keys) {
 
 UINT WINAPI MapVirtualKey(UINT code, UINT type) {
     switch (type) {
-    case 0: return scan_code_of(code);
+    case 0:
+        return scan_code_of(code);
     case 1:
         for (UINT vk = 1; vk < 256; ++vk) {
             bool ext = false;
@@ -450,7 +464,8 @@ UINT WINAPI MapVirtualKey(UINT code, UINT type) {
         const int ch = key_char(code, false, false, false, true);
         return static_cast<UINT>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

@@ -495,9 +495,9 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hhook) {
     if (!h)
         return FALSE;
     corvane::kernel::handle_table().remove(h->handle, HandleKind::Hook);
-    s.hooks.erase(std::remove_if(s.hooks.begin(), s.hooks.end(),
-                                 [h](const auto& p) { return p.get() == h; }),
-                  s.hooks.end());
+    s.hooks.erase(
+        std::remove_if(s.hooks.begin(), s.hooks.end(), [h](const auto& p) { return p.get() == h; }),
+        s.hooks.end());
     return TRUE;
 }
 
@@ -506,8 +506,8 @@ LRESULT WINAPI CallNextHookEx(HHOOK hhook, int code, WPARAM wParam, LPARAM lPara
     Hook* h = hook_from(hhook);
     if (!h)
         return 0;
-    auto it = std::find_if(s.hooks.begin(), s.hooks.end(),
-                           [h](const auto& p) { return p.get() == h; });
+    auto it =
+        std::find_if(s.hooks.begin(), s.hooks.end(), [h](const auto& p) { return p.get() == h; });
     for (++it; it != s.hooks.end(); ++it)
         if ((*it)->kind == h->kind)
             return (*it)->proc(code, wParam, lParam);
@@ -551,8 +551,9 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
     auto& t = state().timers;
-    auto it = std::find_if(t.begin(), t.end(),
-                           [&](const Timer& x) { return x.hwnd == hwnd && x.id == id && !x.system; });
+    auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) {
+        return x.hwnd == hwnd && x.id == id && !x.system;
+    });
     if (it == t.end())
         return FALSE;
     t.erase(it);

@@ -128,8 +128,9 @@ FrameLayout layout_for(DWORD style, DWORD exstyle, int width, int height, int me
     c.right = std::max(c.right, c.left);
     c.bottom = std::max(c.bottom, c.top);
     if (v)
-        f.vscroll = RECT{c.right, c.top - (top > 0 ? 1 : 0), c.right + GetSystemMetrics(SM_CXVSCROLL),
-                         h ? c.bottom : c.bottom + overlap};
+        f.vscroll =
+            RECT{c.right, c.top - (top > 0 ? 1 : 0), c.right + GetSystemMetrics(SM_CXVSCROLL),
+                 h ? c.bottom : c.bottom + overlap};
     if (h)
         f.hscroll = RECT{c.left - overlap, c.bottom, v ? c.right : c.right + overlap,
                          c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
@@ -411,8 +412,8 @@ void paint_minimised(Window* w, HDC dc, int width, int height) {
     }
     fill_rgb(dc, RECT{0, 0, width, height}, GetSysColor(COLOR_WINDOW));
     frame(dc, RECT{0, 0, width, height}, COLOR_WINDOWFRAME);
-    fill(dc, RECT{1, 1, width - 1, 8}, caption_is_active(w) ? COLOR_ACTIVECAPTION
-                                                            : COLOR_INACTIVECAPTION);
+    fill(dc, RECT{1, 1, width - 1, 8},
+         caption_is_active(w) ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
 }
 
 } // namespace
@@ -459,8 +460,8 @@ MINMAXINFO min_max_info(Window* w) {
     mm.ptMaxSize = POINT{sw, sh};
     mm.ptMaxPosition = POINT{0, 0};
     mm.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    mm.ptMaxTrackSize = POINT{sw + 2 * GetSystemMetrics(SM_CXFRAME),
-                              sh + 2 * GetSystemMetrics(SM_CYFRAME)};
+    mm.ptMaxTrackSize =
+        POINT{sw + 2 * GetSystemMetrics(SM_CXFRAME), sh + 2 * GetSystemMetrics(SM_CYFRAME)};
     send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
     return mm;
 }
@@ -533,16 +534,26 @@ void track_move_size(Window* w, int edge, POINT start_pt, bool by_mouse) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             const int step = 8;
             switch (msg.wParam) {
-            case VK_LEFT: key_offset.x -= step; break;
-            case VK_RIGHT: key_offset.x += step; break;
-            case VK_UP: key_offset.y -= step; break;
-            case VK_DOWN: key_offset.y += step; break;
-            case VK_RETURN: goto done;
+            case VK_LEFT:
+                key_offset.x -= step;
+                break;
+            case VK_RIGHT:
+                key_offset.x += step;
+                break;
+            case VK_UP:
+                key_offset.y -= step;
+                break;
+            case VK_DOWN:
+                key_offset.y += step;
+                break;
+            case VK_RETURN:
+                goto done;
             case VK_ESCAPE:
                 SetWindowPos(hwnd, HWND(), start.left, start.top, start.right - start.left,
                              start.bottom - start.top, SWP_NOZORDER | SWP_NOACTIVATE);
                 goto done;
-            default: break;
+            default:
+                break;
             }
             if (!by_mouse)
                 place(key_offset.x, key_offset.y);
@@ -642,15 +653,22 @@ LRESULT sys_command(Window* w, WPARAM cmd, LPARAM lParam) {
         if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
             track_move_size(w, static_cast<int>(cmd & 0x000F), pt, (cmd & 0x000F) != 0);
         return 0;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        return 0;
     case SC_KEYMENU:
     case SC_MOUSEMENU:
         if (g_menu_hooks.sys_command)
             g_menu_hooks.sys_command(hwnd, static_cast<UINT>(cmd & 0xFFF0), lParam);
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -676,7 +694,7 @@ LRESULT nc_button_down(Window* w, WPARAM hit, LPARAM lParam, UINT msg) {
     case HTMINBUTTON:
     case HTMAXBUTTON:
         if (track_box(w, static_cast<int>(hit)) && (w = window_from(hwnd))) {
-            WPARAM cmd = hit == HTMINBUTTON ? SC_MINIMIZE
+            WPARAM cmd = hit == HTMINBUTTON         ? SC_MINIMIZE
                          : (w->style & WS_MAXIMIZE) ? SC_RESTORE
                                                     : SC_MAXIMIZE;
             send(w, WM_SYSCOMMAND, cmd, lParam);
@@ -692,7 +710,8 @@ LRESULT nc_button_down(Window* w, WPARAM hit, LPARAM lParam, UINT msg) {
         if (g_scroll_hooks.nc_mouse)
             g_scroll_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -708,24 +727,28 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
             return 0;
         const int width = r->right - r->left;
         const int height = r->bottom - r->top;
-        const FrameLayout f = layout_for(w->style, w->exstyle, width, height,
-                                         menu_height_of(w, width));
+        const FrameLayout f =
+            layout_for(w->style, w->exstyle, width, height, menu_height_of(w, width));
         const RECT outer = *r;
         *r = RECT{outer.left + f.client.left, outer.top + f.client.top, outer.left + f.client.right,
                   outer.top + f.client.bottom};
         return 0;
     }
     case WM_NCHITTEST:
-        return hit_test(w, POINT{static_cast<SHORT>(LOWORD(lParam)),
-                                 static_cast<SHORT>(HIWORD(lParam))});
-    case WM_NCPAINT: paint_nonclient(w); return 0;
+        return hit_test(
+            w, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+    case WM_NCPAINT:
+        paint_nonclient(w);
+        return 0;
     case WM_NCACTIVATE:
         w->caption_active = wParam != 0;
         w->flashed = false;
-        if (has_caption(w->style) || (w->style & WS_MINIMIZE) || frame_thickness(w->style, w->exstyle) > 1)
+        if (has_caption(w->style) || (w->style & WS_MINIMIZE) ||
+            frame_thickness(w->style, w->exstyle) > 1)
             w->nc_pending = true;
         return TRUE;
-    case WM_NCLBUTTONDOWN: return nc_button_down(w, wParam, lParam, msg);
+    case WM_NCLBUTTONDOWN:
+        return nc_button_down(w, wParam, lParam, msg);
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
             send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
@@ -735,8 +758,11 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
                  wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
             return nc_button_down(w, wParam, lParam, msg); // a quick second press is a press
         return 0;
-    case WM_SYSCOMMAND: return sys_command(w, wParam, lParam);
-    default: handled = false; return 0;
+    case WM_SYSCOMMAND:
+        return sys_command(w, wParam, lParam);
+    default:
+        handled = false;
+        return 0;
     }
 }
 

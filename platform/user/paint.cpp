@@ -47,10 +47,10 @@ Region visible_region(const Window* w, bool whole_window) {
     if (!really_visible(w))
         return {};
     auto& s = state();
-    Region rgn = rect_region(w == s.desktop ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                                   GetSystemMetrics(SM_CYSCREEN)}
-                             : whole_window ? screen_rect(w)
-                                            : screen_client(w));
+    Region rgn = rect_region(
+        w == s.desktop ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}
+        : whole_window ? screen_rect(w)
+                       : screen_client(w));
     for (const Window* p = w->parent; p && !rgn.empty(); p = p->parent)
         if (p != s.desktop)
             rgn.intersect(rect_region(screen_client(p)));
@@ -143,7 +143,8 @@ void invalidate_screen(const Region& area, const Window* below_of) {
     if (area.empty())
         return;
     Region a = area;
-    a.intersect(rect_region(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+    a.intersect(
+        rect_region(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
     s.desktop->update.unite(a);
     s.desktop->erase_pending = true;
     const Window* top = below_of ? below_of : nullptr;
@@ -289,7 +290,8 @@ POINT dc_origin(const OpenDc& d) {
 
 Region dc_clip(const OpenDc& d) {
     if (!d.window)
-        return rect_region(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+        return rect_region(
+            RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
     Region clip;
     if (!d.whole_window && (d.window->cls->style & CS_PARENTDC) && !is_top_level(d.window))
         clip = visible_region(d.window->parent, false);
@@ -359,8 +361,8 @@ void caret_xor() {
         return;
     Region area = visible_region(c.owner, false);
     const POINT o = client_origin(c.owner);
-    area.intersect(rect_region(RECT{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width,
-                                    o.y + c.pos.y + c.height}));
+    area.intersect(rect_region(
+        RECT{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height}));
     gdi::Surface& screen = gdi::screen();
     for (const RECT& r : area.rects()) {
         const int l = std::max(r.left, 0), t = std::max(r.top, 0);

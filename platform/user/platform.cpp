@@ -69,8 +69,12 @@ void pump_host_events() {
     host::RawEvent e;
     while (g_host->poll(e)) {
         switch (e.kind) {
-        case host::RawEvent::Kind::Key: raw_key(e.vk, e.down); break;
-        case host::RawEvent::Kind::MouseMove: raw_mouse_move(e.x, e.y); break;
+        case host::RawEvent::Kind::Key:
+            raw_key(e.vk, e.down);
+            break;
+        case host::RawEvent::Kind::MouseMove:
+            raw_mouse_move(e.x, e.y);
+            break;
         case host::RawEvent::Kind::MouseButton:
             if (POINT p; GetCursorPos(&p), p.x != e.x || p.y != e.y)
                 raw_mouse_move(e.x, e.y);

@@ -82,16 +82,36 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"tab", VK_TAB},          {"esc", VK_ESCAPE},      {"escape", VK_ESCAPE},
-    {"return", VK_RETURN},    {"enter", VK_RETURN},    {"space", VK_SPACE},
-    {"backspace", VK_BACK},   {"back", VK_BACK},       {"delete", VK_DELETE},
-    {"del", VK_DELETE},       {"insert", VK_INSERT},   {"ins", VK_INSERT},
-    {"home", VK_HOME},        {"end", VK_END},         {"left", VK_LEFT},
-    {"right", VK_RIGHT},      {"up", VK_UP},           {"down", VK_DOWN},
-    {"pgup", VK_PRIOR},       {"pageup", VK_PRIOR},    {"prior", VK_PRIOR},
-    {"pgdn", VK_NEXT},        {"pagedown", VK_NEXT},   {"next", VK_NEXT},
-    {"ctrl", VK_CONTROL},     {"control", VK_CONTROL}, {"shift", VK_SHIFT},
-    {"alt", VK_MENU},         {"capslock", VK_CAPITAL}, {"numlock", VK_NUMLOCK},
+    {"tab", VK_TAB},
+    {"esc", VK_ESCAPE},
+    {"escape", VK_ESCAPE},
+    {"return", VK_RETURN},
+    {"enter", VK_RETURN},
+    {"space", VK_SPACE},
+    {"backspace", VK_BACK},
+    {"back", VK_BACK},
+    {"delete", VK_DELETE},
+    {"del", VK_DELETE},
+    {"insert", VK_INSERT},
+    {"ins", VK_INSERT},
+    {"home", VK_HOME},
+    {"end", VK_END},
+    {"left", VK_LEFT},
+    {"right", VK_RIGHT},
+    {"up", VK_UP},
+    {"down", VK_DOWN},
+    {"pgup", VK_PRIOR},
+    {"pageup", VK_PRIOR},
+    {"prior", VK_PRIOR},
+    {"pgdn", VK_NEXT},
+    {"pagedown", VK_NEXT},
+    {"next", VK_NEXT},
+    {"ctrl", VK_CONTROL},
+    {"control", VK_CONTROL},
+    {"shift", VK_SHIFT},
+    {"alt", VK_MENU},
+    {"capslock", VK_CAPITAL},
+    {"numlock", VK_NUMLOCK},
     {"pause", VK_PAUSE},
 };
 
@@ -430,9 +450,13 @@ bool run_script_step() {
             line.pop_back();
         try {
             switch (execute(line)) {
-            case Step::Continue: continue;
-            case Step::Yield: return true;
-            case Step::Quit: finish(0); return true;
+            case Step::Continue:
+                continue;
+            case Step::Yield:
+                return true;
+            case Step::Quit:
+                finish(0);
+                return true;
             }
         } catch (const ScriptError& e) {
             std::fprintf(stderr, "script:%zu: error: %s\n", number, e.what.c_str());

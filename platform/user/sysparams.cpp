@@ -77,40 +77,58 @@ int WINAPI GetSystemMetrics(int index) {
     const int sw = corvane::gdi::screen().width();
     const int sh = corvane::gdi::screen().height();
     switch (index) {
-    case SM_CXSCREEN: return sw;
-    case SM_CYSCREEN: return sh;
+    case SM_CXSCREEN:
+        return sw;
+    case SM_CYSCREEN:
+        return sh;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVTHUMB:
     case SM_CXHTHUMB:
     case SM_CYVSCROLL:
-    case SM_CXHSCROLL: return 17;
-    case SM_CYCAPTION: return 20;
+    case SM_CXHSCROLL:
+        return 17;
+    case SM_CYCAPTION:
+        return 20;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 4;
+    case SM_CYDLGFRAME:
+        return 4;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return 18;
-    case SM_CXFULLSCREEN: return sw;
-    case SM_CYFULLSCREEN: return sh - 20;
-    case SM_MOUSEPRESENT: return 1;
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CYMENU:
+        return 18;
+    case SM_CXFULLSCREEN:
+        return sw;
+    case SM_CYFULLSCREEN:
+        return sh - 20;
+    case SM_MOUSEPRESENT:
+        return 1;
     case SM_CXMIN:
-    case SM_CXMINTRACK: return 100;
+    case SM_CXMINTRACK:
+        return 100;
     case SM_CYMIN:
-    case SM_CYMINTRACK: return 27;
+    case SM_CYMINTRACK:
+        return 27;
     case SM_CXSIZE:
-    case SM_CYSIZE: return 18;
+    case SM_CYSIZE:
+        return 18;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+        return 4;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK:
+        return 4;
     case SM_CXICONSPACING:
-    case SM_CYICONSPACING: return 75;
-    default: return 0;
+    case SM_CYICONSPACING:
+        return 75;
+    default:
+        return 0;
     }
 }
 
@@ -184,8 +202,8 @@ BOOL WINAPI IsRectEmpty(const RECT FAR* r) {
 BOOL WINAPI IntersectRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
     if (!dst || !a || !b)
         return FALSE;
-    const RECT r{std::max(a->left, b->left), std::max(a->top, b->top),
-                 std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+    const RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+                 std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
         *dst = RECT{0, 0, 0, 0};
         return FALSE;
@@ -210,8 +228,8 @@ BOOL WINAPI UnionRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
         *dst = *a;
         return TRUE;
     }
-    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
-                std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                std::max(a->bottom, b->bottom)};
     return TRUE;
 }
 
@@ -245,13 +263,11 @@ BOOL WINAPI SubtractRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
 BOOL WINAPI EqualRect(const RECT FAR* a, const RECT FAR* b) {
     if (!a || !b)
         return FALSE;
-    return a->left == b->left && a->top == b->top && a->right == b->right &&
-                   a->bottom == b->bottom
+    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom
                ? TRUE
                : FALSE;
 }
 
 BOOL WINAPI PtInRect(const RECT FAR* r, POINT p) {
-    return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom ? TRUE
-                                                                                     : FALSE;
+    return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom ? TRUE : FALSE;
 }

@@ -313,7 +313,7 @@ BOOL WINAPI GetClassInfo(HINSTANCE, LPCSTR name, WNDCLASS FAR* wc) {
     wc->hIcon = c->icon;
     wc->hCursor = c->cursor;
     wc->hbrBackground = c->background;
-    wc->lpszMenuName = c->menu_ordinal ? MAKEINTRESOURCE(c->menu_ordinal)
+    wc->lpszMenuName = c->menu_ordinal        ? MAKEINTRESOURCE(c->menu_ordinal)
                        : c->menu_name.empty() ? nullptr
                                               : c->menu_name.c_str();
     wc->lpszClassName = c->name.c_str();
@@ -382,14 +382,22 @@ WORD WINAPI GetClassWord(HWND hwnd, int offset) {
         return 0;
     WndClass* c = w->cls;
     switch (offset) {
-    case GCW_HBRBACKGROUND: return c->background.value();
-    case GCW_HCURSOR: return c->cursor.value();
-    case GCW_HICON: return c->icon.value();
-    case GCW_HMODULE: return c->instance.value();
-    case GCW_CBWNDEXTRA: return static_cast<WORD>(c->wnd_extra);
-    case GCW_CBCLSEXTRA: return static_cast<WORD>(c->cls_extra);
-    case GCW_STYLE: return c->style;
-    default: return extra_in_range(c->extra, offset, 2) ? read_word(c->extra, offset) : 0;
+    case GCW_HBRBACKGROUND:
+        return c->background.value();
+    case GCW_HCURSOR:
+        return c->cursor.value();
+    case GCW_HICON:
+        return c->icon.value();
+    case GCW_HMODULE:
+        return c->instance.value();
+    case GCW_CBWNDEXTRA:
+        return static_cast<WORD>(c->wnd_extra);
+    case GCW_CBCLSEXTRA:
+        return static_cast<WORD>(c->cls_extra);
+    case GCW_STYLE:
+        return c->style;
+    default:
+        return extra_in_range(c->extra, offset, 2) ? read_word(c->extra, offset) : 0;
     }
 }
 
@@ -400,10 +408,18 @@ WORD WINAPI SetClassWord(HWND hwnd, int offset, WORD value) {
     WndClass* c = w->cls;
     const WORD old = GetClassWord(hwnd, offset);
     switch (offset) {
-    case GCW_HBRBACKGROUND: c->background = HBRUSH(value); break;
-    case GCW_HCURSOR: c->cursor = HCURSOR(value); break;
-    case GCW_HICON: c->icon = HICON(value); break;
-    case GCW_STYLE: c->style = value; break;
+    case GCW_HBRBACKGROUND:
+        c->background = HBRUSH(value);
+        break;
+    case GCW_HCURSOR:
+        c->cursor = HCURSOR(value);
+        break;
+    case GCW_HICON:
+        c->icon = HICON(value);
+        break;
+    case GCW_STYLE:
+        c->style = value;
+        break;
     default:
         if (!extra_in_range(c->extra, offset, 2))
             return 0;
@@ -482,8 +498,8 @@ HWND WINAPI CreateWindow(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int
     return CreateWindowEx(0, cls, name, style, x, y, cx, cy, parent, menu, inst, param);
 }
 
-HWND WINAPI CreateWindowEx(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, int x,
-                           int y, int cx, int cy, HWND hwnd_parent, HMENU menu, HINSTANCE inst,
+HWND WINAPI CreateWindowEx(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, int x, int y,
+                           int cx, int cy, HWND hwnd_parent, HMENU menu, HINSTANCE inst,
                            void FAR* param) {
     auto& s = state();
     if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateWindow))
@@ -1125,11 +1141,16 @@ HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
     if (!w->parent)
         return HWND();
     switch (rel) {
-    case GW_HWNDFIRST: return w->parent->children.front()->handle;
-    case GW_HWNDLAST: return w->parent->children.back()->handle;
-    case GW_HWNDNEXT: return w->next_sibling ? w->next_sibling->handle : HWND();
-    case GW_HWNDPREV: return w->prev_sibling ? w->prev_sibling->handle : HWND();
-    default: return HWND();
+    case GW_HWNDFIRST:
+        return w->parent->children.front()->handle;
+    case GW_HWNDLAST:
+        return w->parent->children.back()->handle;
+    case GW_HWNDNEXT:
+        return w->next_sibling ? w->next_sibling->handle : HWND();
+    case GW_HWNDPREV:
+        return w->prev_sibling ? w->prev_sibling->handle : HWND();
+    default:
+        return HWND();
     }
 }
 
@@ -1394,10 +1415,14 @@ WORD WINAPI GetWindowWord(HWND hwnd, int offset) {
     if (!w)
         return 0;
     switch (offset) {
-    case GWW_HINSTANCE: return w->instance.value();
-    case GWW_HWNDPARENT: return GetParent(hwnd).value();
-    case GWW_ID: return w->id;
-    default: return extra_in_range(w->extra, offset, 2) ? read_word(w->extra, offset) : 0;
+    case GWW_HINSTANCE:
+        return w->instance.value();
+    case GWW_HWNDPARENT:
+        return GetParent(hwnd).value();
+    case GWW_ID:
+        return w->id;
+    default:
+        return extra_in_range(w->extra, offset, 2) ? read_word(w->extra, offset) : 0;
     }
 }
 
@@ -1407,7 +1432,9 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
         return 0;
     const WORD old = GetWindowWord(hwnd, offset);
     switch (offset) {
-    case GWW_HINSTANCE: w->instance = HINSTANCE(value); break;
+    case GWW_HINSTANCE:
+        w->instance = HINSTANCE(value);
+        break;
     case GWW_ID:
         w->id = value;
         if (w->parent)
@@ -1432,9 +1459,12 @@ LONG_PTR WINAPI GetWindowLong(HWND hwnd, int offset) {
     if (!w)
         return 0;
     switch (offset) {
-    case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exstyle);
+    case GWL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exstyle);
     default:
         return extra_in_range(w->extra, offset, 4)
                    ? get_extra_long(w->extra, w->extra_longs, offset)

@@ -90,8 +90,8 @@ private:
 struct Window {
     HWND handle;
     WndClass* cls = nullptr;
-    Window* parent = nullptr;            // the desktop for top-level windows
-    Window* owner = nullptr;             // top-level windows only
+    Window* parent = nullptr; // the desktop for top-level windows
+    Window* owner = nullptr;  // top-level windows only
     ChildList children;
     Window* next_sibling = nullptr; // the sibling below
     Window* prev_sibling = nullptr; // the sibling above
@@ -109,9 +109,9 @@ struct Window {
     std::vector<std::pair<std::string, HANDLE>> props;
     HMENU menu;
 
-    gdi::Region update;         // client coordinates
-    bool erase_pending = false; // WM_ERASEBKGND before the next WM_PAINT
-    bool nc_pending = false;    // the frame needs WM_NCPAINT
+    gdi::Region update;          // client coordinates
+    bool erase_pending = false;  // WM_ERASEBKGND before the next WM_PAINT
+    bool nc_pending = false;     // the frame needs WM_NCPAINT
     bool caption_active = false; // as the last WM_NCACTIVATE said
     bool flashed = false;        // FlashWindow's inverted caption
 

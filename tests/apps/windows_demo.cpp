@@ -30,7 +30,8 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && !GetWindow(hwnd, GW_OWNER))
             PostQuitMessage(0);
         return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -61,12 +62,15 @@ int main(int argc, char** argv) {
 
     const HWND main = make("DemoWindow", "Corvane Windows", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                            20, 20, 360, 240, HWND());
-    make("DemoPanel", "Bordered child", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 30, 150, 80, main, 101);
+    make("DemoPanel", "Bordered child", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 30, 150, 80, main,
+         101);
     make("DemoPanel", "Plain child", WS_CHILD | WS_VISIBLE, 180, 30, 150, 80, main, 102);
-    const HWND tool = make("DemoWindow", "Sizing frame", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU |
-                           WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 60, 290, 250, 150, main);
-    const HWND dlg = make("DemoPanel", "Dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          300, 150, 260, 160, main, 0, WS_EX_DLGMODALFRAME);
+    const HWND tool = make("DemoWindow", "Sizing frame",
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                               WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                           60, 290, 250, 150, main);
+    const HWND dlg = make("DemoPanel", "Dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU, 300, 150,
+                          260, 160, main, 0, WS_EX_DLGMODALFRAME);
     make("DemoWindow", "Inside", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 40, 120, 50, dlg, 201);
     ShowWindow(main, SW_SHOWNORMAL);
     ShowWindow(tool, SW_SHOWNOACTIVATE);

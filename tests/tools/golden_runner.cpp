@@ -1,8 +1,8 @@
 // Runs a program headless with a script in a fresh folder and compares the
 // files the script wrote with their golden copies: PNG files pixel for pixel,
 // window trees (.json) with their handles numbered in order of appearance (the
-// values depend on every handle made before), anything else byte for byte. CORVANE_UPDATE_GOLDEN=1 replaces the golden
-// copies instead (look at them before committing).
+// values depend on every handle made before), anything else byte for byte. CORVANE_UPDATE_GOLDEN=1
+// replaces the golden copies instead (look at them before committing).
 //
 //   golden_runner PROGRAM SCRIPT GOLDEN_DIR WORK_DIR FILE...
 #include <cstdio>
@@ -65,7 +65,8 @@ std::string normalise_handles(const std::string& json) {
         if (value == "0")
             out += "0";
         else
-            out += std::to_string(numbers.emplace(value, static_cast<int>(numbers.size()) + 1).first->second);
+            out += std::to_string(
+                numbers.emplace(value, static_cast<int>(numbers.size()) + 1).first->second);
         i = to;
     }
     return out;

@@ -21,19 +21,19 @@ LRESULT hit(HWND w, int x, int y) {
 TEST_F(Frames, HitTestingAnswersForEveryPartOfTheFrame) {
     // At (100, 100), 300 x 200: a sizing frame of 4, a caption bar from y 104
     // to 122 with its line at 122, boxes of 18 at both ends, scroll bars of 17.
-    const HWND w = top("w", 100, 100, 300, 200,
-                       WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE);
+    const HWND w =
+        top("w", 100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE);
     struct Case {
         int x, y;
         LRESULT want;
     };
     const Case cases[] = {
-        {99, 150, HTNOWHERE},      {100, 150, HTLEFT},         {102, 101, HTTOPLEFT},
-        {250, 100, HTTOP},         {399, 299, HTBOTTOMRIGHT},  {250, 299, HTBOTTOM},
-        {399, 150, HTRIGHT},       {399, 110, HTTOPRIGHT},     {100, 290, HTBOTTOMLEFT},
-        {110, 110, HTSYSMENU},     {250, 110, HTCAPTION},      {250, 122, HTCAPTION},
-        {370, 110, HTMINBUTTON},   {390, 110, HTMAXBUTTON},    {200, 200, HTCLIENT},
-        {390, 200, HTVSCROLL},     {200, 290, HTHSCROLL},      {390, 290, HTSIZE},
+        {99, 150, HTNOWHERE},    {100, 150, HTLEFT},        {102, 101, HTTOPLEFT},
+        {250, 100, HTTOP},       {399, 299, HTBOTTOMRIGHT}, {250, 299, HTBOTTOM},
+        {399, 150, HTRIGHT},     {399, 110, HTTOPRIGHT},    {100, 290, HTBOTTOMLEFT},
+        {110, 110, HTSYSMENU},   {250, 110, HTCAPTION},     {250, 122, HTCAPTION},
+        {370, 110, HTMINBUTTON}, {390, 110, HTMAXBUTTON},   {200, 200, HTCLIENT},
+        {390, 200, HTVSCROLL},   {200, 290, HTHSCROLL},     {390, 290, HTSIZE},
     };
     for (const Case& k : cases)
         EXPECT_EQ(hit(w, k.x, k.y), k.want) << k.x << "," << k.y;
@@ -235,8 +235,9 @@ TEST_F(Frames, TheTraceNamesEachMessageWithItsWindowAndParameters) {
         return std::string(b);
     }();
     EXPECT_NE(out.find("send     " + h + " Rec        WM_SETTEXT"), std::string::npos) << out;
-    EXPECT_NE(out.find("post     " + h + " Rec        RM_FIVE              wParam=0012 lParam=00000345"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("post     " + h + " Rec        RM_FIVE              wParam=0012 lParam=00000345"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("dispatch " + h + " Rec        RM_FIVE"), std::string::npos) << out;
     EXPECT_EQ(message_name(WM_USER + 5, HWND()), "0x0405");

@@ -56,7 +56,8 @@ TEST_F(Messages, AKeyboardHookSeesKeysFirstAndDiscardsTheOnesItConsumes) {
     EXPECT_FALSE(UnhookWindowsHookEx(g_hook.hook));
     EXPECT_FALSE(UnhookWindowsHookEx(HHOOK()));
     EXPECT_EQ(user_counts().hooks, 0u);
-    EXPECT_FALSE(SetWindowsHookEx(WH_KEYBOARD, KeyHook, HINSTANCE(), HTASK(static_cast<WORD>(0x7777))));
+    EXPECT_FALSE(
+        SetWindowsHookEx(WH_KEYBOARD, KeyHook, HINSTANCE(), HTASK(static_cast<WORD>(0x7777))));
 }
 
 TEST_F(Messages, KeyMessagesCarryTheClassicFlags) {
@@ -97,7 +98,7 @@ TEST_F(Messages, KeyMessagesCarryTheClassicFlags) {
 TEST_F(Messages, GetKeyStateFollowsTheMessagesRead) {
     top("w", 0, 0, 100, 100);
     raw_key(VK_CONTROL, true);
-    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);       // not read yet
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);      // not read yet
     EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0); // but physically down
     pump();
     EXPECT_EQ(static_cast<WORD>(GetKeyState(VK_CONTROL)), 0xFF81); // down, and toggled by the press

@@ -156,7 +156,7 @@ TEST_F(Paint, DcsAreClippedToWhatOfTheWindowIsVisible) {
     FillRect(dc, &all, black);
     ReleaseDC(below, dc);
     EXPECT_EQ(px(5, 5), 0u);
-    EXPECT_EQ(px(20, 20), 0u);                     // no WS_CLIPCHILDREN: over the child
+    EXPECT_EQ(px(20, 20), 0u);                    // no WS_CLIPCHILDREN: over the child
     EXPECT_EQ(px(150, 150), color(COLOR_WINDOW)); // the window above is untouched
     const HDC cdc = GetDC(c);
     FillRect(cdc, &all, HBRUSH(GetStockObject(GRAY_BRUSH)));
@@ -174,7 +174,7 @@ TEST_F(Paint, AnActiveCaptionIsNavyWithItsTitleAndAnInactiveOneIsWhite) {
     EXPECT_EQ(px(255, 3), color(COLOR_ACTIVECAPTION));
     EXPECT_EQ(px(5, 3), color(COLOR_INACTIVECAPTION));
     EXPECT_EQ(px(5, 19), color(COLOR_WINDOWFRAME)); // the caption's bottom line
-    EXPECT_EQ(px(5, 20), color(COLOR_WINDOW));       // the client area
+    EXPECT_EQ(px(5, 20), color(COLOR_WINDOW));      // the client area
     // The title is drawn in the caption text colour somewhere around the middle.
     int white = 0;
     for (int y = 1; y < 19; ++y)

@@ -32,9 +32,10 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 std::filesystem::path temp_dir() {
-    auto d = std::filesystem::temp_directory_path() /
-             ("corvane_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    auto d =
+        std::filesystem::temp_directory_path() /
+        ("corvane_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(d);
     return d;
 }
@@ -89,13 +90,26 @@ TEST_F(Script, EveryCommandReachesTheProgramThroughItsMessageLoop) {
             std::snprintf(buf, sizeof buf, "down %02X ctrl=%d", static_cast<unsigned>(wParam),
                           GetKeyState(VK_CONTROL) < 0);
             break;
-        case WM_CHAR: std::snprintf(buf, sizeof buf, "char %c", static_cast<char>(wParam)); break;
-        case WM_LBUTTONDOWN: std::snprintf(buf, sizeof buf, "ldown %s", h == c ? "c" : "main"); break;
-        case WM_LBUTTONDBLCLK: std::snprintf(buf, sizeof buf, "ldbl"); break;
-        case WM_RBUTTONDOWN: std::snprintf(buf, sizeof buf, "rdown"); break;
-        case WM_COMMAND: std::snprintf(buf, sizeof buf, "command %u", wParam); break;
-        case WM_TIMER: std::snprintf(buf, sizeof buf, "timer"); break;
-        default: return false;
+        case WM_CHAR:
+            std::snprintf(buf, sizeof buf, "char %c", static_cast<char>(wParam));
+            break;
+        case WM_LBUTTONDOWN:
+            std::snprintf(buf, sizeof buf, "ldown %s", h == c ? "c" : "main");
+            break;
+        case WM_LBUTTONDBLCLK:
+            std::snprintf(buf, sizeof buf, "ldbl");
+            break;
+        case WM_RBUTTONDOWN:
+            std::snprintf(buf, sizeof buf, "rdown");
+            break;
+        case WM_COMMAND:
+            std::snprintf(buf, sizeof buf, "command %u", wParam);
+            break;
+        case WM_TIMER:
+            std::snprintf(buf, sizeof buf, "timer");
+            break;
+        default:
+            return false;
         }
         events.push_back(buf);
         return false;

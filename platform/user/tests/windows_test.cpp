@@ -37,8 +37,8 @@ TEST_F(Windows, CreationSendsTheClassicMessagesInOrderWithTheCreationParameter) 
 }
 
 TEST_F(Windows, CreationFailsCleanlyForBadArguments) {
-    EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(),
-                              HINSTANCE(), nullptr));
+    EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(),
+                              nullptr));
     EXPECT_FALSE(child(HWND(), 1, 0, 0, 10, 10)); // a child needs a parent
     corvane::kernel::arm_fault(corvane::kernel::FaultPoint::CreateWindow, 1);
     EXPECT_FALSE(top("x", 0, 0, 100, 100));
@@ -157,9 +157,8 @@ TEST_F(Windows, AdjustWindowRectGivesTheFrameAroundAClientArea) {
     for (const Case& k : cases) {
         RECT r{10, 10, 110, 60};
         AdjustWindowRectEx(&r, k.style, FALSE, k.exstyle);
-        EXPECT_TRUE(EqualRect(&r, &k.window))
-            << std::hex << k.style << ": " << std::dec << r.left << "," << r.top << ","
-            << r.right << "," << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &k.window)) << std::hex << k.style << ": " << std::dec << r.left
+                                              << "," << r.top << "," << r.right << "," << r.bottom;
     }
 }
 
@@ -450,7 +449,8 @@ TEST_F(Windows, GetDlgItemFindsTheTopmostChildOfAnIdWhateverCameAndWent) {
         DestroyWindow(kids[static_cast<std::size_t>(i)]);
     check();
     for (int i = 1; i < 300; i += 7)
-        SetWindowPos(kids[static_cast<std::size_t>(i)], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(kids[static_cast<std::size_t>(i)], HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE);
     for (int i = 2; i < 300; i += 5)
         SetWindowWord(kids[static_cast<std::size_t>(i)], GWW_ID, static_cast<WORD>(i % 71 + 1));
     check();
@@ -477,8 +477,7 @@ TEST_F(Windows, SystemColoursCanBeChangedAndReachEveryTopLevelWindow) {
 }
 
 TEST_F(Windows, MinimiseMaximiseAndRestore) {
-    const HWND w = top("w", 30, 40, 200, 150,
-                       WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND w = top("w", 30, 40, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     ShowWindow(w, SW_SHOWMAXIMIZED);
     EXPECT_TRUE(IsZoomed(w));
     RECT r;

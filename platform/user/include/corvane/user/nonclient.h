@@ -8,15 +8,15 @@ namespace corvane::user {
 // Every rectangle is in window coordinates (0, 0 is the window's top-left
 // corner); a part the window does not have is empty.
 struct FrameLayout {
-    int border = 0;   // thickness of the frame on each side
-    RECT caption{};   // the caption bar without its bottom line
-    RECT sys_box{};   // system-menu box
-    RECT min_box{};   // minimise box
-    RECT max_box{};   // maximise (or restore) box
-    RECT menu_bar{};  // the menu bar, its bottom line included
-    RECT vscroll{};   // the window's vertical scroll bar
-    RECT hscroll{};   // the window's horizontal scroll bar
-    RECT size_box{};  // the corner between both scroll bars
+    int border = 0;  // thickness of the frame on each side
+    RECT caption{};  // the caption bar without its bottom line
+    RECT sys_box{};  // system-menu box
+    RECT min_box{};  // minimise box
+    RECT max_box{};  // maximise (or restore) box
+    RECT menu_bar{}; // the menu bar, its bottom line included
+    RECT vscroll{};  // the window's vertical scroll bar
+    RECT hscroll{};  // the window's horizontal scroll bar
+    RECT size_box{}; // the corner between both scroll bars
     RECT client{};
 };
 

@@ -3,7 +3,8 @@
 // Every program accepts
 //   --headless           no window: the screen is only a surface in memory
 //   --screen WxH         the screen's size (640x480 by default)
-//   --scale N            pixels of the host window per screen pixel (default: the largest that fits)
+//   --scale N            pixels of the host window per screen pixel (default: the largest that
+//   fits)
 //   --script FILE        commands to run between messages ("-" for standard input)
 // and platform_start removes them from the command line.
 #pragma once
