@@ -9,6 +9,7 @@
 #include "corvane/user/controls.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
+#include "corvane/user/trace.h"
 #include "corvane/user/tree.h"
 #include "dialogs_internal.h"
 #include "menu_internal.h"
@@ -92,6 +93,74 @@ bool scroll_nc_mouse(HWND hwnd, UINT msg, int hit, POINT screen) {
     return true;
 }
 
+// The controls' own messages for the trace: they share values from WM_USER on.
+void name_messages() {
+#define NAME(m)                                                                                    \
+    { m, #m }
+    struct Named {
+        UINT msg;
+        const char* name;
+    };
+    static const Named dialog[] = {NAME(DM_GETDEFID), NAME(DM_SETDEFID)};
+    static const Named button[] = {NAME(BM_GETCHECK), NAME(BM_SETCHECK), NAME(BM_GETSTATE),
+                                   NAME(BM_SETSTATE), NAME(BM_SETSTYLE)};
+    static const Named edit[] = {NAME(EM_GETSEL),          NAME(EM_SETSEL),
+                                 NAME(EM_GETRECT),         NAME(EM_LINESCROLL),
+                                 NAME(EM_GETMODIFY),       NAME(EM_SETMODIFY),
+                                 NAME(EM_GETLINECOUNT),    NAME(EM_LINEINDEX),
+                                 NAME(EM_LINELENGTH),      NAME(EM_REPLACESEL),
+                                 NAME(EM_GETLINE),         NAME(EM_LIMITTEXT),
+                                 NAME(EM_CANUNDO),         NAME(EM_UNDO),
+                                 NAME(EM_LINEFROMCHAR),    NAME(EM_SETPASSWORDCHAR),
+                                 NAME(EM_EMPTYUNDOBUFFER), NAME(EM_GETFIRSTVISIBLELINE),
+                                 NAME(EM_SETREADONLY),     NAME(EM_GETPASSWORDCHAR)};
+    static const Named list[] = {
+        NAME(LB_ADDSTRING),     NAME(LB_INSERTSTRING),   NAME(LB_DELETESTRING),
+        NAME(LB_RESETCONTENT),  NAME(LB_SETSEL),         NAME(LB_SETCURSEL),
+        NAME(LB_GETSEL),        NAME(LB_GETCURSEL),      NAME(LB_GETTEXT),
+        NAME(LB_GETTEXTLEN),    NAME(LB_GETCOUNT),       NAME(LB_SELECTSTRING),
+        NAME(LB_DIR),           NAME(LB_GETTOPINDEX),    NAME(LB_FINDSTRING),
+        NAME(LB_GETSELCOUNT),   NAME(LB_GETSELITEMS),    NAME(LB_SETTOPINDEX),
+        NAME(LB_GETITEMRECT),   NAME(LB_GETITEMDATA),    NAME(LB_SETITEMDATA),
+        NAME(LB_SETCARETINDEX), NAME(LB_GETCARETINDEX),  NAME(LB_SETITEMHEIGHT),
+        NAME(LB_GETITEMHEIGHT), NAME(LB_FINDSTRINGEXACT)};
+    static const Named combo[] = {NAME(CB_GETEDITSEL),
+                                  NAME(CB_LIMITTEXT),
+                                  NAME(CB_SETEDITSEL),
+                                  NAME(CB_ADDSTRING),
+                                  NAME(CB_DELETESTRING),
+                                  NAME(CB_DIR),
+                                  NAME(CB_GETCOUNT),
+                                  NAME(CB_GETCURSEL),
+                                  NAME(CB_GETLBTEXT),
+                                  NAME(CB_GETLBTEXTLEN),
+                                  NAME(CB_INSERTSTRING),
+                                  NAME(CB_RESETCONTENT),
+                                  NAME(CB_FINDSTRING),
+                                  NAME(CB_SELECTSTRING),
+                                  NAME(CB_SETCURSEL),
+                                  NAME(CB_SHOWDROPDOWN),
+                                  NAME(CB_GETITEMDATA),
+                                  NAME(CB_SETITEMDATA),
+                                  NAME(CB_GETDROPPEDCONTROLRECT),
+                                  NAME(CB_GETDROPPEDSTATE),
+                                  NAME(CB_FINDSTRINGEXACT)};
+    static const Named stat[] = {NAME(STM_SETICON), NAME(STM_GETICON)};
+#undef NAME
+    auto name_all = [](const char* cls, const auto& table) {
+        for (const Named& n : table) {
+            register_message_name(n.msg, n.name, cls);
+        }
+    };
+    name_all(WC_DIALOG, dialog);
+    name_all("Button", button);
+    name_all("Edit", edit);
+    name_all("Listbox", list);
+    name_all("ComboLBox", list);
+    name_all("Combobox", combo);
+    name_all("Static", stat);
+}
+
 } // namespace
 
 void start_dialogs() {
@@ -105,6 +174,7 @@ void start_dialogs() {
     register_tree_fields("Button", button_fields);
     register_tree_fields("Listbox", list_fields);
     register_tree_fields("Combobox", combo_fields);
+    name_messages();
 }
 
 HBRUSH control_ctlcolor(HWND control, HDC dc, int type) {
