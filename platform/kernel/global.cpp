@@ -86,9 +86,14 @@ void remove_block(HGLOBAL handle, Block* block) {
     m.blocks.erase(handle.value());
 }
 
-// Gives the block new memory of `bytes` bytes, keeping what fits.
+// Gives the block new memory of `bytes` bytes, keeping what fits. The new
+// memory holds at least one and a half times the old size, so a block grown a
+// little at a time (a list of records, one more each time) is copied only now
+// and then, not at every step.
 void move_block(HGLOBAL handle, Block* block, DWORD bytes, bool zero) {
-    auto fresh = std::make_unique<std::uint8_t[]>(bytes);
+    const DWORD capacity =
+        std::min(max_block_bytes, std::max(bytes, block->size + block->size / 2));
+    auto fresh = std::make_unique<std::uint8_t[]>(capacity);
     DWORD kept = std::min(block->size, bytes);
     if (kept > 0)
         std::memcpy(fresh.get(), block->memory.get(), kept);
@@ -97,7 +102,8 @@ void move_block(HGLOBAL handle, Block* block, DWORD bytes, bool zero) {
     if (block->memory)
         m.by_address.erase(address_of(block));
     block->memory = std::move(fresh);
-    block->size = block->capacity = bytes;
+    block->size = bytes;
+    block->capacity = capacity;
     m.by_address[address_of(block)] = handle.value();
 }
 
