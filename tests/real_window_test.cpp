@@ -1,6 +1,7 @@
-// The program in a real SDL window on an X server (Xvfb), clicked with xdotool:
-// the click must reach it through the host's input and activate the window
-// under it. Skipped where Xvfb or xdotool is missing.
+// The program in a real SDL window on an X server (Xvfb), clicked and typed
+// into with xdotool: the click must reach it through the host's input and
+// activate the window under it, the keys must become its characters. Skipped
+// where Xvfb or xdotool is missing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,7 +88,7 @@ private:
     bool ready_ = false;
 };
 
-TEST(RealWindow, AClickFromTheXServerReachesTheProgram) {
+TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
     if (!have("Xvfb") || !have("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const int display = free_display();
@@ -109,7 +110,8 @@ TEST(RealWindow, AClickFromTheXServerReachesTheProgram) {
     // The main window's plain child lies at screen (204, 73)..(354, 153).
     const std::string click = "DISPLAY=" + d +
                               " xdotool search --sync --name Corvane"
-                              " mousemove --window %1 250 100 click 1 >/dev/null 2>&1";
+                              " mousemove --window %1 250 100 click 1 type --window %1 aB1"
+                              " >/dev/null 2>&1";
     EXPECT_EQ(std::system(("timeout 20 sh -c '" + click + "'").c_str()), 0);
     for (int i = 0; i < 200 && !fs::exists(work / "tree.json"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -118,7 +120,7 @@ TEST(RealWindow, AClickFromTheXServerReachesTheProgram) {
     ASSERT_FALSE(tree.empty()) << slurp(work / "out.txt");
     EXPECT_EQ(slurp(work / "out.txt").find("headless"), std::string::npos)
         << "fell back to headless";
-    const std::string main = hwnd_of(tree, "Corvane Windows");
+    const std::string main = hwnd_of(tree, "Corvane WindowsaB1");
     ASSERT_FALSE(main.empty());
     EXPECT_EQ(field(tree, "active"), main);
     EXPECT_EQ(field(tree, "beeps"), "1");

@@ -22,6 +22,15 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_CHAR: {
+        // Typed characters join the window's title.
+        char text[96];
+        const int n = GetWindowText(hwnd, text, sizeof text - 1);
+        text[n] = static_cast<char>(wParam);
+        text[n + 1] = 0;
+        SetWindowText(hwnd, text);
+        return 0;
+    }
     case WM_LBUTTONDOWN:
         if (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)
             MessageBeep(0);
