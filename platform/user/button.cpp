@@ -1,6 +1,9 @@
 // The Button class: push buttons, check boxes, radio buttons, group boxes and
 // owner-drawn buttons.
 //
+// Sections: state and types; painting (push, check and radio, group, owner
+// draw); the window procedure; clicks and registration.
+//
 // A press is tracked from the mouse going down inside until it comes up (or
 // from Space down until Space up): while the mouse is inside the pushed look
 // shows; a release inside clicks. A click toggles auto check boxes, checks an

@@ -6,6 +6,9 @@
 // without activation while the combo box keeps the focus. While it is down,
 // the list holds the mouse capture: a click or a release on an item chooses it
 // and closes the list, a click outside closes it and keeps the old choice.
+//
+// Sections: state and layout; dropping down and closing up; painting; the
+// drop-down list's procedure; the combo box's procedure.
 #include <algorithm>
 #include <string>
 
@@ -581,6 +584,9 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case CB_GETDROPPEDSTATE:
         return c->dropped;
     case CB_GETDROPPEDCONTROLRECT: {
+        if (!lParam) {
+            return CB_ERR;
+        }
         RECT wr;
         GetWindowRect(hwnd, &wr);
         wr.bottom = wr.top + field_height(hwnd, *c) + c->drop_height;

@@ -724,6 +724,9 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case EM_GETRECT: {
+        if (!lParam) {
+            return 0;
+        }
         FontDC fdc(hwnd, *e);
         *reinterpret_cast<RECT*>(lParam) = format_rect(hwnd, fdc.dc());
         return 0;

@@ -751,6 +751,9 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return LB_ERR;
         }
         auto* out = reinterpret_cast<int*>(lParam);
+        if (!out) {
+            return LB_ERR;
+        }
         int n = 0;
         for (int k = 0; k < count(*l) && n < wParam; ++k) {
             if (l->items[k].selected) {
