@@ -60,8 +60,6 @@ struct Menu {
     bool system = false; // a window's system menu
 };
 
-constexpr UINT kStateMask = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
-
 // Every menu alive, owned here; the handle table validates and counts them.
 std::map<WORD, std::unique_ptr<Menu>>& menus() {
     static std::map<WORD, std::unique_ptr<Menu>> all;

@@ -6,8 +6,6 @@ namespace corvane::user {
 
 namespace {
 
-constexpr unsigned kCenter = 0x0001;
-constexpr unsigned kRight = 0x0002;
 constexpr unsigned kWordBreak = 0x0010;
 constexpr unsigned kSingleLine = 0x0020;
 constexpr unsigned kExpandTabs = 0x0040;
