@@ -253,8 +253,16 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
         if (!target)
             return false;
     }
-    if (target->style & WS_DISABLED)
+    if (target->style & WS_DISABLED) {
+        // A click on a window that a modal popup disabled brings that popup forward.
+        if (raw.kind == RawInput::Kind::MouseButton && raw.down && is_top_level(target))
+            for (Window* t : s.desktop->children)
+                if (t->owner == target && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED)) {
+                    activate(t, WA_CLICKACTIVE);
+                    break;
+                }
         return false;
+    }
     if (hit == HTERROR || hit == HTNOWHERE)
         return false;
     UINT msg =

@@ -752,6 +752,8 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
             send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTCAPTION && (w->style & WS_MINIMIZE))
+            send(w, WM_SYSCOMMAND, SC_RESTORE, lParam); // an icon opens again
         else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             send(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         else if (wParam == HTVSCROLL || wParam == HTHSCROLL || wParam == HTMENU ||

@@ -1020,7 +1020,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
         if (!(w->style & WS_MINIMIZE)) {
-            if (!(w->style & WS_MAXIMIZE))
+            w->restore_maximized = (w->style & WS_MAXIMIZE) != 0;
+            if (!w->restore_maximized)
                 w->normal = w->rect;
             w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
             sized_flags(icon_slot(w));
@@ -1038,8 +1039,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         }
         flags |= SWP_SHOWWINDOW;
         break;
-    case SW_SHOWNORMAL:
     case SW_RESTORE:
+        // An icon opens as it was before: maximised if it was.
+        if ((w->style & WS_MINIMIZE) && w->restore_maximized) {
+            w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            sized_flags(maximised_rect(w));
+            flags |= SWP_SHOWWINDOW;
+            break;
+        }
+        [[fallthrough]];
+    case SW_SHOWNORMAL:
         if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
             w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             sized_flags(w->normal);

@@ -104,6 +104,7 @@ struct Window {
     RECT rect{};   // window rectangle, parent client coordinates
     RECT client{}; // client rectangle, parent client coordinates
     RECT normal{}; // the rectangle to restore from minimised or maximised
+    bool restore_maximized = false; // a minimised window that was maximised
     std::vector<BYTE> extra;
     std::map<int, LONG_PTR> extra_longs; // full values of longs kept in the extra bytes
     std::vector<std::pair<std::string, HANDLE>> props;

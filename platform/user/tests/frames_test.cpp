@@ -102,6 +102,17 @@ TEST_F(Frames, TheCaptionBoxesMinimiseAndMaximise) {
     raw_mouse_button(0, false);
     pump();
     EXPECT_TRUE(IsIconic(w));
+    // A double click on the icon opens the window as it was before.
+    GetWindowRect(w, &r);
+    advance_clock(1000);
+    raw_mouse_move(r.left + 5, r.top + 5);
+    for (int i = 0; i < 2; ++i) {
+        raw_mouse_button(0, true);
+        raw_mouse_button(0, false);
+    }
+    pump();
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_TRUE(IsZoomed(w));
 }
 
 TEST_F(Frames, CloseBySystemCommandAndAltF4) {

@@ -282,6 +282,14 @@ TEST_F(Messages, AClickActivatesAnInactiveWindowAndADisabledWindowTakesNoInput) 
     raw_mouse_button(0, false);
     pump();
     EXPECT_TRUE(recorder().log.empty());
+    // With a popup of its own up (a modal dialog's way), the click brings the popup forward.
+    const HWND popup = top("popup", 600, 300, 30, 30, WS_POPUP | WS_VISIBLE, b);
+    SetActiveWindow(a);
+    raw_mouse_button(0, true);
+    raw_mouse_button(0, false);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), popup);
+    EXPECT_TRUE(recorder().log.empty());
 }
 
 TEST_F(Messages, CaptureSendsTheMouseToOneWindowWhereverItIs) {

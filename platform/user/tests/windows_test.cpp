@@ -486,11 +486,18 @@ TEST_F(Windows, MinimiseMaximiseAndRestore) {
     ShowWindow(w, SW_MINIMIZE);
     EXPECT_TRUE(IsIconic(w));
     EXPECT_FALSE(IsZoomed(w));
+    ShowWindow(w, SW_RESTORE); // the icon opens maximised, as it was
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_TRUE(IsZoomed(w));
     ShowWindow(w, SW_RESTORE);
     GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 30);
     EXPECT_EQ(r.bottom, 190);
-    EXPECT_FALSE(IsIconic(w));
+    EXPECT_FALSE(IsZoomed(w));
+    ShowWindow(w, SW_MINIMIZE);
+    ShowWindow(w, SW_SHOWNORMAL);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 30);
 }
 
 } // namespace
