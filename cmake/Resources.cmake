@@ -5,6 +5,16 @@
 # static initializer. The .cpp is added to the target's own sources (not to a
 # library, where the linker could drop the initializer). rc16 writes a depfile,
 # so an edit to any included header, bitmap or icon recompiles the script.
+#
+# The compiler and the kernel are this tree's targets rc16 and corvane_kernel;
+# the installed package names them Corvane::rc16 and Corvane::kernel.
+if(NOT DEFINED CORVANE_RC16_TARGET)
+  set(CORVANE_RC16_TARGET rc16)
+endif()
+if(NOT DEFINED CORVANE_KERNEL_TARGET)
+  set(CORVANE_KERNEL_TARGET corvane_kernel)
+endif()
+
 function(corvane_add_resources target rcfile)
   cmake_parse_arguments(R "" "" "INCLUDE_DIRS" ${ARGN})
   get_filename_component(rc "${rcfile}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -20,16 +30,16 @@ function(corvane_add_resources target rcfile)
   endforeach()
   file(MAKE_DIRECTORY "${out_dir}")
   add_custom_command(OUTPUT "${res}"
-    COMMAND rc16 ${include_args} --depfile "${dep}" -o "${res}" "${rc}"
-    DEPENDS rc16 "${rc}"
+    COMMAND ${CORVANE_RC16_TARGET} ${include_args} --depfile "${dep}" -o "${res}" "${rc}"
+    DEPENDS ${CORVANE_RC16_TARGET} "${rc}"
     DEPFILE "${dep}"
     COMMENT "Compiling resources ${rcfile}"
     VERBATIM)
   add_custom_command(OUTPUT "${cpp}"
-    COMMAND rc16 --embed "${res}" -o "${cpp}"
-    DEPENDS rc16 "${res}"
+    COMMAND ${CORVANE_RC16_TARGET} --embed "${res}" -o "${cpp}"
+    DEPENDS ${CORVANE_RC16_TARGET} "${res}"
     COMMENT "Embedding resources ${stem}.res"
     VERBATIM)
   target_sources(${target} PRIVATE "${cpp}")
-  target_link_libraries(${target} PRIVATE corvane_kernel)
+  target_link_libraries(${target} PRIVATE ${CORVANE_KERNEL_TARGET})
 endfunction()
