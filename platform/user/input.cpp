@@ -147,10 +147,6 @@ void raw_mouse_button(int button, bool down) {
     push_raw(r);
 }
 
-bool raw_input_pending() {
-    return !state().raw.empty();
-}
-
 // ---------------------------------------------------------------------------
 // 2. Cooking raw events into messages
 // ---------------------------------------------------------------------------

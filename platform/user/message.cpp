@@ -52,10 +52,6 @@ LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return call_proc(w->proc, w, msg, wParam, lParam);
 }
 
-void post(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    PostMessage(w ? w->handle : HWND(), msg, wParam, lParam);
-}
-
 // ---------------------------------------------------------------------------
 // 2. The clock and timers
 // ---------------------------------------------------------------------------

@@ -247,28 +247,6 @@ Window* next_paint_window() {
     }
 }
 
-bool anything_to_paint() {
-    auto& s = state();
-    if (!s.desktop->update.empty())
-        return true;
-    struct Walk {
-        static bool any(const Window* w) {
-            if (!(w->style & WS_VISIBLE))
-                return false;
-            if (w->nc_pending || !w->update.empty())
-                return true;
-            for (const Window* c : w->children)
-                if (any(c))
-                    return true;
-            return false;
-        }
-    };
-    for (const Window* t : s.desktop->children)
-        if (Walk::any(t))
-            return true;
-    return false;
-}
-
 // ---------------------------------------------------------------------------
 // 4. DCs
 // ---------------------------------------------------------------------------

@@ -101,9 +101,9 @@ struct Window {
     HINSTANCE instance;
     WNDPROC proc = nullptr;
     std::string text;
-    RECT rect{};   // window rectangle, parent client coordinates
-    RECT client{}; // client rectangle, parent client coordinates
-    RECT normal{}; // the rectangle to restore from minimised or maximised
+    RECT rect{};                    // window rectangle, parent client coordinates
+    RECT client{};                  // client rectangle, parent client coordinates
+    RECT normal{};                  // the rectangle to restore from minimised or maximised
     bool restore_maximized = false; // a minimised window that was maximised
     std::vector<BYTE> extra;
     std::map<int, LONG_PTR> extra_longs; // full values of longs kept in the extra bytes
@@ -139,7 +139,6 @@ struct Timer {
 
 struct Hook {
     std::uint16_t handle = 0;
-    bool removed = false;
     int kind = 0;
     HOOKPROC proc = nullptr;
 };
@@ -253,7 +252,6 @@ void free_zombie(Window* w);
 // --- message.cpp ---
 LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT call_proc(WNDPROC proc, Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
-void post(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD now();
 void kill_window_timers(Window* w);
 void trace_message(const char* how, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -286,7 +284,6 @@ void release_window_dcs(Window* w);
 // The window that WM_PAINT is due for next (parents first), painting the
 // desktop and sending WM_NCPAINT on the way; null when nothing is left.
 Window* next_paint_window();
-bool anything_to_paint();
 // Visible part of a window in screen coordinates (its frame included or not).
 gdi::Region visible_region(const Window* w, bool whole_window);
 void caret_blink();

@@ -13,7 +13,6 @@ void raw_key(UINT vk, bool down);
 void raw_mouse_move(int x, int y);
 // button 0 left, 1 right, 2 middle; at the current cursor position.
 void raw_mouse_button(int button, bool down);
-bool raw_input_pending();
 
 // The classic PC scan code of a virtual key, and whether it is an extended key.
 UINT scan_code_of(UINT vk, bool* extended = nullptr);
