@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver.h"
+#include "golden.h"
 #include "script.h"
 
 namespace corvane::sample_test {
@@ -46,6 +47,7 @@ TEST(Package, AnOutsideProjectBuildsATabDialogAgainstTheInstalledLibrary) {
         .type("Ada")
         .key("ctrl+shift+tab")
         .tree("summary.json")
+        .shotwin("summary.png")
         .key("return")
         .wait();
     std::string text = script.text();
@@ -66,6 +68,7 @@ TEST(Package, AnOutsideProjectBuildsATabDialogAgainstTheInstalledLibrary) {
     ASSERT_NE(greeting, nullptr);
     EXPECT_TRUE(visible(*greeting));
     EXPECT_EQ(text_of(*greeting), "Hello, Ada. You asked for the medium size.");
+    EXPECT_TRUE(matches_golden(scratch.path("summary.png"), "example-summary.png"));
 }
 
 } // namespace
