@@ -9,4 +9,6 @@ END_MESSAGE_MAP()
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, NULL) {}
 
 // The box shows only text and the icon: nothing to exchange.
-void CAboutDlg::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+}

@@ -12,7 +12,9 @@ CCrvn_samDoc::CCrvn_samDoc() {}
 
 CCrvn_samDoc::~CCrvn_samDoc() {}
 
-BOOL CCrvn_samDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+BOOL CCrvn_samDoc::OnNewDocument() {
+    return CDocument::OnNewDocument();
+}
 
 // A saved document is an empty file, and any file opens as an empty document.
 void CCrvn_samDoc::Serialize(CArchive& /*ar*/) {}

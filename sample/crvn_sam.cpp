@@ -28,8 +28,8 @@ BOOL CCrvn_samApp::InitInstance() {
     LoadStdProfileSettings();
 
     CSingleDocTemplate* pDocTemplate = new (std::nothrow)
-        CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CCrvn_samDoc),
-                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CCrvn_samView));
+        CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CCrvn_samDoc), RUNTIME_CLASS(CMainFrame),
+                           RUNTIME_CLASS(CCrvn_samView));
     // Without a template there is no document, frame or view to make.
     if (pDocTemplate == NULL)
         return FALSE;

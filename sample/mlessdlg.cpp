@@ -45,9 +45,13 @@ BOOL CModelessTabDlg::OnInitDialog() {
 }
 
 // The edit control is read by hand on OK: nothing to exchange.
-void CModelessTabDlg::DoDataExchange(CDataExchange* pDX) { CTabDialog::DoDataExchange(pDX); }
+void CModelessTabDlg::DoDataExchange(CDataExchange* pDX) {
+    CTabDialog::DoDataExchange(pDX);
+}
 
-void CModelessTabDlg::PostNcDestroy() { delete this; }
+void CModelessTabDlg::PostNcDestroy() {
+    delete this;
+}
 
 // The whole edit text reaches the view, however long. The view shows it the
 // next time it paints. Ending the dialog also destroys the window, so the
@@ -64,7 +68,9 @@ void CModelessTabDlg::OnCancel() {
     DestroyWindow();
 }
 
-void CModelessTabDlg::OnTabActivated(int /*nTab*/, CString* pCaption) { m_strCurTab = *pCaption; }
+void CModelessTabDlg::OnTabActivated(int /*nTab*/, CString* pCaption) {
+    m_strCurTab = *pCaption;
+}
 
 void CModelessTabDlg::OnHelp() {
     MessageBox("Display Help For : " + m_strCurTab, "Corvane Sample", MB_OK);

@@ -38,8 +38,8 @@ const char* const kTabBitmaps[CSampleTabDlg::nTabs] = {
 };
 
 const COLORREF kTabColors[CSampleTabDlg::nTabs] = {
-    RGB(0, 0, 255), RGB(255, 77, 166), RGB(64, 128, 128),
-    RGB(0, 54, 108), RGB(0, 0, 0),     RGB(128, 128, 0),
+    RGB(0, 0, 255),  RGB(255, 77, 166), RGB(64, 128, 128),
+    RGB(0, 54, 108), RGB(0, 0, 0),      RGB(128, 128, 0),
 };
 
 // The dialog opens on "About...", red captions on the current tab, three tabs a row.
@@ -152,9 +152,13 @@ void CSampleTabDlg::OnOK() {
     CTabDialog::OnOK();
 }
 
-void CSampleTabDlg::OnCancel() { CTabDialog::OnCancel(); }
+void CSampleTabDlg::OnCancel() {
+    CTabDialog::OnCancel();
+}
 
-void CSampleTabDlg::OnTabActivated(int /*nTab*/, CString* pCaption) { m_strCurTab = *pCaption; }
+void CSampleTabDlg::OnTabActivated(int /*nTab*/, CString* pCaption) {
+    m_strCurTab = *pCaption;
+}
 
 void CSampleTabDlg::OnHelp() {
     MessageBox("Display Help For : " + m_strCurTab, "Corvane Sample", MB_OK);

@@ -35,7 +35,9 @@ void write_file(const fs::path& path, const std::string& text) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-fs::path sample_exe() { return CRVN_SAM_EXE; }
+fs::path sample_exe() {
+    return CRVN_SAM_EXE;
+}
 
 fs::path source_dir() {
     const char* dir = std::getenv("CORVANE_SOURCE_DIR");
@@ -134,16 +136,22 @@ RunResult SampleRun::run(const std::string& script, const std::vector<std::strin
     return run_program(argv, {"XDG_CONFIG_HOME=" + config_dir().string(), "HOME=" + dir_.string()});
 }
 
-Json SampleRun::tree(const std::string& name) const { return Json::parse(read_file(dir_ / name)); }
+Json SampleRun::tree(const std::string& name) const {
+    return Json::parse(read_file(dir_ / name));
+}
 
 // ---- Window trees --------------------------------------------------------
 
 WindowPred with_text(const std::string& text) {
-    return [text](const Json& w) { return w["text"].kind() == Json::Kind::String && w["text"].string() == text; };
+    return [text](const Json& w) {
+        return w["text"].kind() == Json::Kind::String && w["text"].string() == text;
+    };
 }
 
 WindowPred with_id(int id) {
-    return [id](const Json& w) { return w["id"].kind() == Json::Kind::Number && w["id"].number() == id; };
+    return [id](const Json& w) {
+        return w["id"].kind() == Json::Kind::Number && w["id"].number() == id;
+    };
 }
 
 WindowPred with_class(const std::string& class_name) {
@@ -194,9 +202,13 @@ const Json* active_window(const Json& tree) {
     return nullptr;
 }
 
-int id_of(const Json& window) { return static_cast<int>(window["id"].number()); }
+int id_of(const Json& window) {
+    return static_cast<int>(window["id"].number());
+}
 
-bool visible(const Json& window) { return window["visible"].boolean(); }
+bool visible(const Json& window) {
+    return window["visible"].boolean();
+}
 
 std::string text_of(const Json& window) {
     return window["text"].kind() == Json::Kind::String ? window["text"].string() : std::string();

@@ -64,8 +64,8 @@ namespace {
     if (auto loaded = load(shot, actual); !loaded)
         return loaded;
     if (!fs::exists(golden))
-        return ::testing::AssertionFailure() << "no golden image " << golden
-                                             << " (CORVANE_UPDATE_GOLDEN=1 makes it)";
+        return ::testing::AssertionFailure()
+               << "no golden image " << golden << " (CORVANE_UPDATE_GOLDEN=1 makes it)";
     if (auto loaded = load(golden, expected); !loaded)
         return loaded;
     ::testing::AssertionResult result = compare(actual, expected);

@@ -27,9 +27,8 @@ private:
     }
 
     void skip_space() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' ||
-                text_[pos_] == '\t'))
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' ||
+                                       text_[pos_] == '\r' || text_[pos_] == '\t'))
             ++pos_;
     }
 
@@ -158,11 +157,21 @@ private:
                 fail("unterminated escape");
             const char e = text_[pos_++];
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 const unsigned v = hex4();
                 if (v > 0xFF)
@@ -170,13 +179,17 @@ private:
                 out += static_cast<char>(v);
                 break;
             }
-            default: out += e; break;
+            default:
+                out += e;
+                break;
             }
         }
     }
 };
 
-Json Json::parse(std::string_view text) { return JsonParser(text).document(); }
+Json Json::parse(std::string_view text) {
+    return JsonParser(text).document();
+}
 
 bool Json::boolean() const {
     if (kind_ != Kind::Bool)

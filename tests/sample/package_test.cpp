@@ -28,9 +28,9 @@ TEST(Package, AnOutsideProjectBuildsATabDialogAgainstTheInstalledLibrary) {
 
     RunResult step = cmake({"--install", CORVANE_BINARY_DIR, "--prefix", prefix.string()});
     ASSERT_EQ(step.exit_code, 0) << step.out << step.err;
-    for (const char* file : {"bin/rc16", "include/tabdlg.h", "include/afxwin.h",
-                             "include/win16/types.h", "lib/cmake/Corvane/CorvaneConfig.cmake",
-                             "lib/cmake/Corvane/Resources.cmake"})
+    for (const char* file :
+         {"bin/rc16", "include/tabdlg.h", "include/afxwin.h", "include/win16/types.h",
+          "lib/cmake/Corvane/CorvaneConfig.cmake", "lib/cmake/Corvane/Resources.cmake"})
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
 
     step = cmake({"-S", (source_dir() / "examples").string(), "-B", build.string(), "-G", "Ninja",

@@ -60,8 +60,8 @@ const Json& sample_dialog(const Json& tree) {
 // -1 when none shows, -2 when more than one does.
 int shown_page(const Json& dialog) {
     const std::vector<WindowPred> marks = {
-        with_id(109), with_id(103), with_id(105), with_id(108), with_id(106),
-        with_text("Sample Application for\nCorvane V4.0"),
+        with_id(109), with_id(103), with_id(105),
+        with_id(108), with_id(106), with_text("Sample Application for\nCorvane V4.0"),
     };
     int shown = -1;
     for (int tab = 0; tab < static_cast<int>(marks.size()); ++tab) {
@@ -83,7 +83,9 @@ std::string help_box_text(const Json& tree) {
     return "";
 }
 
-int beeps(const Json& tree) { return static_cast<int>(tree["beeps"].number()); }
+int beeps(const Json& tree) {
+    return static_cast<int>(tree["beeps"].number());
+}
 
 const Json& control(const Json& dialog, int id) {
     for (const Json* c : find_all(dialog, with_id(id))) {
@@ -447,12 +449,15 @@ TEST_F(SampleApp, TheModelessDialogHandsTheWholeEditTextToTheView) {
              .type(text)
              .tree("typed.json")
              .click(kModelessOK)
-             // The view is not repainted by the dialog's OK; File New repaints it.
+             .shot("after-ok.png")
+             // OK does not repaint the view; File New does.
              .menu("File/New")
              .shot("after.png"),
          {"--screen", "1280x480"});
     EXPECT_EQ(text_of(control(sample_dialog(tree("typed.json")), 105)), text);
     EXPECT_TRUE(matches_golden(run_.path("after.png"), "main-modeless-long-text.png"));
+    // Until then only the part the dialog uncovered shows the new text.
+    EXPECT_FALSE(same_pixels(run_.path("after-ok.png"), run_.path("after.png")));
 }
 
 // ---------------------------------------------------------------------------
@@ -482,8 +487,7 @@ TEST_F(SampleApp, FileCommandsOpenAnyFileAndSaveEmptyDocuments) {
     EXPECT_EQ(text_of(tree("opened.json")["windows"].array()[0]),
               "letter.txt - Corvane Sample Application");
     EXPECT_EQ(read_file(other), "Some words that the document does not read.\n");
-    EXPECT_EQ(text_of(tree("new.json")["windows"].array()[0]),
-              "CRVN - Corvane Sample Application");
+    EXPECT_EQ(text_of(tree("new.json")["windows"].array()[0]), "CRVN - Corvane Sample Application");
 }
 
 TEST_F(SampleApp, TheRecentFileListIsReadAndNeverWrittenBack) {

@@ -18,7 +18,9 @@ public:
     Script& menu(const std::string& path) { return line("menu " + path); }
     Script& key(const std::string& spec) { return line("key " + spec); }
     Script& type(const std::string& text) { return line("type " + text); }
-    Script& click(Point p) { return line("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
+    Script& click(Point p) {
+        return line("click " + std::to_string(p.x) + " " + std::to_string(p.y));
+    }
     Script& tree(const std::string& name) { return wait().line("tree $DIR/" + name); }
     Script& shot(const std::string& name) { return wait().line("shot $DIR/" + name); }
     Script& shotwin(const std::string& name) { return wait().line("shotwin $DIR/" + name); }

@@ -113,8 +113,8 @@ public:
 
     // Real input through the X server, at screen positions of the platform.
     void click(Point p) {
-        xdo({"mousemove", "--sync", std::to_string(origin_.x + p.x), std::to_string(origin_.y + p.y),
-             "click", "1"});
+        xdo({"mousemove", "--sync", std::to_string(origin_.x + p.x),
+             std::to_string(origin_.y + p.y), "click", "1"});
     }
     void key(const std::string& keys) { xdo({"key", "--delay", "40", keys}); }
     void type(const std::string& text) { xdo({"type", "--delay", "40", text}); }
@@ -366,7 +366,8 @@ TEST_F(RealWindow, TheKeyboardAloneOpensAndEndsTheModelessDialog) {
     const auto open_on = [](int mark_id) {
         return [mark_id](const Json& t) {
             std::vector<const Json*> dialogs = top_levels(t, "Corvane Dialog");
-            const Json* mark = dialogs.empty() ? nullptr : find_first(*dialogs.front(), with_id(mark_id));
+            const Json* mark =
+                dialogs.empty() ? nullptr : find_first(*dialogs.front(), with_id(mark_id));
             return mark != nullptr && visible(*mark);
         };
     };
