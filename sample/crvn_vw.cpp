@@ -64,7 +64,10 @@ void CCrvn_samView::OnSquareTabDialog() {
 }
 
 // The dialog creates its window at once and deletes itself when the window
-// goes; nothing keeps a pointer to it. Each use opens one more.
+// goes; nothing keeps a pointer to it. Each use opens one more. A dialog
+// whose window could not be made is deleted here.
 void CCrvn_samView::OnModelessDialog() {
-    new (std::nothrow) CModelessTabDlg(this);
+    CModelessTabDlg* pDlg = new (std::nothrow) CModelessTabDlg(this);
+    if (pDlg != NULL && pDlg->m_hWnd == NULL)
+        delete pDlg;
 }

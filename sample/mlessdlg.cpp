@@ -18,13 +18,15 @@ const int kMaxPerRow = 32000;
 
 } // namespace
 
-// Create is the last thing done here: when it fails, the framework has
-// already let PostNcDestroy delete the object.
+CModelessTabDlg* CModelessTabDlg::s_pCreating = NULL;
+
 CModelessTabDlg::CModelessTabDlg(CWnd* pParent) : CTabDialog(0, FALSE, FALSE, TRUE) {
     m_pTitles = NULL;
     m_pPages = NULL;
     m_pView = static_cast<CCrvn_samView*>(pParent);
+    s_pCreating = this;
     Create(IDD_TABDIALOG, pParent);
+    s_pCreating = NULL;
 }
 
 CModelessTabDlg::~CModelessTabDlg() {}
@@ -49,8 +51,11 @@ void CModelessTabDlg::DoDataExchange(CDataExchange* pDX) {
     CTabDialog::DoDataExchange(pDX);
 }
 
+// A window lost while the constructor is still creating it leaves the object
+// to the caller, which finds m_hWnd null.
 void CModelessTabDlg::PostNcDestroy() {
-    delete this;
+    if (this != s_pCreating)
+        delete this;
 }
 
 // The whole edit text reaches the view, however long. The view shows it the

@@ -7,7 +7,8 @@ class CCrvn_samView;
 
 class CModelessTabDlg : public CTabDialog {
 public:
-    // Creates the window at once, owned by the view's frame.
+    // Creates the window at once, owned by the view's frame. When that fails
+    // m_hWnd is null and the caller deletes the object.
     explicit CModelessTabDlg(CWnd* pParent);
     virtual ~CModelessTabDlg();
 
@@ -26,4 +27,8 @@ protected:
     CPtrArray* m_pPages;
     CCrvn_samView* m_pView;
     CString m_strCurTab;
+
+private:
+    // The dialog whose constructor is creating its window, else null.
+    static CModelessTabDlg* s_pCreating;
 };
