@@ -34,7 +34,10 @@ TEST(Package, AnOutsideProjectBuildsATabDialogAgainstTheInstalledLibrary) {
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
 
     step = cmake({"-S", (source_dir() / "examples").string(), "-B", build.string(), "-G", "Ninja",
-                  "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_PREFIX_PATH=" + prefix.string()});
+                  "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_PREFIX_PATH=" + prefix.string(),
+                  "-DCMAKE_CXX_COMPILER=" CORVANE_CXX_COMPILER,
+                  "-DCMAKE_CXX_FLAGS=" CORVANE_CXX_FLAGS,
+                  "-DCMAKE_EXE_LINKER_FLAGS=" CORVANE_EXE_LINKER_FLAGS});
     ASSERT_EQ(step.exit_code, 0) << step.out << step.err;
     step = cmake({"--build", build.string()});
     ASSERT_EQ(step.exit_code, 0) << step.out << step.err;
