@@ -25,14 +25,6 @@ bool have(const char* tool) {
     return std::system(cmd.c_str()) == 0;
 }
 
-int free_display() {
-    for (int d = 90; d < 140; ++d)
-        if (!fs::exists("/tmp/.X" + std::to_string(d) + "-lock") &&
-            !fs::exists("/tmp/.X11-unix/X" + std::to_string(d)))
-            return d;
-    return -1;
-}
-
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -60,20 +52,30 @@ std::string field(const std::string& tree, const std::string& name) {
     return tree.substr(from, tree.find(',', from) - from);
 }
 
+// An X server on a display number of its own choosing (-displayfd), so
+// tests running side by side never share one.
 class XServer {
 public:
-    explicit XServer(int display) {
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
         pid_ = fork();
         if (pid_ == 0) {
-            const std::string d = ":" + std::to_string(display);
-            execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
-        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ready_ = fs::exists(socket);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            display_ = ":" + number;
     }
     ~XServer() {
         if (pid_ > 0) {
@@ -81,21 +83,18 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    bool ready() const { return ready_; }
+    const std::string& display() const { return display_; }
 
 private:
     pid_t pid_ = -1;
-    bool ready_ = false;
+    std::string display_;
 };
 
 TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
     if (!have("Xvfb") || !have("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    const int display = free_display();
-    if (display < 0)
-        GTEST_SKIP() << "no free X display number";
-    XServer x(display);
-    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     const fs::path work = fs::temp_directory_path() / ("corvane_real_" + std::to_string(getpid()));
     fs::create_directories(work);
     {
@@ -103,7 +102,7 @@ TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
         // Long enough for xdotool to find the window and click; then dump and end.
         script << "wait 4000\ntree tree.json\nquit\n";
     }
-    const std::string d = ":" + std::to_string(display);
+    const std::string& d = x.display();
     const std::string run = "cd '" + work.string() + "' && DISPLAY=" + d +
                             " '" WINDOWS_DEMO "' --scale 1 --script script.txt > out.txt 2>&1 &";
     ASSERT_EQ(std::system(run.c_str()), 0);
