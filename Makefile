@@ -1,11 +1,16 @@
 # make        build only
 # make run    install what is missing, build, start the sample (headless tour without a display)
-# make test   install what is missing, build, run every test
+# make test   install what is missing, build, run every test (with a short fuzz smoke)
+# make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
+# make fuzz   run every fuzz target for FUZZ_SECONDS each
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps test run bench format clean
+.PHONY: all build deps test test-asan fuzz fuzz-build run bench format clean
 
 all: build
 
@@ -19,8 +24,29 @@ build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build fuzz-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Any sanitizer report ends its test with a failure (as the debug-asan test preset does).
+test-asan: deps
+	cmake --preset debug-asan -B $(ASAN_BUILD)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz targets: clang and libFuzzer, building only them and what they use.
+$(FUZZ_BUILD)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
+
+fuzz-build: $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: deps
+	@$(MAKE) --no-print-directory fuzz-build
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 run: deps
 	@$(MAKE) --no-print-directory build

@@ -137,8 +137,10 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A stray CR counts as blank: a last line "k=v\r" must read the same once a
+// write has given it its line end (and the CR became part of a CRLF).
 std::string_view trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!s.empty() && blank(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && blank(s.back()))
