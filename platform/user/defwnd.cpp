@@ -137,9 +137,9 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         // Redrawing off: the window counts as hidden, its pixels stay; the
         // program invalidates it when it turns redrawing back on.
         if (wParam)
-            w->style |= WS_VISIBLE;
+            set_style(w, w->style | WS_VISIBLE);
         else
-            w->style &= ~WS_VISIBLE;
+            set_style(w, w->style & ~WS_VISIBLE);
         refresh_dc_clips();
         return 0;
     case WM_CANCELMODE:

@@ -59,17 +59,14 @@ Region visible_region(const Window* w, bool whole_window) {
         const bool clips = is_top_level(c) || (c->style & WS_CLIPSIBLINGS);
         if (!clips)
             continue;
-        for (const Window* sib : c->parent->children) {
-            if (sib == c)
-                break;
-            if (sib->style & WS_VISIBLE)
+        const ChildList& siblings = c->parent->children;
+        for (const Window* sib : siblings.visible())
+            if (siblings.above(sib, c))
                 rgn.subtract(rect_region(screen_rect(sib)));
-        }
     }
     if ((w->style & WS_CLIPCHILDREN) || w == s.desktop)
-        for (const Window* c : w->children)
-            if (c->style & WS_VISIBLE)
-                rgn.subtract(rect_region(screen_rect(c)));
+        for (const Window* c : w->children.visible())
+            rgn.subtract(rect_region(screen_rect(c)));
     return rgn;
 }
 
@@ -88,9 +85,7 @@ void invalidate_client(Window* w, const Region& area, bool erase, bool children)
     if (!children || (w->style & WS_CLIPCHILDREN))
         return;
     // Painting the parent covers its children: they repaint after it.
-    for (Window* c : w->children) {
-        if (!(c->style & WS_VISIBLE))
-            continue;
+    for (Window* c : w->children.visible()) {
         Region in_child = a;
         in_child.intersect(rect_region(c->rect));
         if (in_child.empty())
@@ -113,8 +108,8 @@ void invalidate_window(Window* w, bool frame, bool erase) {
 namespace {
 
 void invalidate_below(Window* w, const Region& area, const Window* skip) {
-    for (Window* c : w->children) {
-        if (c == skip || !(c->style & WS_VISIBLE))
+    for (Window* c : w->children.visible()) {
+        if (c == skip)
             continue;
         Region r = area;
         r.intersect(rect_region(screen_rect(c)));
@@ -219,7 +214,7 @@ Scan scan(Window* w, Window*& found) {
         found = w;
         return Scan::Found;
     }
-    for (Window* c : w->children) {
+    for (Window* c : w->children.visible_in_order()) {
         const Scan r = scan(c, found);
         if (r != Scan::Nothing)
             return r;

@@ -39,7 +39,9 @@ void ChildList::insert_before(Window* w, Window* pos) {
     else
         last_ = w;
     ++size_;
+    ++order_changes_;
     add_id(w);
+    visibility_changed(w);
 }
 
 void ChildList::remove(Window* w) {
@@ -55,7 +57,52 @@ void ChildList::remove(Window* w) {
         last_ = w->prev_sibling;
     w->next_sibling = w->prev_sibling = nullptr;
     --size_;
+    ++order_changes_;
     drop_id(w, w->id);
+    unlist_visible(w);
+}
+
+void ChildList::visibility_changed(Window* w) {
+    if (!w->prev_sibling && first_ != w)
+        return; // not a member
+    if (!(w->style & WS_VISIBLE)) {
+        unlist_visible(w);
+    } else if (w->visible_slot == Window::kNotVisible) {
+        w->visible_slot = static_cast<std::uint32_t>(visible_.size());
+        visible_.push_back(w);
+    }
+}
+
+void ChildList::unlist_visible(Window* w) {
+    if (w->visible_slot == Window::kNotVisible)
+        return;
+    Window* last = visible_.back();
+    visible_[w->visible_slot] = last;
+    last->visible_slot = w->visible_slot;
+    visible_.pop_back();
+    w->visible_slot = Window::kNotVisible;
+}
+
+void ChildList::number() const {
+    if (numbered_at_ == order_changes_)
+        return;
+    std::uint32_t n = 0;
+    for (Window* c = first_; c; c = c->next_sibling)
+        c->z_position = n++;
+    numbered_at_ = order_changes_;
+}
+
+bool ChildList::above(const Window* a, const Window* b) const {
+    number();
+    return a->z_position < b->z_position;
+}
+
+std::vector<Window*> ChildList::visible_in_order() const {
+    number();
+    std::vector<Window*> v = visible_;
+    std::sort(v.begin(), v.end(),
+              [](const Window* a, const Window* b) { return a->z_position < b->z_position; });
+    return v;
 }
 
 namespace {
@@ -141,6 +188,12 @@ HWND ChildList::with_id(WORD id) const {
 Window* window_from(HWND hwnd) {
     auto* w = corvane::kernel::lookup_handle<Window>(hwnd.value(), HandleKind::Window);
     return (w && !w->dead) ? w : nullptr;
+}
+
+void set_style(Window* w, DWORD style) {
+    w->style = style;
+    if (w->parent)
+        w->parent->children.visibility_changed(w);
 }
 
 Window* window_or_desktop(HWND hwnd) {
@@ -779,9 +832,8 @@ corvane::gdi::Region covered_area(const Window* w) {
 
 void invalidate_tree(Window* w) {
     invalidate_window(w, true, true);
-    for (Window* c : w->children)
-        if (c->style & WS_VISIBLE)
-            invalidate_tree(c);
+    for (Window* c : w->children.visible())
+        invalidate_tree(c);
 }
 
 // Moves w in its siblings' order; true when the order changed, with the
@@ -910,9 +962,9 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     const bool shown = (flags & SWP_SHOWWINDOW) != 0;
     const bool hidden = (flags & SWP_HIDEWINDOW) != 0;
     if (shown)
-        w->style |= WS_VISIBLE;
+        set_style(w, w->style | WS_VISIBLE);
     if (hidden)
-        w->style &= ~WS_VISIBLE;
+        set_style(w, w->style & ~WS_VISIBLE);
     refresh_dc_clips();
 
     const bool changed = moved || sized || zchanged || shown || hidden ||
@@ -1339,34 +1391,37 @@ namespace corvane::user {
 
 namespace {
 
-// The deepest window at the point among w's children from `first` down the
-// Z-order; w itself when none of them holds the point.
-Window* child_at(Window* w, POINT screen, bool skip_disabled, Window* first) {
-    for (Window* c = first; c; c = c->next_sibling) {
-        if (!(c->style & WS_VISIBLE))
+// The deepest window at the point among w's visible children (only those
+// below `below`, when given); w itself when none of them holds the point.
+Window* child_at(Window* w, POINT screen, bool skip_disabled, const Window* below = nullptr) {
+    const ChildList& kids = w->children;
+    Window* c = nullptr; // the topmost that holds the point
+    for (Window* v : kids.visible()) {
+        if ((below && !kids.above(below, v)) || (c && kids.above(c, v)))
             continue;
-        const RECT r = screen_rect(c);
-        if (!PtInRect(&r, screen))
-            continue;
-        if (skip_disabled && (c->style & WS_DISABLED) && (c->style & WS_CHILD))
-            return w;
-        const RECT cr = screen_client(c);
-        if (PtInRect(&cr, screen) && !(c->style & WS_MINIMIZE))
-            return child_at(c, screen, skip_disabled, c->children.front());
-        return c;
+        const RECT r = screen_rect(v);
+        if (PtInRect(&r, screen))
+            c = v;
     }
-    return w;
+    if (!c)
+        return w;
+    if (skip_disabled && (c->style & WS_DISABLED) && (c->style & WS_CHILD))
+        return w;
+    const RECT cr = screen_client(c);
+    if (PtInRect(&cr, screen) && !(c->style & WS_MINIMIZE))
+        return child_at(c, screen, skip_disabled);
+    return c;
 }
 
 } // namespace
 
 Window* window_at(POINT screen, bool skip_disabled) {
-    Window* w = child_at(state().desktop, screen, skip_disabled, state().desktop->children.front());
+    Window* w = child_at(state().desktop, screen, skip_disabled);
     return w == state().desktop ? nullptr : w;
 }
 
 Window* window_below_at(Window* w, POINT screen, bool skip_disabled) {
-    return child_at(w->parent, screen, skip_disabled, w->next_sibling);
+    return child_at(w->parent, screen, skip_disabled, w);
 }
 
 } // namespace corvane::user
@@ -1495,7 +1550,7 @@ LONG_PTR WINAPI SetWindowLong(HWND hwnd, int offset, LONG_PTR value) {
     }
     case GWL_STYLE: {
         const LONG old = static_cast<LONG>(w->style);
-        w->style = static_cast<DWORD>(value);
+        set_style(w, static_cast<DWORD>(value));
         return old;
     }
     case GWL_EXSTYLE: {

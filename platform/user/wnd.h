@@ -68,6 +68,17 @@ public:
     HWND with_id(WORD id) const;
     void id_changed(Window* w, WORD old_id);
 
+    // The children whose own WS_VISIBLE is set, in no particular order: the
+    // walks that look only at visible windows (invalidation, painting, hit
+    // tests) pass over hidden siblings, however many, at no cost.
+    const std::vector<Window*>& visible() const { return visible_; }
+    // The same in Z-order, topmost first.
+    std::vector<Window*> visible_in_order() const;
+    // Whether child a lies above child b.
+    bool above(const Window* a, const Window* b) const;
+    // A child's WS_VISIBLE changed (set_style reports it).
+    void visibility_changed(Window* w);
+
 private:
     // Children by id: an open-addressing table (linear probing), each slot
     // one id with its number of children and, when only one, that child.
@@ -85,6 +96,14 @@ private:
     std::size_t size_ = 0;
     std::vector<IdSlot> ids_;
     std::size_t ids_used_ = 0;
+
+    // Positions in the Z-order, numbered afresh on the first question after
+    // the order changed.
+    void number() const;
+    void unlist_visible(Window* w);
+    std::vector<Window*> visible_;
+    std::uint32_t order_changes_ = 0;
+    mutable std::uint32_t numbered_at_ = ~0u;
 };
 
 struct Window {
@@ -121,6 +140,10 @@ struct Window {
     int busy = 0;            // window procedure calls in progress
 
     HDC own_dc; // CS_OWNDC windows keep one DC for their whole life
+
+    static constexpr std::uint32_t kNotVisible = ~0u;
+    std::uint32_t visible_slot = kNotVisible; // place in the parent's visible list
+    mutable std::uint32_t z_position = 0;     // in the parent's Z-order, topmost 0
 };
 
 inline ChildList::iterator& ChildList::iterator::operator++() {
@@ -232,6 +255,9 @@ struct UserState {
 UserState& state();
 
 // --- window.cpp ---
+// A change of a window's WS_VISIBLE goes through here, so that its parent
+// keeps its list of visible children.
+void set_style(Window* w, DWORD style);
 Window* window_from(HWND hwnd);       // a live window, else null
 Window* window_or_desktop(HWND hwnd); // null means the desktop
 bool is_top_level(const Window* w);

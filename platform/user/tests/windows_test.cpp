@@ -459,6 +459,47 @@ TEST_F(Windows, GetDlgItemFindsTheTopmostChildOfAnIdWhateverCameAndWent) {
     check();
 }
 
+TEST_F(Windows, HitTestsFindTheTopmostVisibleChildWhateverWasShownHiddenOrMoved) {
+    const HWND p = top("p", 0, 0, 200, 200);
+    const HWND other = top("other", 300, 0, 200, 200);
+    std::vector<HWND> kids;
+    for (int i = 0; i < 60; ++i)
+        kids.push_back(child(p, i, 0, 0, 50, 50, i % 3 ? WS_CHILD : WS_CHILD | WS_VISIBLE));
+    POINT at{10, 10};
+    ClientToScreen(p, &at);
+    const auto check = [&] {
+        HWND want = p;
+        for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) {
+                want = h;
+                break;
+            }
+        ASSERT_EQ(WindowFromPoint(at), want);
+    };
+    check();
+    for (std::size_t i = 0; i < kids.size(); i += 4)
+        ShowWindow(kids[i], SW_SHOWNA);
+    check();
+    for (std::size_t i = 0; i < kids.size(); i += 5)
+        ShowWindow(kids[i], SW_HIDE);
+    check();
+    for (std::size_t i = 1; i < kids.size(); i += 6)
+        SetWindowLong(kids[i], GWL_STYLE,
+                      static_cast<LONG>(GetWindowLong(kids[i], GWL_STYLE) ^ WS_VISIBLE));
+    check();
+    for (std::size_t i = 2; i < kids.size(); i += 7)
+        SetWindowPos(kids[i], i % 2 ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    check();
+    for (std::size_t i = 0; i < kids.size(); i += 2)
+        SetParent(kids[i], other);
+    check();
+    for (std::size_t i = 1; i < kids.size(); i += 2) {
+        DestroyWindow(kids[i]);
+        check();
+    }
+}
+
 TEST_F(Windows, SystemColoursCanBeChangedAndReachEveryTopLevelWindow) {
     const HWND w = top("w", 0, 0, 100, 100);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
