@@ -164,6 +164,9 @@ bool platform_start(int& argc, char** argv) {
 
 int platform_stop(int app_status) {
     const bool headless = is_headless();
+    // As a task's end does: the windows it leaves go with it, each told so,
+    // so that objects that live as long as their window are freed.
+    destroy_all_windows();
     g_host.reset();
     return headless && script_failed() ? 2 : app_status;
 }

@@ -20,8 +20,10 @@ namespace corvane::user {
 // loads the script and starts USER. False, with a message on stderr, for a
 // bad option or an unreadable script; the program should then end with 2.
 bool platform_start(int& argc, char** argv);
-// Closes the host. Answers the program's exit status: `app_status`, or 2
-// when a headless script stopped on an error.
+// Destroys the windows the program left (with their WM_DESTROY and
+// WM_NCDESTROY, as at a task's end) and closes the host. Answers the
+// program's exit status: `app_status`, or 2 when a headless script stopped
+// on an error.
 int platform_stop(int app_status);
 
 bool is_headless();
