@@ -72,16 +72,16 @@ bool parse_accelerators(std::span<const std::uint8_t> bytes, std::vector<AccelEn
     for (;;) {
         AccelEntry e;
         if (!in.u8(e.flags) || !in.u16(e.key) || !in.u16(e.cmd)) {
-            break;
+            out.clear(); // no entry carries the last mark: the table was cut
+            return false;
         }
         const bool last = e.flags & 0x80;
         e.flags &= 0x7F;
         out.push_back(e);
         if (last) {
-            break;
+            return true;
         }
     }
-    return !out.empty();
 }
 
 } // namespace corvane::user

@@ -36,8 +36,8 @@ struct AccelEntry {
     std::uint16_t cmd = 0;
 };
 
-// Reads entries up to the one marked last, or up to the last whole entry in
-// `bytes` when the mark is missing. False only when not one entry fits.
+// Reads entries up to the one marked last. False, with no entries, when the
+// bytes end before that mark: the table was cut.
 bool parse_accelerators(std::span<const std::uint8_t> bytes, std::vector<AccelEntry>& out);
 
 } // namespace corvane::user

@@ -165,9 +165,10 @@ TEST(Accelerators, ReadsUpToTheLastMark) {
     EXPECT_EQ(entries[1].flags, 0x05);
     EXPECT_EQ(entries[1].cmd, 57635);
 
-    // Without a mark: the whole entries that fit; a partial entry is dropped.
+    // Without a mark the table was cut: refused, whole entries or not.
     std::vector<std::uint8_t> unmarked(a.b.begin(), a.b.begin() + 5 + 3);
-    ASSERT_TRUE(parse_accelerators(unmarked, entries));
-    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(parse_accelerators(unmarked, entries));
+    std::vector<std::uint8_t> first(a.b.begin(), a.b.begin() + 5);
+    EXPECT_FALSE(parse_accelerators(first, entries));
     EXPECT_FALSE(parse_accelerators(std::vector<std::uint8_t>(4), entries));
 }
