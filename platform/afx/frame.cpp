@@ -181,7 +181,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     CDocument* pDocument = GetActiveDocument();
     CString title = m_strTitle;
     if (bAddToTitle && pDocument != nullptr)
-        title = pDocument->GetTitle() + " - " + m_strTitle;
+        title = m_strTitle + " - " + pDocument->GetTitle();
     CString current;
     GetWindowText(current);
     if (current != title)

@@ -106,7 +106,7 @@ TEST_F(SampleApp, StartsWithNoneOnEveryStatusLine) {
     play(Script().shot("start.png").tree("start.json"));
     const Json t = tree("start.json");
     ASSERT_EQ(t["windows"].array().size(), 1u);
-    EXPECT_EQ(text_of(t["windows"].array()[0]), "CRVN - Corvane Sample Application");
+    EXPECT_EQ(text_of(t["windows"].array()[0]), "Corvane Sample Application - CRVN");
     EXPECT_TRUE(matches_golden(run_.path("start.png"), "main-start.png"));
 }
 
@@ -483,11 +483,11 @@ TEST_F(SampleApp, FileCommandsOpenAnyFileAndSaveEmptyDocuments) {
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(fs::file_size(saved), 0u);
     EXPECT_EQ(text_of(tree("saved.json")["windows"].array()[0]),
-              "saved.crv - Corvane Sample Application");
+              "Corvane Sample Application - saved.crv");
     EXPECT_EQ(text_of(tree("opened.json")["windows"].array()[0]),
-              "letter.txt - Corvane Sample Application");
+              "Corvane Sample Application - letter.txt");
     EXPECT_EQ(read_file(other), "Some words that the document does not read.\n");
-    EXPECT_EQ(text_of(tree("new.json")["windows"].array()[0]), "CRVN - Corvane Sample Application");
+    EXPECT_EQ(text_of(tree("new.json")["windows"].array()[0]), "Corvane Sample Application - CRVN");
 }
 
 TEST_F(SampleApp, TheRecentFileListIsReadAndNeverWrittenBack) {
@@ -509,9 +509,9 @@ TEST_F(SampleApp, TheRecentFileListIsReadAndNeverWrittenBack) {
     ASSERT_EQ(result.exit_code, 0) << result.err;
 
     EXPECT_EQ(text_of(tree("recent.json")["windows"].array()[0]),
-              "recent.crv - Corvane Sample Application");
+              "Corvane Sample Application - recent.crv");
     EXPECT_EQ(text_of(tree("other.json")["windows"].array()[0]),
-              "other.crv - Corvane Sample Application");
+              "Corvane Sample Application - other.crv");
     EXPECT_EQ(read_file(profile), settings);
 }
 

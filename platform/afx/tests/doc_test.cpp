@@ -212,7 +212,7 @@ TEST_F(DocumentTest, TheSingleDocumentCycleOfNewOpenSaveAndClose) {
     ASSERT_NE(pDoc, nullptr);
     CString title;
     pFrame->GetWindowText(title);
-    EXPECT_EQ(title, "Notes - Notes App");
+    EXPECT_EQ(title, "Notes App - Notes");
     EXPECT_TRUE(pFrame->IsWindowVisible());
     EXPECT_TRUE(::GetMenu(pFrame->m_hWnd));
     // The view fills the frame's client area.
@@ -227,7 +227,7 @@ TEST_F(DocumentTest, TheSingleDocumentCycleOfNewOpenSaveAndClose) {
     ASSERT_EQ(app.OpenDocumentFile(path.c_str()), pDoc); // the one document, reused
     EXPECT_EQ(pDoc->m_text, "from disk");
     pFrame->GetWindowText(title);
-    EXPECT_EQ(title, "kept.nts - Notes App");
+    EXPECT_EQ(title, "Notes App - kept.nts");
     EXPECT_EQ(app.GetRecentFile(0), path.c_str());
 
     // File Save, as the menu sends it, reaches the document through the frame.
