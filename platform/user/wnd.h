@@ -106,17 +106,24 @@ private:
     mutable std::uint32_t numbered_at_ = ~0u;
 };
 
-struct Window {
+// The fields that walks over many windows read (validity, style, the links
+// of the tree, the first child) share the first cache line of the record.
+struct alignas(64) Window {
     HWND handle;
-    WndClass* cls = nullptr;
-    Window* parent = nullptr; // the desktop for top-level windows
-    Window* owner = nullptr;  // top-level windows only
-    ChildList children;
+    bool destroying = false; // DestroyWindow has begun
+    bool dead = false;       // the handle is gone; freed when no call is inside it
+    DWORD style = 0;
     Window* next_sibling = nullptr; // the sibling below
     Window* prev_sibling = nullptr; // the sibling above
-    DWORD style = 0;
+    Window* parent = nullptr;       // the desktop for top-level windows
+    WndClass* cls = nullptr;
     DWORD exstyle = 0;
     WORD id = 0;
+    static constexpr std::uint32_t kNotVisible = ~0u;
+    std::uint32_t visible_slot = kNotVisible; // place in the parent's visible list
+    mutable std::uint32_t z_position = 0;     // in the parent's Z-order, topmost 0
+    ChildList children;
+    Window* owner = nullptr; // top-level windows only
     HINSTANCE instance;
     WNDPROC proc = nullptr;
     std::string text;
@@ -135,15 +142,9 @@ struct Window {
     bool caption_active = false; // as the last WM_NCACTIVATE said
     bool flashed = false;        // FlashWindow's inverted caption
 
-    bool destroying = false; // DestroyWindow has begun
-    bool dead = false;       // the handle is gone; freed when no call is inside it
-    int busy = 0;            // window procedure calls in progress
+    int busy = 0; // window procedure calls in progress
 
     HDC own_dc; // CS_OWNDC windows keep one DC for their whole life
-
-    static constexpr std::uint32_t kNotVisible = ~0u;
-    std::uint32_t visible_slot = kNotVisible; // place in the parent's visible list
-    mutable std::uint32_t z_position = 0;     // in the parent's Z-order, topmost 0
 };
 
 inline ChildList::iterator& ChildList::iterator::operator++() {
