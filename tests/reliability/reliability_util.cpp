@@ -27,14 +27,13 @@ Counts counts_now() {
 }
 
 std::ostream& operator<<(std::ostream& os, const Counts& c) {
-    os << "windows " << c.user.windows << ", hooks " << c.user.hooks << ", timers "
-       << c.user.timers << ", window DCs " << c.user.dcs << ", classes " << c.user.classes
-       << "; pens " << c.gdi.pens << ", brushes " << c.gdi.brushes << ", fonts " << c.gdi.fonts
-       << ", bitmaps " << c.gdi.bitmaps << ", regions " << c.gdi.regions << ", palettes "
-       << c.gdi.palettes << ", icons " << c.gdi.icons << ", DCs " << c.gdi.dcs
-       << "; global blocks " << c.kernel.global_blocks << " (" << c.kernel.global_bytes
-       << " bytes), loaded resources " << c.kernel.loaded_resources << ", modules "
-       << c.kernel.modules << "; handles by kind";
+    os << "windows " << c.user.windows << ", hooks " << c.user.hooks << ", timers " << c.user.timers
+       << ", window DCs " << c.user.dcs << ", classes " << c.user.classes << "; pens " << c.gdi.pens
+       << ", brushes " << c.gdi.brushes << ", fonts " << c.gdi.fonts << ", bitmaps "
+       << c.gdi.bitmaps << ", regions " << c.gdi.regions << ", palettes " << c.gdi.palettes
+       << ", icons " << c.gdi.icons << ", DCs " << c.gdi.dcs << "; global blocks "
+       << c.kernel.global_blocks << " (" << c.kernel.global_bytes << " bytes), loaded resources "
+       << c.kernel.loaded_resources << ", modules " << c.kernel.modules << "; handles by kind";
     for (std::size_t n : c.kernel.handles)
         os << " " << n;
     return os;
@@ -44,7 +43,9 @@ LPCSTR Resource::id() const {
     return name.is_ordinal ? MAKEINTRESOURCE(name.ordinal) : name.name.c_str();
 }
 
-std::string Resource::label() const { return type.to_string() + " " + name.to_string(); }
+std::string Resource::label() const {
+    return type.to_string() + " " + name.to_string();
+}
 
 const std::vector<Resource>& sample_resources() {
     static const std::vector<Resource> resources = [] {

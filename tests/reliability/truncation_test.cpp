@@ -23,7 +23,9 @@ namespace {
 
 using corvane::kernel::HandleKind;
 
-BOOL CALLBACK QuietDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+BOOL CALLBACK QuietDlgProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 // LoadIcon and LoadAccelerators keep what they load for the module's life by
 // design, so a reader that got as far as loading one (the About box's icon)
