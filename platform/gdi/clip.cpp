@@ -23,6 +23,11 @@ const RECT kWholeDevice{-32768, -32768, 32767, 32767};
 
 } // namespace
 
+const Region* corvane::gdi::region_of(HRGN hrgn) {
+    const RegionObject* r = detail::region_of(hrgn.value());
+    return r ? &r->region : nullptr;
+}
+
 HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
     auto rgn = std::make_unique<RegionObject>();
     rgn->region = Region(ordered(nLeftRect, nTopRect, nRightRect, nBottomRect));

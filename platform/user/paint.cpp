@@ -31,6 +31,21 @@ RECT client_box(const Window* w) {
     return RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
 }
 
+Region screen_region() {
+    return Region(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+}
+
+// Takes `area` (client coordinates; null: everything) out of the update region;
+// an update region left empty has nothing left to erase either.
+void validate_client(Window* w, const Region* area) {
+    if (area)
+        w->update.subtract(*area);
+    else
+        w->update.clear();
+    if (w->update.empty())
+        w->erase_pending = false;
+}
+
 } // namespace
 
 bool take_screen_dirty() {
@@ -138,8 +153,7 @@ void invalidate_screen(const Region& area, const Window* below_of) {
     if (area.empty())
         return;
     Region a = area;
-    a.intersect(
-        rect_region(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+    a.intersect(screen_region());
     s.desktop->update.unite(a);
     s.desktop->erase_pending = true;
     const Window* top = below_of ? below_of : nullptr;
@@ -263,8 +277,7 @@ POINT dc_origin(const OpenDc& d) {
 
 Region dc_clip(const OpenDc& d) {
     if (!d.window)
-        return rect_region(
-            RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+        return screen_region();
     Region clip;
     if (!d.whole_window && (d.window->cls->style & CS_PARENTDC) && !is_top_level(d.window))
         clip = visible_region(d.window->parent, false);
@@ -403,33 +416,41 @@ using corvane::gdi::Region;
 
 void WINAPI InvalidateRect(HWND hwnd, const RECT FAR* rc, BOOL erase) {
     if (!hwnd) {
-        Region all(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-        invalidate_screen(all, nullptr);
+        invalidate_screen(screen_region(), nullptr);
         return;
     }
     Window* w = window_from(hwnd);
     if (!w)
         return;
-    const RECT box{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-    const RECT r = rc ? *rc : box;
-    if (r.right <= r.left || r.bottom <= r.top)
+    invalidate_client(w, rect_region(rc ? *rc : client_box(w)), erase != 0, true);
+}
+
+void WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
+    const Region* area = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
+    if (hrgn && !area)
         return;
-    invalidate_client(w, Region(r), erase != 0, true);
+    if (!hwnd) {
+        invalidate_screen(area ? *area : screen_region(), nullptr);
+        return;
+    }
+    Window* w = window_from(hwnd);
+    if (!w)
+        return;
+    invalidate_client(w, area ? *area : rect_region(client_box(w)), erase != 0, true);
 }
 
 void WINAPI ValidateRect(HWND hwnd, const RECT FAR* rc) {
-    Window* w = window_from(hwnd);
-    if (!w)
+    const Region area = rc ? rect_region(*rc) : Region{};
+    if (Window* w = window_from(hwnd))
+        validate_client(w, rc ? &area : nullptr);
+}
+
+void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn) {
+    const Region* area = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
+    if (hrgn && !area)
         return;
-    if (!rc) {
-        w->update.clear();
-        w->erase_pending = false;
-        return;
-    }
-    if (rc->right > rc->left && rc->bottom > rc->top)
-        w->update.subtract(Region(*rc));
-    if (w->update.empty())
-        w->erase_pending = false;
+    if (Window* w = window_from(hwnd))
+        validate_client(w, area);
 }
 
 void WINAPI UpdateWindow(HWND hwnd) {

@@ -688,6 +688,10 @@ void WINAPI SetDoubleClickTime(UINT uInterval);
 // fErase the next BeginPaint sends WM_ERASEBKGND first.
 void WINAPI InvalidateRect(HWND hwnd, const RECT FAR* lprc, BOOL fErase);
 void WINAPI ValidateRect(HWND hwnd, const RECT FAR* lprc);
+// The same with a region in client coordinates; a null region means the whole
+// client area, a stale one does nothing.
+void WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL fErase);
+void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn);
 // Sends WM_PAINT at once when the window has anything to paint.
 void WINAPI UpdateWindow(HWND hwnd);
 // FALSE (and an empty rectangle) when nothing is to be painted.

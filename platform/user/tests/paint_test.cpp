@@ -79,6 +79,63 @@ TEST_F(Paint, SeveralInvalidationsMakeOneWmPaintForTheirUnion) {
     EXPECT_EQ(paints().size(), 2u);
 }
 
+TEST_F(Paint, InvalidateRgnAndValidateRgnAddAndTakeAwayTheRegionsPixelsOnly) {
+    const HWND w = top("w", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    pump();
+    // Each WM_PAINT paints black wherever BeginPaint lets it.
+    recorder().on_message = [](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        if (msg != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(h, &ps);
+        const RECT all{0, 0, 100, 100};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EndPaint(h, &ps);
+        r = 0;
+        return true;
+    };
+    watch({WM_ERASEBKGND});
+    // An L: a bar along the top and a leg down the left, of which ValidateRgn
+    // takes the foot away again.
+    const HRGN ell = CreateRectRgn(10, 10, 30, 20);
+    const HRGN leg = CreateRectRgn(10, 20, 20, 40);
+    const HRGN foot = CreateRectRgn(10, 30, 20, 40);
+    CombineRgn(ell, ell, leg, RGN_OR);
+    InvalidateRgn(w, ell, TRUE);
+    RECT u;
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.bottom, 40);
+    ValidateRgn(w, foot);
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ((std::vector<int>{u.left, u.top, u.right, u.bottom}),
+              (std::vector<int>{10, 10, 30, 30}));
+    pump();
+    EXPECT_EQ(recorder().of(WM_ERASEBKGND).size(), 1u);
+    EXPECT_EQ(px(10, 10), 0u);
+    EXPECT_EQ(px(29, 19), 0u);
+    EXPECT_EQ(px(19, 29), 0u);
+    EXPECT_EQ(px(25, 25), color(COLOR_WINDOW)); // inside the bounds, outside the L
+    EXPECT_EQ(px(15, 35), color(COLOR_WINDOW)); // the foot, validated
+    EXPECT_EQ(px(30, 10), color(COLOR_WINDOW));
+
+    // A null region is the whole client area; a deleted one is nothing at all.
+    InvalidateRgn(w, HRGN(), FALSE);
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.right, 100);
+    ValidateRgn(w, HRGN());
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+    DeleteObject(leg);
+    InvalidateRgn(w, leg, TRUE);
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+    InvalidateRgn(w, ell, FALSE);
+    ValidateRgn(w, leg);
+    EXPECT_TRUE(GetUpdateRect(w, &u, FALSE));
+    ValidateRgn(w, ell);
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+    DeleteObject(ell);
+    DeleteObject(foot);
+}
+
 TEST_F(Paint, PaintingComesWhenTheQueueHoldsNothingElseParentsFirst) {
     const HWND p = top("p", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
     const HWND c = child(p, 1, 10, 10, 50, 50);

@@ -73,6 +73,9 @@ private:
     std::vector<RECT> rects_;
 };
 
+// The pixels of a region object, or null for a null, stale or foreign handle.
+const Region* region_of(HRGN hrgn);
+
 // The one screen: every window paints into it.
 Surface& screen();
 void set_screen_size(int width, int height);
