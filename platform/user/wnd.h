@@ -107,8 +107,9 @@ private:
 };
 
 // The fields that walks over many windows read (validity, style, the links
-// of the tree, the first child) share the first cache line of the record.
-struct alignas(64) Window {
+// of the tree, the first child) come first, within the record's first 64
+// bytes, so that a walk touches one or two cache lines of each window.
+struct Window {
     HWND handle;
     bool destroying = false; // DestroyWindow has begun
     bool dead = false;       // the handle is gone; freed when no call is inside it
