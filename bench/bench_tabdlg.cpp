@@ -30,6 +30,7 @@
 
 #include "corvane/gdi/surface.h"
 #include "corvane/kernel/module.h"
+#include "corvane/kernel/state.h"
 #include "corvane/user/input.h"
 #include "corvane/user/platform.h"
 #include "corvane/user/state.h"
@@ -476,6 +477,15 @@ BENCHMARK(BM_SwitchByCtrlTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
 constexpr int kMaxTabs = 5400;
 constexpr int kControlsPerPage = 10;
 
+// Handles of every kind in the one table, out of 65,535.
+std::size_t LiveHandles() {
+    const corvane::kernel::KernelCounts counts = corvane::kernel::kernel_counts();
+    std::size_t n = 0;
+    for (std::size_t live : counts.handles)
+        n += live;
+    return n;
+}
+
 bool AllPagesBuilt(int nTabs) {
     return corvane::user::user_counts().windows >=
            static_cast<std::size_t>(nTabs) * kControlsPerPage;
@@ -484,14 +494,17 @@ bool AllPagesBuilt(int nTabs) {
 // A generated dialog laid out and built, painted, switched once by Ctrl+Tab
 // and closed, until idle each time. `per_tab` is the time divided by the
 // tabs; budget: at the largest size at most 1.3 times its value at 60.
+// `handles` is what the open dialog and everything else hold of the table.
 void BM_ScaleCycle(benchmark::State& state) {
     const int nTabs = static_cast<int>(state.range(0));
+    std::size_t handles = 0;
     for (auto _ : state) {
         auto dlg = std::make_unique<CGenTabDlg>(g_pFrame, nTabs);
         if (!AllPagesBuilt(nTabs) || dlg->GetTabCount() != nTabs) {
             state.SkipWithError("the dialog was not built whole");
             break;
         }
+        handles = LiveHandles();
         Idle();
         CtrlTab();
         Idle();
@@ -503,6 +516,7 @@ void BM_ScaleCycle(benchmark::State& state) {
         Idle();
     }
     PerItem(state, "per_tab", nTabs);
+    state.counters["handles"] = static_cast<double>(handles);
 }
 
 // One Ctrl+Tab in an open generated dialog, until idle.
