@@ -239,7 +239,7 @@ Step execute(const std::string& line) {
     const std::vector<std::string> w = words(line);
     const std::string cmd = lower(w[0]);
     if (cmd == "key" || cmd == "down" || cmd == "up") {
-        expect_args(w, 1, (cmd + " SPEC").c_str());
+        expect_args(w, 1, (cmd + " KEYS").c_str());
         const KeySpec k = key_spec(w[1]);
         tick();
         if (cmd != "up") {
@@ -253,7 +253,7 @@ Step execute(const std::string& line) {
         return Step::Yield;
     }
     if (cmd == "repeat") {
-        expect_args(w, 2, "repeat SPEC N");
+        expect_args(w, 2, "repeat KEYS N");
         const KeySpec k = key_spec(w[1]);
         const int n = number(w[2], "count");
         if (n < 0)
@@ -475,14 +475,14 @@ void set_menu_command_hook(MenuCommandFn fn) {
     g_menu_command = fn;
 }
 
-bool parse_key_spec(const std::string& spec, KeySpec& out) {
+bool parse_key_spec(const std::string& keys, KeySpec& out) {
     out = KeySpec{};
     std::vector<std::string> parts;
     std::size_t start = 0;
-    while (start <= spec.size()) {
-        const std::size_t plus = spec.find('+', start + 1 > spec.size() ? spec.size() : start + 1);
-        const std::size_t end = plus == std::string::npos ? spec.size() : plus;
-        parts.push_back(spec.substr(start, end - start));
+    while (start <= keys.size()) {
+        const std::size_t plus = keys.find('+', start + 1 > keys.size() ? keys.size() : start + 1);
+        const std::size_t end = plus == std::string::npos ? keys.size() : plus;
+        parts.push_back(keys.substr(start, end - start));
         if (plus == std::string::npos)
             break;
         start = plus + 1;

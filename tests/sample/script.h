@@ -16,7 +16,7 @@ struct Point {
 class Script {
 public:
     Script& menu(const std::string& path) { return line("menu " + path); }
-    Script& key(const std::string& spec) { return line("key " + spec); }
+    Script& key(const std::string& keys) { return line("key " + keys); }
     Script& type(const std::string& text) { return line("type " + text); }
     Script& click(Point p) {
         return line("click " + std::to_string(p.x) + " " + std::to_string(p.y));

@@ -42,7 +42,7 @@ std::filesystem::path temp_dir() {
 
 TEST(KeySpecs, NamesAndModifiers) {
     struct Case {
-        const char* spec;
+        const char* keys;
         bool ok;
         UINT vk;
         bool ctrl, shift, alt;
@@ -67,13 +67,13 @@ TEST(KeySpecs, NamesAndModifiers) {
     };
     for (const Case& k : cases) {
         KeySpec s;
-        EXPECT_EQ(parse_key_spec(k.spec, s), k.ok) << k.spec;
+        EXPECT_EQ(parse_key_spec(k.keys, s), k.ok) << k.keys;
         if (!k.ok)
             continue;
-        EXPECT_EQ(s.vk, k.vk) << k.spec;
-        EXPECT_EQ(s.ctrl, k.ctrl) << k.spec;
-        EXPECT_EQ(s.shift, k.shift) << k.spec;
-        EXPECT_EQ(s.alt, k.alt) << k.spec;
+        EXPECT_EQ(s.vk, k.vk) << k.keys;
+        EXPECT_EQ(s.ctrl, k.ctrl) << k.keys;
+        EXPECT_EQ(s.shift, k.shift) << k.keys;
+        EXPECT_EQ(s.alt, k.alt) << k.keys;
     }
 }
 

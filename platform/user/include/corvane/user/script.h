@@ -1,10 +1,10 @@
 // The script driver: commands read between messages, one a line.
 //
-//   key SPEC, down SPEC, up SPEC, repeat SPEC N, type TEXT
+//   key KEYS, down KEYS, up KEYS, repeat KEYS N, type TEXT
 //   click X Y, dblclick X Y, rclick X Y, move X Y, drag X1 Y1 X2 Y2
 //   command ID, menu PATH, wait [MS], shot FILE, shotwin FILE, tree FILE, quit
 //
-// SPEC is a key name with modifiers joined by '+': ctrl+shift+tab, alt+d, f6.
+// KEYS is a key name with modifiers joined by '+': ctrl+shift+tab, alt+d, f6.
 // Lines run when the program's message loop finds the queue idle, so input
 // reaches whatever loop runs then (a modal dialog's, a menu's) as a user's would.
 #pragma once
@@ -37,6 +37,6 @@ struct KeySpec {
     bool shift = false;
     bool alt = false;
 };
-bool parse_key_spec(const std::string& spec, KeySpec& out);
+bool parse_key_spec(const std::string& keys, KeySpec& out);
 
 } // namespace corvane::user
