@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "corvane/kernel/module.h"
@@ -37,6 +38,12 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
     for (std::size_t n : c.kernel.handles)
         os << " " << n;
     return os;
+}
+
+std::string to_string(const Counts& c) {
+    std::ostringstream os;
+    os << c;
+    return os.str();
 }
 
 LPCSTR Resource::id() const {

@@ -29,6 +29,7 @@ struct Counts {
 };
 Counts counts_now();
 std::ostream& operator<<(std::ostream& os, const Counts& c);
+std::string to_string(const Counts& c);
 
 // One resource of a .res image, with its own copy of the bytes.
 struct Resource {
