@@ -6,6 +6,6 @@ public:
     CAboutDlg();
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void DoDataExchange(CDataExchange* pDX) override;
     DECLARE_MESSAGE_MAP()
 };

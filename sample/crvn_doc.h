@@ -8,9 +8,9 @@ protected:
 
 public:
     virtual ~CCrvn_samDoc();
-    virtual void Serialize(CArchive& ar);
+    virtual void Serialize(CArchive& ar) override;
 
 protected:
-    virtual BOOL OnNewDocument();
+    virtual BOOL OnNewDocument() override;
     DECLARE_MESSAGE_MAP()
 };

@@ -6,8 +6,8 @@ class CCrvn_samApp : public CWinApp {
 public:
     CCrvn_samApp();
 
-    virtual BOOL InitInstance();
-    virtual int ExitInstance();
+    virtual BOOL InitInstance() override;
+    virtual int ExitInstance() override;
 
 protected:
     afx_msg void OnAppAbout();

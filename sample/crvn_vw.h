@@ -18,7 +18,7 @@ public:
     CString m_strRadioStatus;
     CString m_strEditStatus;
 
-    virtual void OnDraw(CDC* pDC);
+    virtual void OnDraw(CDC* pDC) override;
 
 protected:
     afx_msg void OnModalDialog();

@@ -13,12 +13,12 @@ public:
     virtual ~CModelessTabDlg();
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
-    virtual void PostNcDestroy();
-    virtual BOOL OnInitDialog();
-    virtual void OnOK();
-    virtual void OnCancel();
-    virtual void OnTabActivated(int nTab, CString* pCaption);
+    virtual void DoDataExchange(CDataExchange* pDX) override;
+    virtual void PostNcDestroy() override;
+    virtual BOOL OnInitDialog() override;
+    virtual void OnOK() override;
+    virtual void OnCancel() override;
+    virtual void OnTabActivated(int nTab, CString* pCaption) override;
 
     afx_msg void OnHelp();
     DECLARE_MESSAGE_MAP()

@@ -15,11 +15,11 @@ public:
     enum { nTabs = 6 };
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
-    virtual BOOL OnInitDialog();
-    virtual void OnOK();
-    virtual void OnCancel();
-    virtual void OnTabActivated(int nTab, CString* pCaption);
+    virtual void DoDataExchange(CDataExchange* pDX) override;
+    virtual BOOL OnInitDialog() override;
+    virtual void OnOK() override;
+    virtual void OnCancel() override;
+    virtual void OnTabActivated(int nTab, CString* pCaption) override;
 
     afx_msg void OnHelp();
     afx_msg void OnAnotherDialog();

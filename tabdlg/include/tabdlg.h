@@ -94,9 +94,9 @@ public:
     // The dialog's own caption string of a tab, or null outside the tabs.
     CString* GetCaption(int nTab) const;
 
-    virtual BOOL OnInitDialog();
-    virtual void OnOK();
-    virtual void OnCancel();
+    virtual BOOL OnInitDialog() override;
+    virtual void OnOK() override;
+    virtual void OnCancel() override;
 
     // Notifications for derived classes. pCaption is the dialog's own caption
     // string of that tab: read or copy it, never delete it.

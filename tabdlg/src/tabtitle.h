@@ -18,7 +18,7 @@ public:
 
 protected:
     // The window owns the object: it goes when the window is destroyed.
-    virtual void PostNcDestroy();
+    virtual void PostNcDestroy() override;
 
     afx_msg void OnPaint();
     afx_msg void OnKillFocus(CWnd* pNewWnd);

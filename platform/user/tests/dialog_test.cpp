@@ -375,8 +375,8 @@ TEST_F(DialogTest, ABadTemplateFailsAndLeavesNothing) {
     DialogTemplateWriter good(WS_POPUP | WS_CAPTION, 0, 0, 100, 50, "Bad", 8, "MS Sans Serif");
     good.item(5, 5, 40, 12, 10, WS_CHILD | WS_VISIBLE, 0x81, "");
     good.item(5, 20, 40, 12, 11, WS_CHILD | WS_VISIBLE, 0x80, "OK");
-    std::vector<std::uint8_t> cut = good.bytes();
-    cut.resize(cut.size() - 3);
+    const std::vector<std::uint8_t> whole = good.bytes();
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.end() - 3);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(cut.size()));
     std::copy(cut.begin(), cut.end(), static_cast<std::uint8_t*>(GlobalLock(block)));
     EXPECT_FALSE(CreateDialogIndirect(app(), GlobalLock(block), HWND(), nullptr));
