@@ -445,6 +445,28 @@ int dir(HWND hwnd, ListData& l, UINT attrs, const char* wildcard_path) {
     return last;
 }
 
+// With LBS_WANTKEYBOARDINPUT the owner sees each key first (WM_VKEYTOITEM or
+// WM_CHARTOITEM): -2 means it dealt with the key, 0 or more selects that item,
+// -1 leaves the key to the list. True when the list has nothing left to do;
+// `l` is null afterwards when the owner destroyed the list.
+bool owner_took_key(HWND hwnd, ListData*& l, UINT msg, WPARAM key) {
+    if (!(style_of(hwnd) & LBS_WANTKEYBOARDINPUT)) {
+        return false;
+    }
+    const LRESULT r = SendMessage(GetParent(hwnd), msg, key,
+                                  MAKELPARAM(hwnd.value(), static_cast<WORD>(l->caret)));
+    if (!(l = g_lists.get(hwnd)) || r == -2) {
+        return true;
+    }
+    if (r < 0) {
+        return false;
+    }
+    if (select(hwnd, *l, static_cast<int>(r))) {
+        notify(hwnd, LBN_SELCHANGE);
+    }
+    return true;
+}
+
 } // namespace
 
 LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -540,34 +562,14 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         notify(hwnd, LBN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
-        if (style_of(hwnd) & LBS_WANTKEYBOARDINPUT) {
-            const LRESULT r = SendMessage(GetParent(hwnd), WM_VKEYTOITEM, wParam,
-                                          MAKELPARAM(hwnd.value(), static_cast<WORD>(l->caret)));
-            if (!(l = g_lists.get(hwnd)) || r == -2) {
-                return 0;
-            }
-            if (r >= 0) {
-                if (select(hwnd, *l, static_cast<int>(r))) {
-                    notify(hwnd, LBN_SELCHANGE);
-                }
-                return 0;
-            }
+        if (owner_took_key(hwnd, l, WM_VKEYTOITEM, wParam)) {
+            return 0;
         }
         key_down(hwnd, *l, wParam);
         return 0;
     case WM_CHAR:
-        if (style_of(hwnd) & LBS_WANTKEYBOARDINPUT) {
-            const LRESULT r = SendMessage(GetParent(hwnd), WM_CHARTOITEM, wParam,
-                                          MAKELPARAM(hwnd.value(), static_cast<WORD>(l->caret)));
-            if (!(l = g_lists.get(hwnd)) || r == -2) {
-                return 0;
-            }
-            if (r >= 0) {
-                if (select(hwnd, *l, static_cast<int>(r))) {
-                    notify(hwnd, LBN_SELCHANGE);
-                }
-                return 0;
-            }
+        if (owner_took_key(hwnd, l, WM_CHARTOITEM, wParam)) {
+            return 0;
         }
         if (static_cast<unsigned char>(wParam) > ' ') {
             char_typed(hwnd, *l, static_cast<char>(wParam));

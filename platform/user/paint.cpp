@@ -122,28 +122,34 @@ void invalidate_window(Window* w, bool frame, bool erase) {
 
 namespace {
 
-void invalidate_below(Window* w, const Region& area, const Window* skip) {
-    for (Window* c : w->children.visible()) {
-        if (c == skip)
-            continue;
-        Region r = area;
-        r.intersect(rect_region(screen_rect(c)));
-        if (r.empty())
-            continue;
-        Region client = r;
-        client.intersect(rect_region(screen_client(c)));
-        Region frame = r;
-        frame.subtract(client);
-        if (!frame.empty())
-            c->nc_pending = true;
-        if (!client.empty()) {
-            const POINT o = client_origin(c);
-            Region local = client;
-            local.offset(-o.x, -o.y);
-            invalidate_client(c, local, true, false);
-            invalidate_below(c, client, skip);
-        }
+void invalidate_below(Window* w, const Region& area, const Window* skip);
+
+// What of `area` (screen pixels) falls on c: its frame to repaint, its client
+// area invalidated with an erase, and the same for its children in turn.
+void invalidate_on(Window* c, const Region& area, const Window* skip) {
+    Region r = area;
+    r.intersect(rect_region(screen_rect(c)));
+    if (r.empty())
+        return;
+    Region client = r;
+    client.intersect(rect_region(screen_client(c)));
+    Region frame = r;
+    frame.subtract(client);
+    if (!frame.empty())
+        c->nc_pending = true;
+    if (!client.empty()) {
+        const POINT o = client_origin(c);
+        Region local = client;
+        local.offset(-o.x, -o.y);
+        invalidate_client(c, local, true, false);
+        invalidate_below(c, client, skip);
     }
+}
+
+void invalidate_below(Window* w, const Region& area, const Window* skip) {
+    for (Window* c : w->children.visible())
+        if (c != skip)
+            invalidate_on(c, area, skip);
 }
 
 } // namespace
@@ -166,25 +172,8 @@ void invalidate_screen(const Region& area, const Window* below_of) {
             if (t == below_of)
                 continue;
         }
-        if (!below || !(t->style & WS_VISIBLE))
-            continue;
-        Region r = a;
-        r.intersect(rect_region(screen_rect(t)));
-        if (r.empty())
-            continue;
-        Region client = r;
-        client.intersect(rect_region(screen_client(t)));
-        Region frame = r;
-        frame.subtract(client);
-        if (!frame.empty())
-            t->nc_pending = true;
-        if (!client.empty()) {
-            const POINT o = client_origin(t);
-            Region local = client;
-            local.offset(-o.x, -o.y);
-            invalidate_client(t, local, true, false);
-            invalidate_below(t, client, below_of);
-        }
+        if (below && (t->style & WS_VISIBLE))
+            invalidate_on(t, a, below_of);
     }
 }
 
@@ -510,7 +499,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
         }
     }
     Region update = w->update;
-    const RECT box{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    const RECT box = client_box(w);
     update.intersect(Region(box.right > 0 && box.bottom > 0 ? box : RECT{0, 0, 0, 0}));
     const bool erase = w->erase_pending;
     w->update.clear();
@@ -602,7 +591,7 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, cons
     Window* w = window_from(hwnd);
     if (!w || (!dx && !dy))
         return;
-    const RECT box{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    const RECT box = client_box(w);
     RECT sr = scroll ? *scroll : box;
     RECT cr = clip ? *clip : box;
     IntersectRect(&sr, &sr, &box);
