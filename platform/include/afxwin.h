@@ -285,6 +285,8 @@ public:                                                                         
 namespace corvane::afx {
 // A window handler's member pointer type for a function type: void(UINT, CPoint).
 template <class Sig> using wnd_member = Sig CWnd::*;
+// A command handler's member pointer type: void(CCmdUI*).
+template <class Sig> using cmd_member = Sig CCmdTarget::*;
 } // namespace corvane::afx
 
 #define AFX_WM_ENTRY(msg, sig, type, fn)                                                           \
@@ -359,85 +361,32 @@ template <class Sig> using wnd_member = Sig CWnd::*;
 
 // Commands and control notifications (WM_COMMAND). A menu item, an accelerator
 // and a button's BN_CLICKED all arrive with code 0 and so reach ON_COMMAND.
-#define ON_COMMAND(id, memberFxn)                                                                  \
+#define AFX_CMD_ENTRY(code, id, idLast, sig, type, fn)                                             \
     {WM_COMMAND,                                                                                   \
-     CN_COMMAND,                                                                                   \
+     static_cast<UINT>(code),                                                                      \
      static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(id),                                                                        \
-     AfxSig_vcmd,                                                                                  \
-     static_cast<AFX_PMSG>(&ThisClass::memberFxn),                                                 \
+     static_cast<UINT>(idLast),                                                                    \
+     sig,                                                                                          \
+     ::corvane::afx::command_handler(                                                              \
+         static_cast<::corvane::afx::cmd_member<type>>(&ThisClass::fn)),                           \
      nullptr},
+#define ON_COMMAND(id, memberFxn) AFX_CMD_ENTRY(CN_COMMAND, id, id, AfxSig_vcmd, void(), memberFxn)
 #define ON_COMMAND_EX(id, memberFxn)                                                               \
-    {WM_COMMAND,                                                                                   \
-     CN_COMMAND,                                                                                   \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(id),                                                                        \
-     AfxSig_bwcmd,                                                                                 \
-     ::corvane::afx::command_handler(                                                              \
-         static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
-     nullptr},
+    AFX_CMD_ENTRY(CN_COMMAND, id, id, AfxSig_bwcmd, BOOL(UINT), memberFxn)
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                                 \
-    {WM_COMMAND,                                                                                   \
-     CN_COMMAND,                                                                                   \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(idLast),                                                                    \
-     AfxSig_bwcmd,                                                                                 \
-     ::corvane::afx::command_handler(                                                              \
-         static_cast<BOOL (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
-     nullptr},
+    AFX_CMD_ENTRY(CN_COMMAND, id, idLast, AfxSig_bwcmd, BOOL(UINT), memberFxn)
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
-    {WM_COMMAND,                                                                                   \
-     CN_COMMAND,                                                                                   \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(idLast),                                                                    \
-     AfxSig_vwcmd,                                                                                 \
-     ::corvane::afx::command_handler(                                                              \
-         static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
-     nullptr},
+    AFX_CMD_ENTRY(CN_COMMAND, id, idLast, AfxSig_vwcmd, void(UINT), memberFxn)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                        \
-    {WM_COMMAND,                                                                                   \
-     CN_UPDATE_COMMAND_UI,                                                                         \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(id),                                                                        \
-     AfxSig_cmdui,                                                                                 \
-     ::corvane::afx::command_handler(                                                              \
-         static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)),                       \
-     nullptr},
+    AFX_CMD_ENTRY(CN_UPDATE_COMMAND_UI, id, id, AfxSig_cmdui, void(CCmdUI*), memberFxn)
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                          \
-    {WM_COMMAND,                                                                                   \
-     CN_UPDATE_COMMAND_UI,                                                                         \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(idLast),                                                                    \
-     AfxSig_cmduiw,                                                                                \
-     ::corvane::afx::command_handler(                                                              \
-         static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)),                       \
-     nullptr},
+    AFX_CMD_ENTRY(CN_UPDATE_COMMAND_UI, id, idLast, AfxSig_cmduiw, void(CCmdUI*), memberFxn)
 #define ON_CONTROL(wNotifyCode, id, memberFxn)                                                     \
-    {WM_COMMAND,                                                                                   \
-     static_cast<UINT>(wNotifyCode),                                                               \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(id),                                                                        \
-     AfxSig_vcmd,                                                                                  \
-     static_cast<AFX_PMSG>(&ThisClass::memberFxn),                                                 \
-     nullptr},
+    AFX_CMD_ENTRY(wNotifyCode, id, id, AfxSig_vcmd, void(), memberFxn)
 #define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                       \
-    {WM_COMMAND,                                                                                   \
-     static_cast<UINT>(wNotifyCode),                                                               \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(idLast),                                                                    \
-     AfxSig_vwcmd,                                                                                 \
-     ::corvane::afx::command_handler(                                                              \
-         static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)),                          \
-     nullptr},
+    AFX_CMD_ENTRY(wNotifyCode, id, idLast, AfxSig_vwcmd, void(UINT), memberFxn)
 #define ON_MESSAGE(message, memberFxn)                                                             \
-    {static_cast<UINT>(message),                                                                   \
-     0,                                                                                            \
-     0,                                                                                            \
-     0,                                                                                            \
-     AfxSig_lwl,                                                                                   \
-     ::corvane::afx::window_handler(                                                               \
-         static_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)),                   \
-     nullptr},
+    AFX_WM_ENTRY(static_cast<UINT>(message), AfxSig_lwl, LRESULT(WPARAM, LPARAM), memberFxn)
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                         \
     {0xC000,                                                                                       \
      0,                                                                                            \
