@@ -68,6 +68,21 @@ void attach_dialog(CDialog* pDlg, HWND hWnd) {
     pDlg->SubclassWindow(hWnd);
 }
 
+// A modeless dialog's window, made by `make` with the object pending; the object
+// is attached unless the dialog's first messages already did it.
+template <class Make> BOOL create_modeless(CDialog* pDlg, const Make& make) {
+    HWND hWnd;
+    {
+        PendingDialog pending(pDlg);
+        hWnd = make();
+    }
+    if (!hWnd)
+        return FALSE;
+    if (pDlg->m_hWnd == HWND())
+        attach_dialog(pDlg, hWnd);
+    return TRUE;
+}
+
 } // namespace
 
 BOOL CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
@@ -100,17 +115,10 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     }
     m_lpDialogTemplate = lpszTemplateName;
     m_pParentWnd = pParentWnd;
-    HWND hWnd;
-    {
-        PendingDialog pending(this);
-        hWnd = ::CreateDialogParam(AfxGetResourceHandle(), lpszTemplateName,
+    return create_modeless(this, [&] {
+        return ::CreateDialogParam(AfxGetResourceHandle(), lpszTemplateName,
                                    corvane::afx::hwnd_of(pParentWnd), AfxDlgProc, 0);
-    }
-    if (!hWnd)
-        return FALSE;
-    if (m_hWnd == HWND())
-        attach_dialog(this, hWnd);
-    return TRUE;
+    });
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
@@ -122,17 +130,10 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
 BOOL CDialog::CreateIndirect(const void* lpDialogTemplate, CWnd* pParentWnd) {
     m_lpDialogInit = lpDialogTemplate;
     m_pParentWnd = pParentWnd;
-    HWND hWnd;
-    {
-        PendingDialog pending(this);
-        hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate,
+    return create_modeless(this, [&] {
+        return ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate,
                                            corvane::afx::hwnd_of(pParentWnd), AfxDlgProc, 0);
-    }
-    if (!hWnd)
-        return FALSE;
-    if (m_hWnd == HWND())
-        attach_dialog(this, hWnd);
-    return TRUE;
+    });
 }
 
 int CDialog::DoModal() {
