@@ -454,7 +454,9 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
     }
     filter += corvane::afx::load_string(AFX_IDS_ALLFILTER) + "|*.*||";
     LPCSTR defExt = strFilterExt.IsEmpty() ? nullptr : static_cast<LPCSTR>(strFilterExt) + 1;
-    CFileDialog dlgFile(bOpenFileDialog, defExt, fileName, lFlags | OFN_HIDEREADONLY, filter);
+    // The dialog's default flags stay: Save As asks before it replaces a file.
+    CFileDialog dlgFile(bOpenFileDialog, defExt, fileName,
+                        lFlags | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
     CString title = corvane::afx::load_string(nIDSTitle);
     dlgFile.m_ofn.lpstrTitle = title;
     if (dlgFile.DoModal() != IDOK)
