@@ -25,7 +25,7 @@ build: $(BUILD)/build.ninja
 
 test: deps
 	@$(MAKE) --no-print-directory build fuzz-build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	CORVANE_FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Any sanitizer report ends its test with a failure (as the debug-asan test preset does).
 test-asan: deps
