@@ -138,7 +138,7 @@ LPBYTE SkipHeader(LPBYTE p, const BYTE* end) {
 
 // TRUE when all nItems items from p lie inside the template and are readable.
 BOOL ItemsWellFormed(LPBYTE p, const BYTE* end, WORD nItems) {
-    TabItem item;
+    TabItem item{};
     for (WORD i = 0; i < nItems; ++i) {
         p = ReadItem(p, end, &item);
         if (p == nullptr) {
@@ -239,7 +239,7 @@ BOOL TabPageCreateControls(HWND hDlg, WORD nPlaceholderID, TabPage FAR* lpPage) 
     LPBYTE p = lpPage->lpFirstItem;
     HWND hPrevious = hPlaceholder;
     for (WORD i = 0; i < lpPage->nItems; ++i) {
-        TabItem item;
+        TabItem item{};
         p = ReadItem(p, lpPage->lpTemplateEnd, &item);
 
         // An ordinal text is handed over as its three bytes and a NUL, never
