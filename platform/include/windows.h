@@ -2,7 +2,7 @@
 #pragma once
 
 #include "win16/types.h"
-#include "win16/user.h"
 #include "win16/kernel.h"
 #include "win16/gdi.h"
+#include "win16/user.h"
 #include "win16/dialogs.h"
