@@ -3,12 +3,15 @@
 // builder, the menu and accelerator loaders, the bitmap and icon loaders and
 // LoadString. A prefix is rejected with the classic failure result and leaves
 // nothing behind; the whole resource still loads. Every other resource of the
-// sample stays whole in the module, as the readers may look them up.
+// sample stays whole in the module, as the readers may look them up. The
+// compiled image itself, cut anywhere, gives a module of whole resources or none.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +220,42 @@ TEST(TruncatedStrings, EachStringComesWholeOrNotAtAll) {
     }
     EXPECT_GT(blocks, 0u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+}
+
+// The whole .res image cut anywhere: the module is refused, or it holds
+// exactly the resources that lie whole before the cut, each with all its bytes.
+TEST(TruncatedImage, AModuleHoldsOnlyTheResourcesThatFitWhole) {
+    start_platform();
+    std::ifstream in(SAMPLE_RES, std::ios::binary);
+    const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    std::vector<corvane::kernel::ResEntry> entries;
+    corvane::kernel::ResError error;
+    ASSERT_TRUE(corvane::kernel::parse_res(image, entries, error));
+    const Counts before = counts_now();
+    std::size_t accepted = 0;
+    std::vector<std::string> faults;
+    for (std::size_t size = 0; size < image.size(); ++size) {
+        HINSTANCE module = corvane::kernel::register_module({image.data(), size});
+        if (!module)
+            continue;
+        ++accepted;
+        for (const auto& e : entries) {
+            const Resource r{e.type, e.name, e.flags, {}};
+            const std::size_t end =
+                static_cast<std::size_t>(e.data.data() - image.data()) + e.data.size();
+            HRSRC found = FindResource(module, r.id(), MAKEINTRESOURCE(e.type.ordinal));
+            if (bool(found) != (end <= size) ||
+                (found && SizeofResource(module, found) != e.data.size()))
+                faults.push_back("cut to " + std::to_string(size) + ": " + r.label() +
+                                 (found ? " found" : " missing"));
+        }
+        corvane::kernel::unregister_module(module);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+    // Only the cuts between two resources give a module.
+    EXPECT_LE(accepted, entries.size());
+    EXPECT_EQ(counts_now(), before);
 }
 
 } // namespace
