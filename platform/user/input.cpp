@@ -500,8 +500,8 @@ void move_focus(Window* to) {
     Window* old = s.focus;
     if (old == to)
         return;
-    const HWND old_h = old ? old->handle : HWND();
-    const HWND new_h = to ? to->handle : HWND();
+    const HWND old_h = handle_of(old);
+    const HWND new_h = handle_of(to);
     s.focus = to;
     if (old)
         send(old, WM_KILLFOCUS, new_h.value(), 0);
@@ -521,7 +521,7 @@ void activate(Window* w, int how) {
     if (!w || w == s.active || !(w->style & WS_VISIBLE))
         return;
     Window* old = s.active;
-    const HWND old_h = old ? old->handle : HWND();
+    const HWND old_h = handle_of(old);
     const HWND new_h = w->handle;
     if (old) {
         send(old, WM_NCACTIVATE, FALSE, 0);
@@ -615,7 +615,7 @@ void forget_window_input(Window* w) {
 
 HWND WINAPI SetFocus(HWND hwnd) {
     auto& s = state();
-    const HWND previous = s.focus ? s.focus->handle : HWND();
+    const HWND previous = handle_of(s.focus);
     if (!hwnd) {
         move_focus(nullptr);
         return previous;
@@ -638,12 +638,12 @@ HWND WINAPI SetFocus(HWND hwnd) {
 }
 
 HWND WINAPI GetFocus() {
-    return state().focus ? state().focus->handle : HWND();
+    return handle_of(state().focus);
 }
 
 HWND WINAPI SetActiveWindow(HWND hwnd) {
     auto& s = state();
-    const HWND previous = s.active ? s.active->handle : HWND();
+    const HWND previous = handle_of(s.active);
     Window* w = window_from(hwnd);
     if (!w || !is_top_level(w) || (w->style & WS_DISABLED))
         return HWND();
@@ -652,7 +652,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
 }
 
 HWND WINAPI GetActiveWindow() {
-    return state().active ? state().active->handle : HWND();
+    return handle_of(state().active);
 }
 
 // ---------------------------------------------------------------------------
@@ -661,7 +661,7 @@ HWND WINAPI GetActiveWindow() {
 
 HWND WINAPI SetCapture(HWND hwnd) {
     auto& s = state();
-    const HWND previous = s.capture ? s.capture->handle : HWND();
+    const HWND previous = handle_of(s.capture);
     Window* w = window_from(hwnd);
     if (w && w != s.desktop)
         s.capture = w;
@@ -673,7 +673,7 @@ void WINAPI ReleaseCapture() {
 }
 
 HWND WINAPI GetCapture() {
-    return state().capture ? state().capture->handle : HWND();
+    return handle_of(state().capture);
 }
 
 void WINAPI MessageBeep(UINT) {

@@ -793,7 +793,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     if (s.focus && is_descendant(s.focus, w)) {
         Window* p = is_top_level(w) ? nullptr : w->parent;
-        SetFocus(p ? p->handle : HWND());
+        SetFocus(handle_of(p));
     }
     if (s.active == w)
         activate_next(w);
@@ -1198,7 +1198,7 @@ HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
     if (rel == GW_CHILD)
         return w->children.empty() ? HWND() : w->children.front()->handle;
     if (rel == GW_OWNER)
-        return w->owner ? w->owner->handle : HWND();
+        return handle_of(w->owner);
     if (!w->parent)
         return HWND();
     switch (rel) {
@@ -1207,9 +1207,9 @@ HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
     case GW_HWNDLAST:
         return w->parent->children.back()->handle;
     case GW_HWNDNEXT:
-        return w->next_sibling ? w->next_sibling->handle : HWND();
+        return handle_of(w->next_sibling);
     case GW_HWNDPREV:
-        return w->prev_sibling ? w->prev_sibling->handle : HWND();
+        return handle_of(w->prev_sibling);
     default:
         return HWND();
     }
@@ -1231,8 +1231,8 @@ HWND WINAPI GetParent(HWND hwnd) {
     if (!w)
         return HWND();
     if (w->style & WS_CHILD)
-        return w->parent ? w->parent->handle : HWND();
-    return w->owner ? w->owner->handle : HWND();
+        return handle_of(w->parent);
+    return handle_of(w->owner);
 }
 
 HWND WINAPI SetParent(HWND child, HWND new_parent) {
@@ -1428,7 +1428,7 @@ Window* window_below_at(Window* w, POINT screen, bool skip_disabled) {
 
 HWND WINAPI WindowFromPoint(POINT pt) {
     Window* w = window_at(pt, true);
-    return w ? w->handle : HWND();
+    return handle_of(w);
 }
 
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT pt) {

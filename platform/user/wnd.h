@@ -261,6 +261,7 @@ UserState& state();
 // keeps its list of visible children.
 void set_style(Window* w, DWORD style);
 Window* window_from(HWND hwnd);       // a live window, else null
+inline HWND handle_of(const Window* w) { return w ? w->handle : HWND(); } // null: 0
 Window* window_or_desktop(HWND hwnd); // null means the desktop
 bool is_top_level(const Window* w);
 Window* top_level_of(Window* w);
