@@ -11,9 +11,12 @@
 // BN_CLICKED. The parent may destroy the button from that notification.
 #include <string>
 
+#include "button.h"
+#include "control_common.h"
 #include "control_data.h"
-#include "corvane/user/control_look.h"
-#include "dialogs_internal.h"
+#include "corvane/dialogs/control_look.h"
+#include "corvane/user/window_text.h"
+#include "dialog.h"
 #include "windows.h"
 
 namespace corvane::user {

@@ -2,7 +2,7 @@
 // format; emptying it frees them.
 #include <map>
 
-#include "dialogs_internal.h"
+#include "clipboard.h"
 #include "windows.h"
 
 namespace corvane::user {

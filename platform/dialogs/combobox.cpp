@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <string>
 
+#include "combobox.h"
+#include "control_common.h"
 #include "control_data.h"
-#include "corvane/user/control_look.h"
-#include "dialogs_internal.h"
-#include "draw_util.h"
+#include "corvane/dialogs/control_look.h"
+#include "corvane/user/draw_util.h"
+#include "listbox.h"
 #include "windows.h"
 
 namespace corvane::user {

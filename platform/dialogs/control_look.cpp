@@ -1,10 +1,10 @@
 // The flat classic look of dialogs and controls, and the choice of look per window.
-#include "corvane/user/control_look.h"
+#include "corvane/dialogs/control_look.h"
 
 #include <map>
 
-#include "dialogs_internal.h"
-#include "draw_util.h"
+#include "corvane/user/draw_util.h"
+#include "look_internal.h"
 #include "windows.h"
 
 namespace corvane::user {

@@ -4,19 +4,30 @@
 #include <string>
 #include <vector>
 
+#include "button.h"
+#include "clipboard.h"
+#include "combobox.h"
+#include "control_common.h"
 #include "control_data.h"
-#include "corvane/user/control_look.h"
-#include "corvane/user/controls.h"
+#include "corvane/dialogs/control_look.h"
+#include "corvane/dialogs/controls.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
+#include "corvane/user/state.h"
 #include "corvane/user/trace.h"
 #include "corvane/user/tree.h"
-#include "dialogs_internal.h"
+#include "edit.h"
+#include "filedlg.h"
+#include "listbox.h"
+#include "look_internal.h"
 #include "menu_internal.h"
 #include "scrollbar_internal.h"
+#include "static.h"
 #include "windows.h"
 
 namespace corvane::user {
+
+namespace {
 
 void register_dialog_classes() {
     WNDCLASS wc{};
@@ -44,8 +55,6 @@ void reset_dialogs() {
     reset_scroll_bars();
     reset_file_dialogs();
 }
-
-namespace {
 
 void button_fields(HWND hwnd, TreeFields& out) {
     const LONG type = static_cast<LONG>(GetWindowLong(hwnd, GWL_STYLE) & 0x0F);
@@ -198,15 +207,16 @@ void notify_parent(HWND control, int code) {
     }
 }
 
-std::string window_text(HWND hwnd) {
-    const int len = GetWindowTextLength(hwnd);
-    if (len <= 0) {
-        return {};
-    }
-    std::string s(static_cast<std::size_t>(len) + 1, '\0');
-    const int got = GetWindowText(hwnd, s.data(), len + 1);
-    s.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return s;
-}
+namespace {
+
+// The dialog layer starts with USER, first of the start hooks, from the
+// moment the program is loaded.
+[[maybe_unused]] const bool g_registered = (add_start_hook(start_dialogs), true);
+
+} // namespace
 
 } // namespace corvane::user
+
+// Named by the library's link options so that every program linking the
+// dialog layer loads this file, and with it the registration above.
+extern "C" void corvane_dialogs_link() {}

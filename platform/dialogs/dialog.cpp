@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "button.h"
 #include "control_data.h"
-#include "corvane/user/control_look.h"
-#include "dialogs_internal.h"
+#include "corvane/dialogs/control_look.h"
+#include "corvane/user/text_layout.h"
+#include "corvane/user/window_text.h"
+#include "dialog.h"
 #include "dlgtemplate.h"
-#include "text_layout.h"
+#include "look_internal.h"
 #include "windows.h"
 
 namespace corvane::user {

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs_internal.h"
-#include "text_layout.h"
+#include "control_common.h"
+#include "corvane/user/text_layout.h"
 #include "windows.h"
 
 namespace corvane::user {

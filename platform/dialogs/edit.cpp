@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "clipboard.h"
+#include "control_common.h"
 #include "control_data.h"
-#include "corvane/user/control_look.h"
-#include "dialogs_internal.h"
+#include "corvane/dialogs/control_look.h"
+#include "edit.h"
 #include "edit_buffer.h"
 #include "windows.h"
 

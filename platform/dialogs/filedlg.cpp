@@ -11,9 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "dialogs_internal.h"
+#include "corvane/user/window_text.h"
 #include "dirlist.h"
 #include "dlgtemplate.h"
+#include "filedlg.h"
 #include "windows.h"
 
 namespace corvane::user {

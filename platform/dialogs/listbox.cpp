@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "control_common.h"
 #include "control_data.h"
-#include "corvane/user/control_look.h"
-#include "dialogs_internal.h"
+#include "corvane/dialogs/control_look.h"
 #include "dirlist.h"
+#include "listbox.h"
 #include "windows.h"
 
 namespace corvane::user {

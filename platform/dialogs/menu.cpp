@@ -21,16 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "corvane/dialogs/menu_path.h"
 #include "corvane/kernel/handles.h"
+#include "corvane/user/draw_util.h"
 #include "corvane/user/input.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
-#include "corvane/user/script.h"
-#include "dialogs_internal.h"
-#include "draw_util.h"
+#include "corvane/user/text_layout.h"
 #include "menu_internal.h"
 #include "menutemplate.h"
-#include "text_layout.h"
 #include "windows.h"
 
 namespace corvane::user {
@@ -1270,7 +1269,9 @@ std::vector<std::string> split_path(const std::string& path) {
     return parts;
 }
 
-bool script_menu(HWND main, const std::string& path, std::string& error) {
+} // namespace
+
+bool choose_menu_path(HWND main, const std::string& path, std::string& error) {
     const std::vector<std::string> parts = split_path(path);
     Menu* bar = menu_of(window_menu(main));
     if (!bar) {
@@ -1313,8 +1314,6 @@ bool script_menu(HWND main, const std::string& path, std::string& error) {
     return true;
 }
 
-} // namespace
-
 void register_menu_class() {
     WNDCLASS wc{};
     wc.style = CS_SAVEBITS | CS_DBLCLKS | CS_GLOBALCLASS;
@@ -1332,7 +1331,6 @@ void register_menu_class() {
     hooks.load = bar_load;
     hooks.destroy = bar_destroy;
     set_menu_bar_hooks(hooks);
-    set_menu_command_hook(script_menu);
 }
 
 bool menu_item_state(HMENU menu, UINT id, UINT& flags, HMENU& holder) {

@@ -1,9 +1,11 @@
-// What accelerators and the frame code need of the menus.
+// What the control start, accelerators and the frame code need of the menus.
 #pragma once
 
 #include "win16/types.h"
 
 namespace corvane::user {
+
+void register_menu_class();
 
 // The flags of the item with command `id` in `menu` or its popups, and the
 // menu that holds it; false when there is none.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs_internal.h"
 #include "dlgtemplate.h"
 #include "windows.h"
 

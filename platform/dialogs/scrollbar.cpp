@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <map>
 
+#include "control_common.h"
 #include "control_data.h"
-#include "corvane/user/control_look.h"
-#include "dialogs_internal.h"
+#include "corvane/dialogs/control_look.h"
 #include "scrollbar_internal.h"
 #include "windows.h"
 

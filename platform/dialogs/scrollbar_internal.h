@@ -1,10 +1,12 @@
-// Scroll bar state and the window scroll bars, for the frame code that lays
-// out and paints a window's non-client area.
+// The scroll bar control's class, its state and the window scroll bars, for
+// the frame code that lays out and paints a window's non-client area.
 #pragma once
 
 #include "win16/types.h"
 
 namespace corvane::user {
+
+void register_scrollbar_class();
 
 struct ScrollState {
     int min = 0;

@@ -2,9 +2,11 @@
 // filled or framed rectangles.
 #include <string>
 
+#include "control_common.h"
 #include "control_data.h"
-#include "dialogs_internal.h"
-#include "draw_util.h"
+#include "corvane/user/draw_util.h"
+#include "corvane/user/window_text.h"
+#include "static.h"
 #include "windows.h"
 
 namespace corvane::user {

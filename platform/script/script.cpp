@@ -11,14 +11,15 @@
 #include <sstream>
 #include <vector>
 
+#include "corvane/dialogs/menu_path.h"
 #include "corvane/host/host.h"
+#include "corvane/script/script.h"
+#include "corvane/user/idle_input.h"
 #include "corvane/user/input.h"
 #include "corvane/user/platform.h"
-#include "corvane/user/script.h"
 #include "corvane/user/state.h"
 #include "corvane/user/tree.h"
-#include "host_link.h"
-#include "wnd.h"
+#include "windows.h"
 
 namespace corvane::user {
 
@@ -36,7 +37,6 @@ struct Script {
 };
 
 Script g_script;
-MenuCommandFn g_menu_command = nullptr;
 
 enum class Step { Continue, Yield, Quit };
 
@@ -322,10 +322,8 @@ Step execute(const std::string& line) {
         const std::string path = rest_after(line, 1);
         if (path.empty())
             throw ScriptError{"usage: menu PATH"};
-        if (!g_menu_command)
-            throw ScriptError{"menu: no menu support"};
         std::string error;
-        if (!g_menu_command(main_window(), path, error))
+        if (!choose_menu_path(main_window(), path, error))
             throw ScriptError{"menu: " + error};
         return Step::Yield;
     }
@@ -337,7 +335,7 @@ Step execute(const std::string& line) {
             if (ms < 0)
                 throw ScriptError{"bad time '" + w[1] + "'"};
             g_script.waiting = true;
-            g_script.wait_until = now() + static_cast<DWORD>(ms);
+            g_script.wait_until = GetTickCount() + static_cast<DWORD>(ms);
         }
         return Step::Yield;
     }
@@ -417,7 +415,7 @@ bool script_failed() {
 int script_wait_ms() {
     if (!g_script.active || !g_script.waiting)
         return -1;
-    const DWORD t = now();
+    const DWORD t = GetTickCount();
     return g_script.wait_until > t ? static_cast<int>(g_script.wait_until - t) : 0;
 }
 
@@ -425,16 +423,12 @@ bool run_script_step() {
     if (!g_script.active)
         return false;
     if (g_script.waiting) {
-        const DWORD t = now();
+        const DWORD t = GetTickCount();
         if (t < g_script.wait_until) {
             if (!clock_is_virtual())
                 return false;
             // The virtual clock jumps to the next timer, or to the end of the wait.
-            DWORD target = g_script.wait_until;
-            for (const Timer& x : state().timers)
-                if (x.due > t && x.due < target)
-                    target = x.due;
-            advance_clock(target - t);
+            advance_clock(next_timer_due(t, g_script.wait_until) - t);
             return true;
         }
         g_script.waiting = false;
@@ -471,10 +465,6 @@ bool run_script_step() {
     return headless;
 }
 
-void set_menu_command_hook(MenuCommandFn fn) {
-    g_menu_command = fn;
-}
-
 bool parse_key_spec(const std::string& keys, KeySpec& out) {
     out = KeySpec{};
     std::vector<std::string> parts;
@@ -508,4 +498,22 @@ bool parse_key_spec(const std::string& keys, KeySpec& out) {
     return true;
 }
 
+namespace {
+
+// The driver is USER's idle input from the moment the program is loaded.
+[[maybe_unused]] const bool g_installed = [] {
+    set_idle_input(IdleInput{.load = load_script,
+                             .active = script_active,
+                             .failed = script_failed,
+                             .step = run_script_step,
+                             .wait_ms = script_wait_ms});
+    return true;
+}();
+
+} // namespace
+
 } // namespace corvane::user
+
+// Named by the library's link options so that every program linking the
+// driver loads it, and with it the installation above.
+extern "C" void corvane_script_link() {}

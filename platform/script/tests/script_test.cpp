@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "corvane/host/host.h"
-#include "corvane/user/script.h"
+#include "corvane/script/script.h"
 #include "corvane/user/tree.h"
 #include "test_util.h"
 
@@ -203,12 +203,11 @@ TEST_F(Script, ABadLineIsReportedWithItsNumberAndStopsTheScript) {
         {"wait -5", "bad time '-5'"},
         {"repeat a x", "bad count 'x'"},
         {"shotwin /nonexistent/dir/x.png", "cannot write /nonexistent/dir/x.png"},
-        {"menu File/Open", "menu: no menu support"},
+        {"menu File/Open", "menu: menu: the main window has no menu"},
     };
     for (const Case& k : cases) {
         TearDown();
         SetUp();
-        set_menu_command_hook(nullptr);
         top("Main", 0, 0, 100, 100);
         watch({WM_KEYDOWN});
         load_script(std::string("# first\nkey a\n") + k.line + "\nkey b\n", "bad");

@@ -19,15 +19,13 @@ namespace corvane::user {
 void load_script(const std::string& text, const std::string& name);
 bool script_active();
 bool script_failed();
+// Milliseconds until a running `wait MS` ends on the real clock, or -1 when
+// none runs.
+int script_wait_ms();
 
 // Runs script lines until one has queued input or waits; false when the
 // script has ended (or there is none).
 bool run_script_step();
-
-// `menu PATH`: picks the item through the real menu ("Dialog/Open..."); answers
-// false with a message for a path that names no item. Set by the menu code.
-using MenuCommandFn = bool (*)(HWND main_window, const std::string& path, std::string& error);
-void set_menu_command_hook(MenuCommandFn fn);
 
 // Virtual key and modifier state for a key name ("tab", "f6", "a", "ctrl+x"):
 // false for an unknown name.
