@@ -3,22 +3,17 @@
 #include <map>
 
 #include "clipboard.h"
+#include "dialogs_state.h"
 #include "windows.h"
 
 namespace corvane::user {
 
 namespace {
 
-struct Clipboard {
-    bool open = false;
-    HWND opener;
-    HWND owner;
-    std::map<UINT, HANDLE> data;
-};
+using Clipboard = ClipboardState;
 
 Clipboard& clipboard() {
-    static Clipboard c;
-    return c;
+    return dialogs_state().clipboard;
 }
 
 void free_data(Clipboard& c) {
@@ -29,10 +24,6 @@ void free_data(Clipboard& c) {
 }
 
 } // namespace
-
-void reset_clipboard() {
-    clipboard() = Clipboard{};
-}
 
 } // namespace corvane::user
 

@@ -18,6 +18,7 @@
 #include "control_common.h"
 #include "control_data.h"
 #include "corvane/dialogs/control_look.h"
+#include "dialogs_state.h"
 #include "scrollbar_internal.h"
 #include "windows.h"
 
@@ -339,15 +340,9 @@ void track(const BarSite& site, POINT start) {
 // 4. Window scroll bars
 // ---------------------------------------------------------------------------
 
-struct WindowBars {
-    ScrollState horz;
-    ScrollState vert;
-};
-
-// Kept by window handle; a window's entry goes with it (forget_window_scroll_bars).
+// A window's entry goes with it (forget_window_scroll_bars).
 std::map<WORD, WindowBars>& window_bars() {
-    static std::map<WORD, WindowBars> bars;
-    return bars;
+    return dialogs_state().window_bars;
 }
 
 ScrollState* window_state(HWND hwnd, int bar) {
@@ -386,10 +381,6 @@ ScrollState* window_scroll_state(HWND hwnd, int bar) {
 
 void forget_window_scroll_bars(HWND hwnd) {
     window_bars().erase(hwnd.value());
-}
-
-void reset_scroll_bars() {
-    window_bars().clear();
 }
 
 void paint_window_scroll_bar(HWND hwnd, HDC window_dc, int bar, const RECT& rect) {
