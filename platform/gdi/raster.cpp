@@ -271,11 +271,17 @@ void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel) {
             continue;
         auto w = static_cast<std::size_t>(r.right - r.left);
         auto h = static_cast<std::size_t>(r.bottom - r.top);
-        if (r.left == 0 && r.right == s.width()) // whole rows lie end to end: one span
-            fill_span(s.row(r.top), w * h, pixel);
+        std::uint32_t* d = s.row(r.top) + r.left;
+        const auto stride = static_cast<std::size_t>(s.width());
+        if (w == stride) // whole rows lie end to end: one span
+            fill_span(d, w * h, pixel);
+        else if (w < 4) // the edges of frames and lines: a few stores a row
+            for (std::size_t y = 0; y < h; ++y, d += stride)
+                for (std::size_t x = 0; x < w; ++x)
+                    d[x] = pixel;
         else
-            for (int y = r.top; y < r.bottom; ++y)
-                fill_span(s.row(y) + r.left, w, pixel);
+            for (std::size_t y = 0; y < h; ++y, d += stride)
+                fill_span(d, w, pixel);
         count_pixels(w * h);
     }
 }
