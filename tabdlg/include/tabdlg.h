@@ -19,6 +19,7 @@
 #include "tabpage.h"
 
 class CTabTitleWnd;
+struct TabCell;
 
 // ---------------------------------------------------------------------------
 // 1. Library start-up and shared state
@@ -90,6 +91,9 @@ public:
     void PaintTabs(CDC* pDC);
     // Room kept along every tab for its bitmap: bitmap width + 5, or 0.
     int GetBitmapRoom() const;
+    // pWhenBoth when both caption fonts are set; otherwise the dialog's own
+    // font, or null when it has none.
+    CFont* PickFont(CFont* pWhenBoth) const;
     int GetTabCount() const;
     // The dialog's own caption string of a tab, or null outside the tabs.
     CString* GetCaption(int nTab) const;
@@ -156,4 +160,9 @@ private:
     void FreeOwnFonts();
     void MakeFonts();
     void RotateRows();
+    // Hit rectangle nAt of the paint under way, made or reused.
+    void PutTabRect(int nAt, const RECT& rc, int nTab);
+    // Frees the hit rectangles from nKeep on; the lists end there.
+    void FreeTabRects(int nKeep);
+    void DrawCaption(CDC* pDC, const TabCell& cell, int j, COLORREF crNormal);
 };

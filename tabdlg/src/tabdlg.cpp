@@ -95,11 +95,29 @@ void CTabDialog::InitFields() {
 
 CTabDialog::~CTabDialog() {
     FreeTabInfo();
-    for (int i = 0; i < m_tabRects.GetSize(); ++i) {
+    FreeTabRects(0);
+    FreeOwnFonts();
+}
+
+void CTabDialog::PutTabRect(int nAt, const RECT& rc, int nTab) {
+    if (nAt < m_tabRects.GetSize()) {
+        *static_cast<RECT*>(m_tabRects[nAt]) = rc;
+    } else {
+        m_tabRects.SetAtGrow(nAt, new RECT(rc));
+    }
+    m_rectTabIndex.SetAtGrow(nAt, static_cast<WORD>(nTab));
+}
+
+void CTabDialog::FreeTabRects(int nKeep) {
+    for (int i = nKeep; i < m_tabRects.GetSize(); ++i) {
         delete static_cast<RECT*>(m_tabRects[i]);
     }
-    m_tabRects.SetSize(0, -1);
-    FreeOwnFonts();
+    if (nKeep < m_tabRects.GetSize()) {
+        m_tabRects.SetSize(nKeep, -1);
+    }
+    if (nKeep < m_rectTabIndex.GetSize()) {
+        m_rectTabIndex.SetSize(nKeep, -1);
+    }
 }
 
 namespace {
@@ -199,6 +217,14 @@ CString* CTabDialog::GetCaption(int nTab) const {
         return nullptr;
     }
     return static_cast<CString*>(m_pTabTitles->GetAt(nTab));
+}
+
+CFont* CTabDialog::PickFont(CFont* pWhenBoth) const {
+    if (m_pTabFont != nullptr && m_pSelFont != nullptr) {
+        return pWhenBoth;
+    }
+    HFONT hFont(static_cast<WORD>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
 }
 
 int CTabDialog::GetBitmapRoom() const {

@@ -76,3 +76,71 @@ RECT TabRepaintRect(const RECT& rcPage, int nRows, int nTextHeight, BOOL bVertic
     }
     return rc;
 }
+
+int TabRowAcross(const TabStripMetrics& m, int k) {
+    return m.rcPage.top - k * (m.nRowDepth + 6) - m.cyText - 3;
+}
+
+int TabRowCount(const TabStripMetrics& m, int nFirst) {
+    if (m.nTabsPerRow < 1 || nFirst >= m.nTabs) {
+        return 0;
+    }
+    return m.nTabs - nFirst < m.nTabsPerRow ? m.nTabs - nFirst : m.nTabsPerRow;
+}
+
+TabCell TabPlaceCell(const TabStripMetrics& m, int k, int pos, int j) {
+    const int W = m.nTabWidth;
+    const int G = m.nGap;
+    const int N = m.nTabsPerRow;
+    const int S = m.nRowShift;
+    const int g = G / 2;
+    const int L = m.rcPage.left;
+    TabCell cell;
+    cell.nStart = L + g + k * S + (pos - 1) * (W + G);
+    cell.nNext = cell.nStart + W + G;
+    cell.nAcross = TabRowAcross(m, k);
+    cell.nTextAlong = cell.nStart + m.nBitmapRoom + (W - m.nBitmapRoom) / 2;
+    const int a0 = cell.nStart - g;
+    const int a1 = cell.nStart + g + W;
+    const int c0 = cell.nAcross;
+    const int c1 = cell.nAcross + m.cyText + 3;
+    cell.rcHit = m.bVertical ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1};
+    cell.bRowFull = pos == N;
+    cell.bLastShort = j == m.nTabs - 1 && pos != N;
+    cell.nEnd = cell.nNext;
+    if (m.bVertical && cell.bRowFull) {
+        cell.nEnd = L + (m.rcPage.bottom - m.rcPage.top) + (k + 1) * S + g - 5;
+    }
+    cell.nRowEnd = m.rcPage.right + k * S;
+    return cell;
+}
+
+RECT TabTitleRect(const RECT& rcHit, BOOL bVertical) {
+    if (bVertical) {
+        return RECT{rcHit.left - 4, rcHit.top + 3, rcHit.right + 3, rcHit.bottom - 3};
+    }
+    return RECT{rcHit.left + 3, rcHit.top - 4, rcHit.right - 3, rcHit.bottom + 3};
+}
+
+// The last short row that is not the farthest from the page gives the line's
+// row and place; its start is where position N begins in the first row after
+// the first short row that reaches position N - 1.
+BOOL TabFindShortRow(const TabStripMetrics& m, const CWordArray& rowStart, TabShortRow& shortRow) {
+    const int N = m.nTabsPerRow;
+    const int nHeld = m.nRows < rowStart.GetSize() ? m.nRows : rowStart.GetSize();
+    BOOL bShort = FALSE;
+    BOOL bStart = FALSE;
+    for (int k = 0; k < nHeld; ++k) {
+        const int nCount = TabRowCount(m, rowStart[k]);
+        if (bShort && !bStart && N >= 2 && nCount >= N - 1) {
+            shortRow.nStartAlong = TabPlaceCell(m, k, N - 1, rowStart[k] + N - 2).nNext;
+            bStart = TRUE;
+        }
+        if (k < m.nRows - 1 && nCount != N) {
+            bShort = TRUE;
+            shortRow.nRow = k;
+            shortRow.nBaseAcross = TabRowAcross(m, k + 1) + m.cyText + 3;
+        }
+    }
+    return bShort && bStart;
+}

@@ -1,10 +1,13 @@
 // The arithmetic of the tab strip's layout: breaking the tabs into rows, the
-// common tab width, the row rotation and the repaint rectangle of a change.
-// All values are pixels in the dialog's client coordinates.
+// common tab width, the row rotation, the place of every tab on the strip and
+// the repaint rectangle of a change. All values are pixels in the dialog's
+// client coordinates.
 #pragma once
 
 #include <windows.h>
 #include <afxcoll.h>
+
+#include "tablines.h"
 
 // Breaks nTabs tabs, each nTabWidth wide with nGap between tabs and half a gap
 // at the start of a row, into rows of at most nMaxPerRow within nAvail.
@@ -25,3 +28,48 @@ void TabRotateRows(CWordArray& rowStart, int nRows, int nTabsPerRow, int nTab);
 // page the rows and the page's top edge only.
 RECT TabRepaintRect(const RECT& rcPage, int nRows, int nTextHeight, BOOL bVertical,
                     BOOL bSharedPage);
+
+// What the strip's places are computed from, as a paint sees them.
+struct TabStripMetrics {
+    RECT rcPage;     // the page area: L, T, R, B
+    int nTabWidth;   // W
+    int nGap;        // G
+    int nTabsPerRow; // N
+    int nRowShift;   // S
+    int nRowDepth;   // H: the depth of a caption row
+    int cyText;      // cy: the height of a caption
+    int nBitmapRoom; // J: room kept along every tab for its bitmap
+    int nTabs;
+    int nRows;       // the rows the dialog counts (the frame draws a page behind each)
+    BOOL bVertical;
+};
+
+// One tab as the strip places it, on the along and across axes of tablines.h
+// except rcHit, which is in (x, y).
+struct TabCell {
+    int nStart;     // along: where the tab begins
+    int nNext;      // along: where the next tab of the row begins
+    int nEnd;       // along: the end handed to DrawTab (the vertical style lengthens a full row's last tab)
+    int nTextAlong; // along: the centre of the caption
+    int nAcross;    // across: the caption tops of the tab's row
+    RECT rcHit;     // the whole cell, without DrawTab's clamp
+    BOOL bRowFull;  // the tab fills the last position of its row
+    BOOL bLastShort; // the tab is the last one and its row is not full
+    int nRowEnd;    // along: the end of the tab's row and of the page behind it
+};
+
+// Across position of the caption tops of the row at position k.
+int TabRowAcross(const TabStripMetrics& m, int k);
+
+// How many tabs the row at position k holds when it begins with tab nFirst.
+int TabRowCount(const TabStripMetrics& m, int nFirst);
+
+// Tab j at the 1-based position pos of the row at position k.
+TabCell TabPlaceCell(const TabStripMetrics& m, int k, int pos, int j);
+
+// The focus title window's rectangle over a tab's hit rectangle.
+RECT TabTitleRect(const RECT& rcHit, BOOL bVertical);
+
+// The short row whose row behind gets a base line from the page frame, with
+// that line's start and place; FALSE when no such line is drawn.
+BOOL TabFindShortRow(const TabStripMetrics& m, const CWordArray& rowStart, TabShortRow& shortRow);
