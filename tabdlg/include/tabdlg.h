@@ -159,10 +159,12 @@ private:
     void FreeTabInfo();
     void FreeOwnFonts();
     void MakeFonts();
-    void RotateRows();
-    // Hit rectangle nAt of the paint under way, made or reused.
-    void PutTabRect(int nAt, const RECT& rc, int nTab);
-    // Frees the hit rectangles from nKeep on; the lists end there.
-    void FreeTabRects(int nKeep);
+    // Brings the current tab's row next to the page; the positions it moved.
+    int RotateRows();
+    // The tab is one of the row next to the page.
+    BOOL InFirstRow(int nTab) const;
+    // Makes the hit rectangle lists nRects long: the rectangles held are
+    // kept for reuse, those past the end freed, missing ones made.
+    void SizeTabRects(int nRects);
     void DrawCaption(CDC* pDC, const TabCell& cell, int j, COLORREF crNormal);
 };

@@ -95,29 +95,20 @@ void CTabDialog::InitFields() {
 
 CTabDialog::~CTabDialog() {
     FreeTabInfo();
-    FreeTabRects(0);
+    SizeTabRects(0);
     FreeOwnFonts();
 }
 
-void CTabDialog::PutTabRect(int nAt, const RECT& rc, int nTab) {
-    if (nAt < m_tabRects.GetSize()) {
-        *static_cast<RECT*>(m_tabRects[nAt]) = rc;
-    } else {
-        m_tabRects.SetAtGrow(nAt, new RECT(rc));
-    }
-    m_rectTabIndex.SetAtGrow(nAt, static_cast<WORD>(nTab));
-}
-
-void CTabDialog::FreeTabRects(int nKeep) {
-    for (int i = nKeep; i < m_tabRects.GetSize(); ++i) {
+void CTabDialog::SizeTabRects(int nRects) {
+    const int nHeld = m_tabRects.GetSize();
+    for (int i = nRects; i < nHeld; ++i) {
         delete static_cast<RECT*>(m_tabRects[i]);
     }
-    if (nKeep < m_tabRects.GetSize()) {
-        m_tabRects.SetSize(nKeep, -1);
+    m_tabRects.SetSize(nRects, -1);
+    for (int i = nHeld; i < nRects; ++i) {
+        m_tabRects[i] = new RECT{0, 0, 0, 0};
     }
-    if (nKeep < m_rectTabIndex.GetSize()) {
-        m_rectTabIndex.SetSize(nKeep, -1);
-    }
+    m_rectTabIndex.SetSize(nRects, -1);
 }
 
 namespace {

@@ -130,8 +130,8 @@ BOOL CALLBACK TabShiftChildProc(HWND hWnd, LPARAM lParam) {
 
 } // namespace
 
-void CTabDialog::RotateRows() {
-    TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab);
+int CTabDialog::RotateRows() {
+    return TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab);
 }
 
 // ---------------------------------------------------------------------------

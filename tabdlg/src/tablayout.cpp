@@ -1,5 +1,7 @@
 #include "tablayout.h"
 
+#include <algorithm>
+
 void TabBreakRows(int nTabs, int nTabWidth, int nGap, int nAvail, int nMaxPerRow,
                   CWordArray& rowStart, int& nTabsPerRow, int& nRows) {
     rowStart.SetSize(0, -1);
@@ -41,19 +43,18 @@ int TabCommonWidth(int nTabsPerRow, int nGap, int nAvail) {
     return ((1 - nTabsPerRow) * nGap + nAvail) / nTabsPerRow - 1;
 }
 
-void TabRotateRows(CWordArray& rowStart, int nRows, int nTabsPerRow, int nTab) {
+int TabRotateRows(CWordArray& rowStart, int nRows, int nTabsPerRow, int nTab) {
     const int nHeld = nRows < rowStart.GetSize() ? nRows : rowStart.GetSize();
     for (int r = 0; r < nHeld; ++r) {
         const int nFirst = rowStart[r];
         if (nFirst <= nTab && nTab < nFirst + nTabsPerRow) {
-            for (int i = 0; i < r; ++i) {
-                const WORD v = rowStart[0];
-                rowStart.RemoveAt(0, 1);
-                rowStart.SetAtGrow(rowStart.GetSize(), v);
-            }
-            return;
+            // As r times taking the first row off and appending it.
+            WORD* pRows = rowStart.GetData();
+            std::rotate(pRows, pRows + r, pRows + rowStart.GetSize());
+            return r;
         }
     }
+    return 0;
 }
 
 RECT TabRepaintRect(const RECT& rcPage, int nRows, int nTextHeight, BOOL bVertical,
@@ -73,6 +74,17 @@ RECT TabRepaintRect(const RECT& rcPage, int nRows, int nTextHeight, BOOL bVertic
     }
     if (bSharedPage) {
         rc.bottom = rcPage.top + 6;
+    }
+    return rc;
+}
+
+RECT TabFirstRowRepaintRect(const RECT& rcPage, int nRows, int nTextHeight, BOOL bVertical,
+                            BOOL bSharedPage) {
+    RECT rc = TabRepaintRect(rcPage, nRows, nTextHeight, bVertical, bSharedPage);
+    const int nEdge = rcPage.top - (nTextHeight + 6) - 3;
+    int& nOuter = bVertical ? rc.left : rc.top;
+    if (nOuter < nEdge) {
+        nOuter = nEdge;
     }
     return rc;
 }
@@ -100,11 +112,7 @@ TabCell TabPlaceCell(const TabStripMetrics& m, int k, int pos, int j) {
     cell.nNext = cell.nStart + W + G;
     cell.nAcross = TabRowAcross(m, k);
     cell.nTextAlong = cell.nStart + m.nBitmapRoom + (W - m.nBitmapRoom) / 2;
-    const int a0 = cell.nStart - g;
-    const int a1 = cell.nStart + g + W;
-    const int c0 = cell.nAcross;
-    const int c1 = cell.nAcross + m.cyText + 3;
-    cell.rcHit = m.bVertical ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1};
+    cell.rcHit = TabHitRect(m, k, pos);
     cell.bRowFull = pos == N;
     cell.bLastShort = j == m.nTabs - 1 && pos != N;
     cell.nEnd = cell.nNext;

@@ -21,13 +21,20 @@ void TabBreakRows(int nTabs, int nTabWidth, int nGap, int nAvail, int nMaxPerRow
 int TabCommonWidth(int nTabsPerRow, int nGap, int nAvail);
 
 // Rotates rowStart so that the row holding nTab comes to position 0; the rows
-// keep their cyclic order. No row holds nTab: nothing changes.
-void TabRotateRows(CWordArray& rowStart, int nRows, int nTabsPerRow, int nTab);
+// keep their cyclic order. Gives the positions every row moved by: 0 when
+// the row was there already or no row holds nTab.
+int TabRotateRows(CWordArray& rowStart, int nRows, int nTabsPerRow, int nTab);
 
 // The area a change of tab repaints: the rows and the page, or with a shared
 // page the rows and the page's top edge only.
 RECT TabRepaintRect(const RECT& rcPage, int nRows, int nTextHeight, BOOL bVertical,
                     BOOL bSharedPage);
+
+// The same area for a change that moved no row, from one tab of the row next
+// to the page to another: it ends one row out from the page (with the three
+// pixels the first paint adds to a row), since no other row changes.
+RECT TabFirstRowRepaintRect(const RECT& rcPage, int nRows, int nTextHeight, BOOL bVertical,
+                            BOOL bSharedPage);
 
 // What the strip's places are computed from, as a paint sees them.
 struct TabStripMetrics {
@@ -63,6 +70,18 @@ int TabRowAcross(const TabStripMetrics& m, int k);
 
 // How many tabs the row at position k holds when it begins with tab nFirst.
 int TabRowCount(const TabStripMetrics& m, int nFirst);
+
+// The hit rectangle of the 1-based position pos of the row at position k, in
+// (x, y): along from half a gap before the tab to half a gap past its width,
+// across the caption row. Inline: a paint places every tab with it.
+inline RECT TabHitRect(const TabStripMetrics& m, int k, int pos) {
+    const int g = m.nGap / 2;
+    const int a0 = m.rcPage.left + k * m.nRowShift + (pos - 1) * (m.nTabWidth + m.nGap);
+    const int a1 = a0 + 2 * g + m.nTabWidth;
+    const int c0 = m.rcPage.top - k * (m.nRowDepth + 6) - m.cyText - 3;
+    const int c1 = c0 + m.cyText + 3;
+    return m.bVertical ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1};
+}
 
 // Tab j at the 1-based position pos of the row at position k.
 TabCell TabPlaceCell(const TabStripMetrics& m, int k, int pos, int j);

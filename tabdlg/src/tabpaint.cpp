@@ -5,6 +5,9 @@
 // Rows are drawn from position 0 (next to the page) outward; row k lies
 // k * (H + 6) further from the page and k * S further along. The caption tops
 // of row k are at Y(k) = T - k * (H + 6) - cy - 3, its base line at Y(k) + cy + 3.
+//
+// A paint costs what it can show: rows and pages behind that lie outside the
+// DC's clip box are not drawn, though every tab gets its hit rectangle.
 #include "tabdlg.h"
 
 #include "tabdraw.h"
@@ -57,7 +60,7 @@ void CTabDialog::PaintTabs(CDC* pDC) {
                                GetTabCount(), m_nRows,       m_bVertical};
     // What this paint can change, on the along and across axes: rows and
     // pages behind outside it are placed but not drawn.
-    RECT rcClip;
+    RECT rcClip = {0, 0, 0, 0};
     pDC->GetClipBox(&rcClip);
     const RECT rcKeep = m_bVertical ? RECT{rcClip.top, rcClip.left, rcClip.bottom, rcClip.right}
                                     : rcClip;
@@ -65,13 +68,29 @@ void CTabDialog::PaintTabs(CDC* pDC) {
     const int nRows = m_nRows < m_rowStart.GetSize() ? m_nRows : m_rowStart.GetSize();
     int nCells = 0;
     for (int k = 0; k < nRows; ++k) {
+        nCells += TabRowCount(m, m_rowStart[k]);
+    }
+    SizeTabRects(nCells);
+    void** ppRects = m_tabRects.GetData();
+    WORD* pIndex = m_rectTabIndex.GetData();
+    int p = 0;
+    for (int k = 0; k < nRows; ++k) {
         const int nFirst = m_rowStart[k];
         const int nCount = TabRowCount(m, nFirst);
         const BOOL bDrawn = RowMeets(rcKeep, TabRowAcross(m, k), cy, m_cyBitmap);
-        for (int pos = 1; pos <= nCount; ++pos) {
+        if (!bDrawn && !(nFirst <= m_nCurTab && m_nCurTab < nFirst + nCount)) {
+            // Out of sight: only its hit rectangles.
+            for (int pos = 1; pos <= nCount; ++pos, ++p) {
+                *static_cast<RECT*>(ppRects[p]) = TabHitRect(m, k, pos);
+                pIndex[p] = static_cast<WORD>(nFirst + pos - 1);
+            }
+            continue;
+        }
+        for (int pos = 1; pos <= nCount; ++pos, ++p) {
             const int j = nFirst + pos - 1;
             const TabCell cell = TabPlaceCell(m, k, pos, j);
-            PutTabRect(nCells++, cell.rcHit, j);
+            *static_cast<RECT*>(ppRects[p]) = cell.rcHit;
+            pIndex[p] = static_cast<WORD>(j);
             if (bDrawn) {
                 DrawCaption(pDC, cell, j, crNormal);
             }
@@ -96,7 +115,6 @@ void CTabDialog::PaintTabs(CDC* pDC) {
             }
         }
     }
-    FreeTabRects(nCells);
 
     pDC->SelectStockObject(BLACK_PEN);
     TabShortRow shortRow = {0, 0, 0};
