@@ -137,7 +137,7 @@ TEST(Icon, EveryImageBecomesAnIconAndTheGroupNamesThemByOrdinal) {
 
     EXPECT_EQ(entries[0].type, ResName::from_ordinal(3));
     EXPECT_EQ(entries[0].name, ResName::from_ordinal(1));
-    EXPECT_EQ(entries[0].flags, 0x1010);
+    EXPECT_EQ(entries[0].flags, 0x1030); // DISCARDABLE: moveable, pure and discardable
     EXPECT_EQ(Bytes(entries[0].data.begin(), entries[0].data.end()), big);
     EXPECT_EQ(entries[1].name, ResName::from_ordinal(2));
     EXPECT_EQ(Bytes(entries[1].data.begin(), entries[1].data.end()), small);
