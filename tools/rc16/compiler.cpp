@@ -37,10 +37,6 @@ constexpr std::uint16_t kPure = 0x0020;
 constexpr std::uint16_t kPreload = 0x0040;
 constexpr std::uint16_t kDiscardable = 0x1000;
 
-// Resource types of the framework and the version resource.
-constexpr std::uint16_t kResVersion = 16;
-constexpr std::uint16_t kResDlgInit = 240;
-
 // Style bits the compiler itself adds.
 constexpr std::uint32_t kWsPopup = 0x80000000;
 constexpr std::uint32_t kWsChild = 0x40000000;
@@ -1054,7 +1050,7 @@ void Parser::version_info(const ResName& name, Loc at) {
     version_block(out, 0);
     if (!end_node(out, root, sizeof fixed))
         fail(at, "VERSIONINFO is larger than 64 KB");
-    add(at, ResName::from_ordinal(kResVersion), name, flags, std::move(out), language);
+    add(at, ResName::from_ordinal(kernel::kResVersion), name, flags, std::move(out), language);
 }
 
 // The BEGIN ... END of a node: BLOCK "key" BEGIN ... END and VALUE "key", data.
@@ -1155,7 +1151,7 @@ void Parser::run() {
             else if (same_keyword(type, "VERSIONINFO"))
                 version_info(name, first.loc);
             else if (same_keyword(type, "DLGINIT"))
-                user_resource(ResName::from_ordinal(kResDlgInit), name, first.loc);
+                user_resource(ResName::from_ordinal(kernel::kResDlgInit), name, first.loc);
             else if (same_keyword(type, "RCDATA"))
                 user_resource(ResName::from_ordinal(kernel::kResRcData), name, first.loc);
             else if (same_keyword(type, "STRINGTABLE"))

@@ -150,7 +150,9 @@ Token Scanner::next() {
         }
         if (is_ident_start(c)) {
             std::size_t start = pos_;
-            while (!at_end() && is_ident_char(peek()))
+            // A back slash inside a name keeps an unquoted path (res\app.ico) one token.
+            while (!at_end() &&
+                   (is_ident_char(peek()) || (peek() == '\\' && is_ident_char(peek(1)))))
                 ++pos_;
             token.kind = TokenKind::Identifier;
             token.text.assign(text_.substr(start, pos_ - start));

@@ -61,6 +61,15 @@ TEST(Errors, NameTheFileLineColumnAndFault) {
         {"70000 RCDATA BEGIN 1 END\n",
          "input.rc:1:1: error: a resource name 70000 is out of range (0 to 65535)"},
         {"IDD_X\n", "input.rc:1:1: error: resource IDD_X has no type"},
+        {"#pragma code_page(65001)\n1 DIALOG 0,0,1,1 CAPTION \"a \xCE\xA9\" BEGIN END\n",
+         "input.rc:2:29: error: character U+03A9 has no place in the Western code page (1252)"},
+        {"#pragma code_page(65001)\n1 RCDATA BEGIN \"\xC3\" END\n",
+         "input.rc:2:17: error: invalid UTF-8 in a string (the code page is 65001)"},
+        {"#pragma code_page(1251)\n",
+         "input.rc:1:19: error: code page 1251 is not supported (1252, 65001 or DEFAULT; text is "
+         "kept in 1252)"},
+        {"#define HIGH(v) ((v) & 0xFF00000000000000)\n1 RCDATA BEGIN HIGH(1) END\n",
+         "input.rc:2:16: error: number '0xFF00000000000000' does not fit in 32 bits"},
         {"/* spans\n two lines */ 1 RCDATA BEGIN X END\n",
          "input.rc:2:30: error: 'X' is not a number (undefined symbol?)"},
     };
