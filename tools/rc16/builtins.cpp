@@ -1,6 +1,6 @@
 #include "corvane/rc16/builtins.h"
 
-#include <cctype>
+#include <algorithm>
 #include <stdexcept>
 
 namespace corvane::rc16 {
@@ -735,16 +735,8 @@ bool is_builtin_header(std::string_view name) {
     std::size_t slash = name.find_last_of("/\\");
     if (slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
-    for (std::string_view header : kHeaders) {
-        if (header.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(name[i])) == header[i];
-        if (same)
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(kHeaders), std::end(kHeaders),
+                       [&](std::string_view header) { return same_letters(header, name); });
 }
 
 } // namespace corvane::rc16

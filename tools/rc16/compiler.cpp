@@ -65,12 +65,7 @@ struct StringBlock {
 };
 
 bool same_keyword(const Token& t, std::string_view keyword) {
-    if (t.kind != TokenKind::Identifier || t.text.size() != keyword.size())
-        return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(t.text[i])) != keyword[i])
-            return false;
-    return true;
+    return t.kind == TokenKind::Identifier && same_letters(t.text, keyword);
 }
 
 std::string upper(std::string s) {

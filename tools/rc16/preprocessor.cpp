@@ -38,12 +38,7 @@ bool header_file(const std::string& path) {
 }
 
 bool is_word(const Token& t, std::string_view word) {
-    if (t.kind != TokenKind::Identifier || t.text.size() != word.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(t.text[i])) != word[i])
-            return false;
-    return true;
+    return t.kind == TokenKind::Identifier && same_letters(t.text, word);
 }
 
 } // namespace

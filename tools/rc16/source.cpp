@@ -44,8 +44,6 @@ std::vector<std::string> FileSystem::list(const std::string&) const {
     return {};
 }
 
-namespace {
-
 bool same_letters(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -55,8 +53,6 @@ bool same_letters(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-
-} // namespace
 
 FileSystem::Result FileSystem::read_any_case(std::string& path, std::size_t limit) const {
     std::string exact = join_path("", path);

@@ -89,6 +89,9 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
 };
 
+// True when `a` and `b` differ at most in the letter case of ASCII letters.
+bool same_letters(std::string_view a, std::string_view b);
+
 // Joins a folder and a relative path ("a/b" + "../c" -> "a/c"); an absolute
 // `path` is returned as it is. Backslashes count as separators.
 std::string join_path(const std::string& folder, const std::string& path);
