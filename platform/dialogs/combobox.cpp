@@ -46,13 +46,7 @@ UINT kind_of(HWND hwnd) {
 }
 
 int font_height(HWND hwnd, HFONT font) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return tm.tmHeight;
+    return line_height(WindowDC(hwnd, font_or_system(font)).dc());
 }
 
 int field_height(HWND hwnd, const ComboData& c) {
@@ -204,7 +198,7 @@ void paint(HWND hwnd, HDC dc, const ComboData& c) {
     RECT text = field;
     InflateRect(&text, -(b + 1), -(b + 1));
     const int sel = cur_sel(c);
-    HGDIOBJ old_font = SelectObject(dc, c.font ? HGDIOBJ(c.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(c.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool enabled = IsWindowEnabled(hwnd);
     COLORREF old_color = GetTextColor(dc);
@@ -225,7 +219,6 @@ void paint(HWND hwnd, HDC dc, const ComboData& c) {
     }
     SetTextColor(dc, old_color);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------

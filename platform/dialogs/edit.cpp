@@ -202,7 +202,7 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
     GetClientRect(hwnd, &client);
     HBRUSH ground = control_ctlcolor(hwnd, dc, CTLCOLOR_EDIT);
     FillRect(dc, &client, ground);
-    HGDIOBJ old_font = SelectObject(dc, e.font ? HGDIOBJ(e.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(e.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_color = 0;
     const bool enabled = IsWindowEnabled(hwnd);
@@ -239,7 +239,6 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
         SetTextColor(dc, old_color);
     }
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------

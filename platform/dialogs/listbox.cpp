@@ -114,13 +114,7 @@ int find_string(const ListData& l, int start, const char* text, bool exact) {
 // ---------------------------------------------------------------------------
 
 int measure_item_height(HWND hwnd, HFONT font) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max<int>(1, tm.tmHeight);
+    return line_height(WindowDC(hwnd, font_or_system(font)).dc());
 }
 
 int page_size(HWND hwnd, const ListData& l) {
@@ -220,7 +214,7 @@ void paint(HWND hwnd, HDC dc, const ListData& l) {
     GetClientRect(hwnd, &client);
     HBRUSH ground = control_ctlcolor(hwnd, dc, CTLCOLOR_LISTBOX);
     FillRect(dc, &client, ground);
-    HGDIOBJ old_font = SelectObject(dc, l.font ? HGDIOBJ(l.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(l.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool enabled = IsWindowEnabled(hwnd);
     const COLORREF text = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
@@ -250,7 +244,6 @@ void paint(HWND hwnd, HDC dc, const ListData& l) {
     }
     SetTextColor(dc, text);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------

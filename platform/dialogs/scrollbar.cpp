@@ -197,12 +197,11 @@ void repaint(const BarSite& site, Part pressed, const RECT* drag_thumb) {
     RECT wr;
     GetWindowRect(site.hwnd, &wr);
     POINT origin{0, 0};
-    HDC dc;
+    const WindowDC dc(site.hwnd, HGDIOBJ(),
+                      site.in_frame ? WindowDC::Area::Whole : WindowDC::Area::Client);
     if (site.in_frame) {
-        dc = GetWindowDC(site.hwnd);
         origin = POINT{wr.left, wr.top};
     } else {
-        dc = GetDC(site.hwnd);
         ClientToScreen(site.hwnd, &origin);
     }
     RECT bar = site.screen_rect;
@@ -213,8 +212,7 @@ void repaint(const BarSite& site, Part pressed, const RECT* drag_thumb) {
         thumb = *drag_thumb;
         OffsetRect(&thumb, -origin.x, -origin.y);
     }
-    paint_bar(site.hwnd, dc, g, *s, pressed, drag_thumb ? &thumb : nullptr);
-    ReleaseDC(site.hwnd, dc);
+    paint_bar(site.hwnd, dc.dc(), g, *s, pressed, drag_thumb ? &thumb : nullptr);
 }
 
 void send_scroll(const BarSite& site, WPARAM code, int pos) {

@@ -6,6 +6,8 @@
 // the dialogs it subclassed.
 #pragma once
 
+#include <initializer_list>
+
 #include "win16/types.h"
 
 namespace corvane::user {
@@ -21,6 +23,11 @@ enum class Arrow { Up, Down, Left, Right };
 // Sizes of the boxes of check boxes and radio buttons, in pixels.
 inline constexpr int kCheckBoxSize = 13;
 inline constexpr int kRadioSize = 12;
+
+// Pixel art for draw_pattern ('X' the ink): the 7 x 7 check mark of menus and
+// 3D check boxes, and the 4 x 4 dot of a checked radio button.
+extern const std::initializer_list<const char*> kCheckMark;
+extern const std::initializer_list<const char*> kRadioDot;
 
 class ControlLook {
 public:
