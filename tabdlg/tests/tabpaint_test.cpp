@@ -452,7 +452,7 @@ TEST_F(TabPaintTest, TitleFrameIsDottedWhileFocusedAndLightGreyOtherwise) {
         config.captions = {"Radio", "", "Edit"}; // tab 1: an empty caption
         config.pages = {"RADIO_DIALOG", "CHECK_DIALOG", "EDIT_DIALOG"};
         config.nInitialTab = 1;
-        config.nBitmaps = bBitmaps ? 3 : 0;
+        config.nBitmaps = bBitmaps ? 3 : -1;
         CRecordingTabDlg dlg(config);
         corvane::user::run_until_idle();
         const HWND hTitle = dlg.TitleWindow();
