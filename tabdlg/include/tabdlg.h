@@ -168,6 +168,8 @@ private:
     void Restart();
     // Brings the current tab's row next to the page; the positions it moved.
     int RotateRows();
+    // The tab whose hit rectangle holds the point, or -1.
+    int TabAtPoint(CPoint point) const;
     // The tab is one of the row next to the page.
     BOOL InFirstRow(int nTab) const;
     // Makes the hit rectangle lists nRects long: the rectangles held are
