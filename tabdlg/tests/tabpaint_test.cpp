@@ -273,6 +273,25 @@ TEST_F(TabPaintTest, PaintThroughAClipBoxDrawsWhatAWholePaintDrawsThere) {
     }
 }
 
+// InvalidateTab asks for the tab's hit rectangle of the last paint and no
+// more; a tab without one asks for nothing.
+TEST_F(TabPaintTest, InvalidateTabAsksForItsHitRectangleOnly) {
+    CRecordingTabDlg dlg(TabConfig{});
+    corvane::user::run_until_idle();
+    RECT rcUpdate;
+    ASSERT_FALSE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE));
+    for (int p = 0; p < dlg.m_rectTabIndex.GetSize(); ++p) {
+        const int nTab = dlg.m_rectTabIndex[p];
+        dlg.InvalidateTab(nTab);
+        ASSERT_TRUE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE)) << nTab;
+        EXPECT_EQ(Rect(&rcUpdate), Rect(dlg.m_tabRects[p])) << nTab;
+        corvane::user::run_until_idle();
+    }
+    dlg.InvalidateTab(6);
+    EXPECT_FALSE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE));
+    dlg.DestroyWindow();
+}
+
 TEST_F(TabPaintTest, VerticalFrameRunsAlongThePageDepthAndRcPageIsKept) {
     TabConfig config = ExampleConfig();
     config.captions = {"A", "B"};
