@@ -221,8 +221,8 @@ BOOL TabPageCreateControls(HWND hDlg, WORD nPlaceholderID, TabPage FAR* lpPage) 
     GetWindowRect(hPlaceholder, &rcOrigin);
     MapWindowPoints(nullptr, hDlg, reinterpret_cast<LPPOINT>(&rcOrigin), 2);
 
-    lpPage->lphwndControls = static_cast<HWND FAR*>(
-        TabAllocLocked(static_cast<DWORD>(lpPage->nItems) * sizeof(HWND)));
+    lpPage->lphwndControls =
+        static_cast<HWND FAR*>(TabAllocLocked(static_cast<DWORD>(lpPage->nItems) * sizeof(HWND)));
     if (lpPage->lphwndControls == nullptr) {
         return FALSE;
     }

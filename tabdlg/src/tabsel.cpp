@@ -111,9 +111,9 @@ void CTabDialog::SelectTab(UINT nFlags, CPoint point) {
     // Where no row moved and both tabs lie next to the page, that row alone changed.
     const BOOL bOneRow = RotateRows() == 0 && InFirstRow(m_nCurTab) && InFirstRow(m_nPrevTab);
     const RECT rcRepaint =
-        bOneRow ? TabFirstRowRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical,
-                                         m_bSharedPage)
-                : TabRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage);
+        bOneRow
+            ? TabFirstRowRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage)
+            : TabRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage);
     if (m_nPrevTab != -1) {
         OnTabDeactivated(m_nPrevTab, GetCaption(m_nPrevTab));
         if (!StillThere(hWnd, this)) {

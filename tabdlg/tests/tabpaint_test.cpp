@@ -249,7 +249,8 @@ TEST_F(TabPaintTest, PaintThroughAClipBoxDrawsWhatAWholePaintDrawsThere) {
         ASSERT_EQ(wholeRects.size(), 8u);
 
         // Across bands: row 0, the edges where rows 0 and 1 meet, row 2, the page only.
-        for (const auto& [c0, c1] : {std::pair{76, 103}, {70, 77}, {77, 90}, {20, 50}, {150, 320}}) {
+        for (const auto& [c0, c1] :
+             {std::pair{76, 103}, {70, 77}, {77, 90}, {20, 50}, {150, 320}}) {
             const RECT band = bVertical ? RECT{c0, 0, c1, 320} : RECT{0, c0, 340, c1};
             Canvas clipped(340, 320);
             clipped.dc.IntersectClipRect(&band);
