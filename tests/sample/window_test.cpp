@@ -78,7 +78,7 @@ public:
         if (display_.empty())
             return;
         start_program();
-        const RunResult found = xdo({"search", "--sync", "--name", "^Corvane$"}, 20);
+        const RunResult found = xdo({"search", "--sync", "--class", "^crvn_sam$"}, 20);
         window_ = found.out.substr(0, found.out.find('\n'));
         const RunResult geometry = xdo({"getwindowgeometry", "--shell", window_});
         for (const char* key : {"X=", "Y="}) {
