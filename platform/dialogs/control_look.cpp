@@ -38,9 +38,9 @@ void set_dialog_created_hook(DialogCreatedHook hook) {
     g_dialog_created = hook;
 }
 
-void notify_dialog_created(HWND dialog) {
+void notify_dialog_created(HWND dialog, bool wants_3d) {
     if (g_dialog_created) {
-        g_dialog_created(dialog);
+        g_dialog_created(dialog, wants_3d);
     }
 }
 

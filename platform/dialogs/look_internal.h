@@ -6,7 +6,7 @@
 
 namespace corvane::user {
 
-void notify_dialog_created(HWND dialog);
+void notify_dialog_created(HWND dialog, bool wants_3d);
 void reset_look_brushes();
 
 } // namespace corvane::user
