@@ -685,6 +685,7 @@ void add_number(std::unordered_map<std::string, Macro>& macros, const std::strin
         m.body = {punct_token("("), punct_token("-"), number_token(-value), punct_token(")")};
     else
         m.body = {number_token(value)};
+    m.plain = true;
     macros.emplace(name, std::move(m));
 }
 

@@ -295,7 +295,7 @@ std::uint16_t Parser::language_option() {
 std::string Parser::listed(const std::vector<std::string>& items) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        out += (i == 0 ? "" : "; ") + items[i];
     return out;
 }
 
@@ -430,7 +430,7 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
                     if (accept_punct(","))
                         number("a character set");
                 }
-                dropped.add("the font's weight, italic and character set");
+                dropped.add("font weight, italic and character set");
             }
         } else if (accept_keyword("MENU")) {
             ResName menu = resource_name("a menu name");

@@ -432,6 +432,8 @@ Macro parse_macro_definition(const std::vector<Token>& line, std::size_t first,
         }
     }
     macro.body.assign(line.begin() + static_cast<std::ptrdiff_t>(i), line.end());
+    macro.plain = std::none_of(macro.body.begin(), macro.body.end(),
+                               [](const Token& t) { return t.kind == TokenKind::Identifier; });
     return macro;
 }
 
@@ -500,9 +502,16 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
             out.push_back(t);
             continue;
         }
+        count_tokens(macro->body.size(), t.loc);
+        if (!macro->function_like && macro->plain) { // a number and the like: nothing to rescan
+            for (const Token& b : macro->body) {
+                out.push_back(b);
+                out.back().loc = t.loc;
+            }
+            continue;
+        }
         std::vector<Token> body;
         if (!macro->function_like) {
-            count_tokens(macro->body.size(), t.loc);
             body = macro->body;
         } else {
             // Each argument is a range of `input`; nothing is copied before expansion.
@@ -537,7 +546,6 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
             for (std::size_t a = 0; a < args.size(); ++a)
                 expand(input.subspan(args[a].first, args[a].second - args[a].first),
                        expanded_args[a], depth + 1);
-            count_tokens(macro->body.size(), t.loc);
             for (const Token& b : macro->body) {
                 auto p = b.kind == TokenKind::Identifier
                              ? std::find(macro->params.begin(), macro->params.end(), b.text)

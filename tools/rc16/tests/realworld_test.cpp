@@ -203,8 +203,8 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "  item 2: class \"SysListView32\"  id 1001  text \"\"  x 4  y 14  cx 100  cy 30  style 0x5"
          "0800001\n"
          "  item 3: class Button  id 1  text \"OK\"  x 70  y 46  cx 40  cy 12  style 0x50010001\n",
-         "app.rc:2:1: warning: DIALOGEX compiled as DIALOG: the 16-bit format drops its help ids, ex"
-         "tended styles and the font's weight, italic and character set\n"},
+         "app.rc:2:1: warning: DIALOGEX compiled as DIALOG: the 16-bit format drops its help "
+         "ids; extended styles; font weight, italic and character set\n"},
         {"file names in another letter case, with back slashes",
          "#include \"resource.h\"\n"
          "IDD_MAIN BITMAP \"res\\\\toolbar.bmp\"\n"
@@ -284,8 +284,8 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "    MENUITEM \"&Recent\"  id 102  CHECKED\n"
          "    MENUITEM \"E&xit\"  id 103  GRAYED  INACTIVE\n"
          "  MENUITEM \"&Help\"  id 104  HELP\n",
-         "app.rc:1:1: warning: MENUEX compiled as MENU: the 16-bit format drops its popup ids, help "
-         "ids, default items and radio checks\n"},
+         "app.rc:1:1: warning: MENUEX compiled as MENU: the 16-bit format drops its popup ids; "
+         "help ids; default items; radio checks\n"},
         {"DLGINIT",
          "#include \"resource.h\"\n"
          "IDD_MAIN DLGINIT\n"

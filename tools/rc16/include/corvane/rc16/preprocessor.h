@@ -25,6 +25,7 @@ struct Macro {
     bool function_like = false;
     std::vector<std::string> params;
     std::vector<Token> body;
+    bool plain = false; // the body names no identifier, so its expansion is the body itself
 };
 
 // The macro that `line[first]` names and the rest of the line defines (the
