@@ -60,7 +60,8 @@ bool summarize(std::span<const std::uint8_t> t, DialogSummary& s) {
     };
     if (!need(13))
         return false;
-    const std::uint32_t style = t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::uint32_t>(t[3]) << 24;
+    const std::uint32_t style =
+        t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::uint32_t>(t[3]) << 24;
     s.items = t[4];
     pos = 13;
     if (!name_field(nullptr) || !name_field(nullptr) || !string(&s.caption))
@@ -168,7 +169,8 @@ BOOL CALLBACK preview_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM) {
 
 bool ends_with(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() &&
-           corvane::rc16::same_letters(std::string_view(s).substr(s.size() - suffix.size()), suffix);
+           corvane::rc16::same_letters(std::string_view(s).substr(s.size() - suffix.size()),
+                                       suffix);
 }
 
 // The file's image: a .res as it is, anything else compiled.
@@ -197,10 +199,10 @@ bool load_image(const std::string& path, const corvane::rc16::CompileOptions& op
 }
 
 std::string type_name(const ResName& type) {
-    static const char* const kNames[] = {"",         "CURSOR",       "BITMAP", "ICON",
-                                         "MENU",     "DIALOG",       "STRING", "FONTDIR",
-                                         "FONT",     "ACCELERATORS", "RCDATA", "",
-                                         "GROUP_CURSOR", "",         "GROUP_ICON", "", "VERSIONINFO"};
+    static const char* const kNames[] = {
+        "",           "CURSOR", "BITMAP",       "ICON",   "MENU", "DIALOG",       "STRING",
+        "FONTDIR",    "FONT",   "ACCELERATORS", "RCDATA", "",     "GROUP_CURSOR", "",
+        "GROUP_ICON", "",       "VERSIONINFO"};
     if (type.is_ordinal && type.ordinal < std::size(kNames) && kNames[type.ordinal][0])
         return kNames[type.ordinal];
     return type.to_string();
@@ -290,8 +292,8 @@ int main(int argc, char** argv) {
     const ResEntry* dialog = find_dialog(entries, positional[1]);
     DialogSummary summary;
     if (!dialog || !summarize(dialog->data, summary)) {
-        std::fprintf(stderr, "dlgview: %s holds no dialog %s; it holds:\n",
-                     positional[0].c_str(), positional[1].c_str());
+        std::fprintf(stderr, "dlgview: %s holds no dialog %s; it holds:\n", positional[0].c_str(),
+                     positional[1].c_str());
         for (const ResEntry& e : entries)
             if (e.type.is_ordinal && e.type.ordinal == corvane::kernel::kResDialog)
                 std::fprintf(stderr, "  %s\n", e.name.to_string().c_str());

@@ -657,10 +657,10 @@ constexpr std::string_view kPrelude = R"(
 )";
 
 constexpr std::string_view kHeaders[] = {
-    "windows.h",  "winres.h",   "afxres.h",   "winuser.h",  "windef.h",   "wingdi.h",
-    "winbase.h",  "winnt.h",    "dlgs.h",     "commctrl.h", "winver.h",   "ver.h",
-    "winresrc.h", "richedit.h", "commdlg.h",  "windowsx.h", "tchar.h",    "shellapi.h",
-    "winnls.h",   "prsht.h",    "verrsrc.h",  "winerror.h", "afxwin.h",   "sdkddkver.h",
+    "windows.h",  "winres.h",   "afxres.h",  "winuser.h",  "windef.h", "wingdi.h",
+    "winbase.h",  "winnt.h",    "dlgs.h",    "commctrl.h", "winver.h", "ver.h",
+    "winresrc.h", "richedit.h", "commdlg.h", "windowsx.h", "tchar.h",  "shellapi.h",
+    "winnls.h",   "prsht.h",    "verrsrc.h", "winerror.h", "afxwin.h", "sdkddkver.h",
 };
 
 Token number_token(std::int64_t value) {

@@ -44,7 +44,8 @@ bool is_word(const Token& t, std::string_view word) {
 } // namespace
 
 struct Preprocessor::OpenFile {
-    OpenFile(std::string p, std::uint32_t index, std::vector<std::uint8_t> b, const FileTable& files)
+    OpenFile(std::string p, std::uint32_t index, std::vector<std::uint8_t> b,
+             const FileTable& files)
         : path(std::move(p)), bytes(std::move(b)),
           scanner(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                   index, files),
@@ -202,7 +203,8 @@ void Preprocessor::text_line(OpenFile& f, Token first, std::vector<Token>& out) 
         line_.push_back(std::move(t));
         const Token& last = line_.back();
         if (call == kNoCall) {
-            if (last.is_punct("(") && line_.size() >= 2 && names_function(line_[line_.size() - 2])) {
+            if (last.is_punct("(") && line_.size() >= 2 &&
+                names_function(line_[line_.size() - 2])) {
                 call = line_.size() - 2;
                 nesting = 1;
             }
@@ -363,9 +365,8 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
     }
     if (d == "define") {
         const std::string& macro = need_name("define").text;
-        Macro m = parse_macro_definition(line, 0, [this](Loc loc, const std::string& message) {
-            fail(loc, message);
-        });
+        Macro m = parse_macro_definition(
+            line, 0, [this](Loc loc, const std::string& message) { fail(loc, message); });
         hidden_builtins_.insert(macro);
         macros_[macro] = std::move(m);
         return;
@@ -495,7 +496,7 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
     for (std::size_t i = 0; i < input.size(); ++i) {
         const Token& t = input[i];
         const Macro* macro = t.kind == TokenKind::Identifier ? find_macro(t.text) : nullptr;
-        if (!macro || expanding_.count(t.text) ||
+        if (!macro || std::find(expanding_.begin(), expanding_.end(), macro) != expanding_.end() ||
             (macro->function_like && (i + 1 >= input.size() || !input[i + 1].is_punct("(")))) {
             if (depth > 0) // tokens straight from the source are bounded by its size
                 count_tokens(1, t.loc);
@@ -564,10 +565,9 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
         for (Token& b : body)
             b.loc = t.loc;
         // Body tokens already carry the use's location, and so does all they expand to.
-        std::string name = t.text;
-        expanding_.insert(name);
+        expanding_.push_back(macro);
         expand(body, out, depth + 1);
-        expanding_.erase(name);
+        expanding_.pop_back();
     }
 }
 

@@ -101,7 +101,7 @@ private:
     PreprocessorOptions options_;
     std::unordered_map<std::string, Macro> macros_;
     std::unordered_set<std::string> hidden_builtins_; // #undef'd or redefined
-    std::unordered_set<std::string> expanding_;
+    std::vector<const Macro*> expanding_;             // the macros being expanded, outermost first
     std::vector<std::unique_ptr<OpenFile>> open_;
     std::vector<std::string> files_read_;
     std::vector<Token> line_;
