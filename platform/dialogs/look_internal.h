@@ -1,5 +1,4 @@
-// The dialog manager's side of the looks: the created-dialog hook and the
-// brushes the looks keep.
+// The dialog manager's side of the looks: the created-dialog hook.
 #pragma once
 
 #include "win16/types.h"
@@ -7,6 +6,5 @@
 namespace corvane::user {
 
 void notify_dialog_created(HWND dialog, bool wants_3d);
-void reset_look_brushes();
 
 } // namespace corvane::user

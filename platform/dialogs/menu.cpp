@@ -28,6 +28,7 @@
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
 #include "corvane/user/text_layout.h"
+#include "dialogs_state.h"
 #include "menu_internal.h"
 #include "menutemplate.h"
 #include "windows.h"
@@ -490,9 +491,6 @@ void repaint_bar(HWND owner) {
 // ---------------------------------------------------------------------------
 
 namespace {
-
-// What the script's `menu` command still has to choose once a popup opens.
-std::vector<std::string> g_script_path;
 
 // Screen rectangle of an item of the bar of `owner`.
 RECT bar_item_screen_rect(HWND owner, const MenuItem& item) {
@@ -1032,15 +1030,15 @@ private:
     // ---- the script ----
 
     void script_step(std::size_t level) {
-        if (g_script_path.empty()) {
+        if (dialogs_state().menu_path.empty()) {
             return;
         }
         const Menu* m = menu_at(level);
         if (!m) {
             return;
         }
-        const std::string want = g_script_path.front();
-        g_script_path.erase(g_script_path.begin());
+        const std::string want = dialogs_state().menu_path.front();
+        dialogs_state().menu_path.erase(dialogs_state().menu_path.begin());
         for (const MenuItem& item : m->items) {
             if (!(item.flags & MF_SEPARATOR) && plain(item.text) == want) {
                 RECT r = item.rect;
@@ -1052,7 +1050,7 @@ private:
             }
         }
         // The popup lost the item (its owner changed it as it opened): close it.
-        g_script_path.clear();
+        dialogs_state().menu_path.clear();
         raw_key(VK_ESCAPE, true);
         raw_key(VK_ESCAPE, false);
         raw_key(VK_ESCAPE, true);
@@ -1086,8 +1084,7 @@ void post_choice(HWND owner, UINT id, bool system) {
 // ---------------------------------------------------------------------------
 
 std::map<WORD, HMENU>& system_menus() {
-    static std::map<WORD, HMENU> menus;
-    return menus;
+    return dialogs_state().system_menus;
 }
 
 HMENU make_system_menu(HWND hwnd) {
@@ -1244,9 +1241,7 @@ void forget_system_menu(HWND hwnd) {
 
 // After a platform reset the handle table has forgotten every menu.
 void reset_menus() {
-    system_menus().clear();
     menus().clear();
-    g_script_path.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -1309,7 +1304,7 @@ bool choose_menu_path(HWND main, const std::string& path, std::string& error) {
             }
         }
     }
-    g_script_path.assign(parts.begin() + 1, parts.end());
+    dialogs_state().menu_path.assign(parts.begin() + 1, parts.end());
     click_at(bar_item_screen_rect(main, *first));
     return true;
 }
