@@ -117,6 +117,9 @@ void reset_user() {
         kernel::handle_table().remove(h->handle, HandleKind::Hook);
     for (HCURSOR c : s.system_cursors)
         kernel::handle_table().remove(c.value(), HandleKind::Cursor);
+    for (const auto& [key, c] : s.loaded_cursors)
+        kernel::handle_table().remove(c->handle.value(), HandleKind::Cursor);
+    s.loaded_cursors.clear();
     const int width = gdi::screen().width();
     const int height = gdi::screen().height();
     s.classes.clear();

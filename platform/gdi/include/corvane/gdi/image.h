@@ -40,6 +40,17 @@ struct IconDirEntry {
     std::uint16_t id = 0; // the RT_ICON ordinal
 };
 
+// One RT_CURSOR resource: the hot spot (two 16-bit words), then an icon's DIB.
+struct CursorImage {
+    IconImage image;
+    int hot_x = 0;
+    int hot_y = 0;
+};
+std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> bytes);
+// An RT_GROUP_CURSOR directory (16-bit widths, heights counting both masks);
+// nothing when damaged.
+std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> bytes);
+
 // A live icon's image and mask, copied; nothing for a handle that is no icon.
 std::optional<IconImage> icon_image(HICON icon);
 
