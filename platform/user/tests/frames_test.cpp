@@ -258,7 +258,7 @@ TEST(PlatformStart, AHeadlessRunMapsNoDisplayLibrary) {
     ASSERT_NE(maps.str().find("libc"), std::string::npos) << "no maps read";
     EXPECT_NE(maps.str().find("libfreetype"), std::string::npos) << "the text was not drawn";
     for (const char* display : {"libSDL2", "libX11", "libxcb", "libwayland", "libasound",
-                                "libpulse", "libdbus"})
+                                "libpulse", "libdbus", "libfontconfig"})
         EXPECT_EQ(maps.str().find(display), std::string::npos) << display << " is mapped";
     platform_stop(0);
     reset_user();
