@@ -5,6 +5,7 @@
 #include <map>
 
 #include "clipboard.h"
+#include "dialogs_state.h"
 #include "corvane/user/desktop.h"
 #include "windows.h"
 
@@ -12,17 +13,10 @@ namespace corvane::user {
 
 namespace {
 
-struct Clipboard {
-    bool open = false;
-    HWND opener;
-    HWND owner;
-    std::map<UINT, HANDLE> data;
-    bool text_set = false; // CF_TEXT set since the clipboard was opened
-};
+using Clipboard = ClipboardState;
 
 Clipboard& clipboard() {
-    static Clipboard c;
-    return c;
+    return dialogs_state().clipboard;
 }
 
 void free_data(Clipboard& c) {
@@ -71,10 +65,6 @@ void take_desktop_text(Clipboard& c) {
 }
 
 } // namespace
-
-void reset_clipboard() {
-    clipboard() = Clipboard{};
-}
 
 } // namespace corvane::user
 

@@ -192,14 +192,8 @@ std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes) {
     return icon;
 }
 
-namespace {
-
-// A group directory: a header (0, `type`, count) and 14-byte entries, each
-// read by `read` from its offset; the bit count and ordinal lie alike in both.
-template <class Read>
-std::optional<std::vector<IconDirEntry>> parse_group(std::span<const std::uint8_t> b, unsigned type,
-                                                     Read read) {
-    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != type)
+std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b) {
+    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 1)
         return std::nullopt;
     std::size_t count = u16(b, 4);
     if (count == 0 || 6 + count * 14 > b.size())
@@ -207,24 +201,15 @@ std::optional<std::vector<IconDirEntry>> parse_group(std::span<const std::uint8_
     std::vector<IconDirEntry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t at = 6 + i * 14;
-        IconDirEntry e = read(at);
+        IconDirEntry e;
+        e.width = b[at] ? b[at] : 256;
+        e.height = b[at + 1] ? b[at + 1] : 256;
+        e.colors = b[at + 2];
         e.bit_count = static_cast<int>(u16(b, at + 6));
         e.id = static_cast<std::uint16_t>(u16(b, at + 12));
         entries.push_back(e);
     }
     return entries;
-}
-
-} // namespace
-
-std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b) {
-    return parse_group(b, 1, [&](std::size_t at) {
-        IconDirEntry e;
-        e.width = b[at] ? b[at] : 256;
-        e.height = b[at + 1] ? b[at + 1] : 256;
-        e.colors = b[at + 2];
-        return e;
-    });
 }
 
 std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b) {
@@ -233,19 +218,27 @@ std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b) {
     auto image = decode_icon(b.subspan(4));
     if (!image)
         return std::nullopt;
-    // A hot spot outside the picture goes to its nearest edge.
-    const int hot_x = std::min(static_cast<int>(u16(b, 0)), image->image.width() - 1);
-    const int hot_y = std::min(static_cast<int>(u16(b, 2)), image->image.height() - 1);
-    return CursorImage{std::move(*image), hot_x, hot_y};
+    return CursorImage{static_cast<int>(u16(b, 0)), static_cast<int>(u16(b, 2)), std::move(*image)};
 }
 
 std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> b) {
-    return parse_group(b, 2, [&](std::size_t at) {
+    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 2)
+        return std::nullopt;
+    std::size_t count = u16(b, 4);
+    if (count == 0 || 6 + count * 14 > b.size())
+        return std::nullopt;
+    std::vector<IconDirEntry> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = 6 + i * 14;
         IconDirEntry e;
         e.width = static_cast<int>(u16(b, at));
         e.height = static_cast<int>(u16(b, at + 2)) / 2;
-        return e;
-    });
+        e.bit_count = static_cast<int>(u16(b, at + 6));
+        e.colors = e.bit_count < 8 ? 1 << e.bit_count : 0;
+        e.id = static_cast<std::uint16_t>(u16(b, at + 12));
+        entries.push_back(e);
+    }
+    return entries;
 }
 
 std::size_t best_icon(const std::vector<IconDirEntry>& entries) {

@@ -737,8 +737,9 @@ HCURSOR load_resource_cursor(HINSTANCE inst, LPCSTR name) {
         return HCURSOR();
     auto cursor = std::make_unique<CursorPicture>();
     cursor->picture = std::move(image->image);
-    cursor->hot_x = image->hot_x;
-    cursor->hot_y = image->hot_y;
+    // A hot spot outside the picture goes to its nearest edge.
+    cursor->hot_x = std::min(image->hotspot_x, std::max(cursor->picture.image.width() - 1, 0));
+    cursor->hot_y = std::min(image->hotspot_y, std::max(cursor->picture.image.height() - 1, 0));
     cursor->handle = HCURSOR(
         corvane::kernel::handle_table().add(corvane::kernel::HandleKind::Cursor, cursor.get()));
     if (!cursor->handle)
