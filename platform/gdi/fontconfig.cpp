@@ -52,8 +52,9 @@ const Fc* fontconfig() {
 
 std::optional<SystemFont> match(const Fc& fc, const std::string& family, bool bold, bool italic) {
     FcPattern* want = fc.FcPatternCreate();
-    if (!want)
+    if (!want) {
         return std::nullopt;
+    }
     fc.FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     fc.FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     fc.FcPatternAddInteger(want, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -63,8 +64,9 @@ std::optional<SystemFont> match(const Fc& fc, const std::string& family, bool bo
     FcResult result = FcResultNoMatch;
     FcPattern* found = fc.FcFontMatch(nullptr, want, &result);
     fc.FcPatternDestroy(want);
-    if (!found)
+    if (!found) {
         return std::nullopt;
+    }
     std::optional<SystemFont> out;
     FcChar8* file = nullptr;
     FcBool outline = FcFalse;
@@ -87,8 +89,9 @@ std::optional<SystemFont> match(const Fc& fc, const std::string& family, bool bo
 std::optional<SystemFont> find_system_font(const std::string& family, bool bold, bool italic) {
     static std::map<std::tuple<std::string, bool, bool>, std::optional<SystemFont>> found;
     const auto key = std::make_tuple(family, bold, italic);
-    if (auto it = found.find(key); it != found.end())
+    if (auto it = found.find(key); it != found.end()) {
         return it->second;
+    }
     const Fc* fc = fontconfig();
     return found[key] = fc ? match(*fc, family, bold, italic) : std::nullopt;
 }

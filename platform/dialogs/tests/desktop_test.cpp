@@ -42,8 +42,9 @@ public:
     void set_icon(const host::Image& icon) override { told_.icon = icon; }
     void set_pointer(host::Pointer p, const host::Image* image, int hot_x, int hot_y) override {
         told_.pointers.push_back(p);
-        if (image)
+        if (image) {
             told_.pointer_image = *image;
+        }
         told_.hot_x = hot_x;
         told_.hot_y = hot_y;
     }
@@ -68,9 +69,9 @@ protected:
     }
     void TearDown() override {
         use_host(nullptr);
-        if (module)
+        if (module) {
             kernel::unregister_module(module);
-        reset_clipboard();
+        }
         UserTest::TearDown();
     }
     Told told;
@@ -98,14 +99,17 @@ std::vector<std::uint8_t> cursor_res() {
     put32(cursor, 32); // both masks
     put16(cursor, 1);
     put16(cursor, 1);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         put32(cursor, 0);
+    }
     put32(cursor, 0x000000); // palette: black, white
     put32(cursor, 0xFFFFFF);
-    for (int row = 0; row < 16; ++row)
+    for (int row = 0; row < 16; ++row) {
         put32(cursor, 0); // XOR: black everywhere
-    for (int row = 0; row < 16; ++row)
+    }
+    for (int row = 0; row < 16; ++row) {
         put32(cursor, 0xFF00); // AND: the second byte, pixels 8..15, keeps the screen
+    }
     std::vector<std::uint8_t> group;
     put16(group, 0);
     put16(group, 2);
@@ -198,8 +202,9 @@ TEST_F(Desktop, TheHostsTextReplacesTheKeysPrintableCharacters) {
     raw_key('Q', false);
     pump();
     std::vector<WPARAM> chars;
-    for (const Logged& l : recorder().of(WM_CHAR))
+    for (const Logged& l : recorder().of(WM_CHAR)) {
         chars.push_back(l.wParam);
+    }
     EXPECT_EQ(chars, (std::vector<WPARAM>{0xFC, '\r', 0x03, 'q'}));
 }
 
