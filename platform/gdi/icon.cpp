@@ -222,10 +222,7 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
     int ox = dc->sx(x), oy = dc->sy(y);
     const RECT box{ox, oy, ox + w, oy + h};
     std::uint64_t written = 0;
-    for (const RECT& c : dc->clip().rects()) {
-        const RECT r = intersect_rect(c, box);
-        if (rect_empty(r))
-            continue;
+    for_each_clipped(dc->clip(), box, [&](const RECT& r) {
         for (int py = r.top; py < r.bottom; ++py) {
             const int j = py - oy;
             std::uint32_t* d = dc->surface->row(py);
@@ -237,7 +234,7 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
             }
         }
         written += static_cast<std::uint64_t>(r.right - r.left) * (r.bottom - r.top);
-    }
+    });
     count_pixels(written);
     return TRUE;
 }

@@ -70,14 +70,10 @@ std::vector<RECT> clip_reached(Dc& dc, RealFont& font, const unsigned char* s, i
         box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + g.width),
                    std::max(box.bottom, y + g.height)};
     }
+    if (limit)
+        box = intersect_rect(box, *limit);
     std::vector<RECT> reach;
-    for (const RECT& c : dc.clip().rects()) {
-        RECT r = intersect_rect(c, box);
-        if (limit)
-            r = intersect_rect(r, *limit);
-        if (!rect_empty(r))
-            reach.push_back(r);
-    }
+    for_each_clipped(dc.clip(), box, [&](const RECT& r) { reach.push_back(r); });
     return reach;
 }
 
