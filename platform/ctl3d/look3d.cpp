@@ -10,17 +10,16 @@ COLORREF sys(int index) {
     return GetSysColor(index);
 }
 
-void fill(HDC dc, const RECT& r, COLORREF c) {
+// Fills with the brush kept for a system colour: no brush made per line.
+void fill(HDC dc, const RECT& r, int color_index) {
     if (r.right <= r.left || r.bottom <= r.top) {
         return;
     }
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
+    FillRect(dc, &r, user::sys_color_brush(color_index));
 }
 
-// One ring of an edge: top and left in `tl`, bottom and right in `br`.
-void ring(HDC dc, const RECT& r, COLORREF tl, COLORREF br) {
+// One ring of an edge: top and left in system colour `tl`, bottom and right in `br`.
+void ring(HDC dc, const RECT& r, int tl, int br) {
     fill(dc, RECT{r.left, r.top, r.right - 1, r.top + 1}, tl);
     fill(dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, tl);
     fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, br);
@@ -52,10 +51,10 @@ const Look3D& look3d() {
 
 void Look3D::check_box(HDC dc, int x, int y, int check, bool pressed, bool enabled) const {
     const RECT box{x, y, x + user::kCheckBoxSize, y + user::kCheckBoxSize};
-    ring(dc, box, sys(COLOR_BTNSHADOW), sys(COLOR_BTNHIGHLIGHT));
-    ring(dc, inset(box, 1), sys(COLOR_WINDOWFRAME), sys(COLOR_BTNFACE));
+    ring(dc, box, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    ring(dc, inset(box, 1), COLOR_WINDOWFRAME, COLOR_BTNFACE);
     const bool grey_inside = pressed || !enabled || check == 2;
-    fill(dc, inset(box, 2), grey_inside ? sys(COLOR_BTNFACE) : sys(COLOR_WINDOW));
+    fill(dc, inset(box, 2), grey_inside ? COLOR_BTNFACE : COLOR_WINDOW);
     if (check) {
         const COLORREF ink = (enabled && check == 1) ? sys(COLOR_WINDOWTEXT) : sys(COLOR_BTNSHADOW);
         for (int row = 0; row < 7; ++row) {
@@ -107,18 +106,14 @@ void Look3D::radio_button(HDC dc, int x, int y, bool checked, bool pressed, bool
 void Look3D::group_frame(HDC dc, const RECT& f) const {
     const RECT lit{f.left + 1, f.top + 1, f.right, f.bottom};
     const RECT dark{f.left, f.top, f.right - 1, f.bottom - 1};
-    HBRUSH light = CreateSolidBrush(sys(COLOR_BTNHIGHLIGHT));
-    HBRUSH shadow = CreateSolidBrush(sys(COLOR_BTNSHADOW));
-    FrameRect(dc, &lit, light);
-    FrameRect(dc, &dark, shadow);
-    DeleteObject(light);
-    DeleteObject(shadow);
+    FrameRect(dc, &lit, user::sys_color_brush(COLOR_BTNHIGHLIGHT));
+    FrameRect(dc, &dark, user::sys_color_brush(COLOR_BTNSHADOW));
 }
 
 // Sunken: shadow and light outside, black and face inside.
 void Look3D::field_frame(HDC dc, const RECT& r) const {
-    ring(dc, r, sys(COLOR_BTNSHADOW), sys(COLOR_BTNHIGHLIGHT));
-    ring(dc, inset(r, 1), sys(COLOR_WINDOWFRAME), sys(COLOR_BTNFACE));
+    ring(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    ring(dc, inset(r, 1), COLOR_WINDOWFRAME, COLOR_BTNFACE);
 }
 
 HBRUSH Look3D::ctlcolor(HDC dc, int type) const {
@@ -139,11 +134,11 @@ void Look3D::dialog_frame(HDC dc, const user::FrameLayout& layout, const RECT& w
     RECT r{0, 0, window.right - window.left, window.bottom - window.top};
     for (int i = 0; i < layout.border; ++i) {
         if (i == 0) {
-            ring(dc, r, sys(COLOR_BTNFACE), sys(COLOR_WINDOWFRAME));
+            ring(dc, r, COLOR_BTNFACE, COLOR_WINDOWFRAME);
         } else if (i == 1) {
-            ring(dc, r, sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNSHADOW));
+            ring(dc, r, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
         } else {
-            ring(dc, r, sys(COLOR_BTNFACE), sys(COLOR_BTNFACE));
+            ring(dc, r, COLOR_BTNFACE, COLOR_BTNFACE);
         }
         r = inset(r, 1);
     }

@@ -201,6 +201,28 @@ TEST_F(Fills, FillRectFillsEverySpanExactly) {
     DeleteObject(red);
 }
 
+// Frames of every small size, the thin ones with no inside among them, paint
+// their border pixels and nothing else.
+TEST_F(Fills, FrameRectOfEverySmallSizeIsItsBorder) {
+    HDC dc = canvas(8, 8);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    for (int w = 1; w <= 5; ++w)
+        for (int h = 1; h <= 5; ++h) {
+            fill(kSentinel);
+            RECT r{1, 2, 1 + w, 2 + h};
+            FrameRect(dc, &r, red);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    const bool border = in && (x == r.left || x == r.right - 1 || y == r.top ||
+                                               y == r.bottom - 1);
+                    EXPECT_EQ(at(x, y), border ? RGB(255, 0, 0) : kSentinel)
+                        << w << "x" << h << " at " << x << "," << y;
+                }
+        }
+    DeleteObject(red);
+}
+
 TEST_F(Fills, RectangleOutlinesInThePenAndFillsWithTheBrush) {
     HDC dc = canvas(7, 6);
     SelectObject(dc, GetStockObject(GRAY_BRUSH));
