@@ -263,7 +263,10 @@ void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel) {
         const auto stride = static_cast<std::size_t>(s.width());
         if (w == stride) // whole rows lie end to end: one span
             fill_span(d, w * h, pixel);
-        else if (w < 4) // the edges of frames and lines: a few stores a row
+        else if (w == 1) // a vertical line or the side of a frame: one store a row
+            for (std::size_t y = 0; y < h; ++y, d += stride)
+                *d = pixel;
+        else if (w < 4)
             for (std::size_t y = 0; y < h; ++y, d += stride)
                 for (std::size_t x = 0; x < w; ++x)
                     d[x] = pixel;
