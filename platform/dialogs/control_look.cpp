@@ -32,9 +32,9 @@ void set_dialog_created_hook(DialogCreatedHook hook) {
     dialogs_state().dialog_created = hook;
 }
 
-void notify_dialog_created(HWND dialog) {
+void notify_dialog_created(HWND dialog, bool wants_3d) {
     if (const DialogCreatedHook hook = dialogs_state().dialog_created) {
-        hook(dialog);
+        hook(dialog, wants_3d);
     }
 }
 

@@ -197,7 +197,10 @@ HWND create_from_template(HINSTANCE inst, std::span<const std::uint8_t> bytes, H
     RECT r = map_units(units, t.x, t.y, t.cx, t.cy);
     AdjustWindowRectEx(&r, style, menu != HMENU(), ex_style);
     if (!child) {
-        if (owner && !(t.style & DS_ABSALIGN)) {
+        if (t.style & DS_CENTER) {
+            OffsetRect(&r, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 - r.left,
+                       (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2 - r.top);
+        } else if (owner && !(t.style & DS_ABSALIGN)) {
             POINT origin{0, 0};
             ClientToScreen(owner, &origin);
             OffsetRect(&r, origin.x, origin.y);
@@ -222,7 +225,7 @@ HWND create_from_template(HINSTANCE inst, std::span<const std::uint8_t> bytes, H
     d.own_font = own_font;
     d.units = units;
     d.modal = modal;
-    notify_dialog_created(dlg);
+    notify_dialog_created(dlg, (t.style & DS_3DLOOK) != 0);
     if (!g_dialogs.get(dlg)) {
         return HWND();
     }

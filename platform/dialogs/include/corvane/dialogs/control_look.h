@@ -101,8 +101,9 @@ void set_look_selector(LookSelector selector);
 
 // Called for every dialog the dialog manager creates, as soon as its window
 // exists and before its controls are made (the 3D library marks it there, so
-// that the controls take their look from the start).
-using DialogCreatedHook = void (*)(HWND dialog);
+// that the controls take their look from the start). `wants_3d`: its template
+// asks for the 3D look (DS_3DLOOK).
+using DialogCreatedHook = void (*)(HWND dialog, bool wants_3d);
 void set_dialog_created_hook(DialogCreatedHook hook);
 
 } // namespace corvane::user
