@@ -18,8 +18,9 @@ bool open_library(const char* soname, std::initializer_list<LibrarySymbol> symbo
         void* address = dlsym(lib, s.name);
         if (!address) {
             error = std::string(soname) + " has no " + s.name;
-            for (const LibrarySymbol& t : symbols)
+            for (const LibrarySymbol& t : symbols) {
                 *t.slot = nullptr;
+            }
             dlclose(lib);
             return false;
         }
