@@ -16,7 +16,8 @@ set(CORVANE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Corvane)
 set(corvane_package_libs
   corvane_api corvane_kernel corvane_gdi corvane_host corvane_user corvane_dialogs corvane_script
   corvane_ctl3d
-  corvane_afx_core corvane_afx corvane_afx_main corvane_tabdlg_geometry corvane_tabdlg)
+  corvane_afx_core corvane_afx corvane_afx_main corvane_winmain corvane_tabdlg_geometry
+  corvane_tabdlg)
 
 foreach(lib IN LISTS corvane_package_libs)
   string(REPLACE "corvane_" "" export_name ${lib})
