@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs, only when one is missing.
+#   scripts/install-deps.sh --list   prints the packages, one a line
+# CORVANE_NO_INSTALL=1 installs nothing: the missing packages are only named.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -18,6 +25,10 @@ for p in "${packages[@]}"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+if [ "${CORVANE_NO_INSTALL:-}" = 1 ]; then
+  echo "Not installing (CORVANE_NO_INSTALL=1), missing: ${missing[*]}"
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=()
