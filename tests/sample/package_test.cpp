@@ -22,9 +22,13 @@ RunResult cmake(const std::vector<std::string>& args, int timeout_s = 280) {
     return run_program(argv, {}, timeout_s);
 }
 
-// The example run headless: the Summary tab refuses to open without a name,
-// then greets it.
+// The example answers --help, and run headless its Summary tab refuses to
+// open without a name, then greets it.
 void ExpectTheExampleWorks(SampleRun& scratch, const fs::path& exe) {
+    const RunResult help = run_program({exe.string(), "--help"}, {});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("usage: tabdemo"), std::string::npos) << help.out;
+
     Script script;
     script.key("ctrl+shift+tab")
         .tree("refused.json")
