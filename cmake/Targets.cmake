@@ -53,3 +53,14 @@ foreach(lib IN LISTS corvane_package_libs)
   endif()
 endforeach()
 add_executable(Corvane::rc16 ALIAS rc16)
+
+# A shared library that installs itself when loaded is linked with "-u
+# symbol"; the linker's --as-needed does not count that as a use and would
+# leave the library out of the program, so its programs link without it.
+foreach(lib IN LISTS corvane_package_libs)
+  get_target_property(type ${lib} TYPE)
+  get_target_property(options ${lib} INTERFACE_LINK_OPTIONS)
+  if(type STREQUAL "SHARED_LIBRARY" AND options MATCHES "LINKER:-u,")
+    target_link_options(${lib} INTERFACE "LINKER:--no-as-needed")
+  endif()
+endforeach()

@@ -5,7 +5,6 @@
 #include "corvane/kernel/handles.h"
 #include "corvane/kernel/module.h"
 #include "corvane/kernel/state.h"
-#include "corvane/user/controls.h"
 #include "corvane/user/state.h"
 #include "wnd.h"
 
@@ -51,7 +50,6 @@ void start_user(UserState& s) {
             HCURSOR(kernel::handle_table().add(HandleKind::Cursor, &g_cursor_objects[i])));
     s.cursor_shape = s.system_cursors.front();
 
-    start_dialogs();
     for (StartHook hook : start_hooks())
         hook();
     invalidate_screen(gdi::Region(d->rect), nullptr);
@@ -64,21 +62,26 @@ void free_window_record(Window* w) {
     delete w;
 }
 
+// Made on first use; a layer that adds its start hook before then (as the
+// dialog layer does while the program is loaded) does not start USER.
+UserState* g_state = nullptr;
+
 } // namespace
 
 UserState& state() {
-    static UserState* s = new UserState;
-    if (!s->desktop && !g_starting) {
+    if (!g_state)
+        g_state = new UserState;
+    if (!g_state->desktop && !g_starting) {
         g_starting = true;
-        start_user(*s);
+        start_user(*g_state);
         g_starting = false;
     }
-    return *s;
+    return *g_state;
 }
 
 void add_start_hook(StartHook hook) {
     start_hooks().push_back(hook);
-    if (state().desktop)
+    if (g_state && g_state->desktop)
         hook();
 }
 

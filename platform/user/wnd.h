@@ -299,8 +299,6 @@ bool cook_raw_input(const RawInput& raw, MSG& out);
 // The message is taken from the queue: key state, keyboard hooks, mouse
 // activation. False when it is discarded (a hook consumed the key).
 bool finish_raw_input(const RawInput& raw, MSG& msg);
-// The next press is no double click, however soon it comes (the script's clicks).
-void forget_last_click();
 
 // --- paint.cpp ---
 // Marks a screen area for repainting in every visible window it touches

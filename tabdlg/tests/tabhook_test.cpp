@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "corvane/user/input.h"
-#include "corvane/user/script.h"
+#include "corvane/script/script.h"
 #include "corvane/user/state.h"
 #include "tabtest_dialog.h"
 #include "tabtest_util.h"
