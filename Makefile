@@ -4,6 +4,7 @@
 # make fuzz-smoke  a 30-second run of every fuzz target (.ci/run does it after make test)
 # make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
 # make fuzz   run every fuzz target for FUZZ_SECONDS each
+# make bench-peers  bench_tabdlg beside the same dialog in Qt 5 and GTK 3 (installs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -11,7 +12,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build deps test test-asan fuzz fuzz-build fuzz-smoke run bench format clean
+.PHONY: all build deps test test-asan fuzz fuzz-build fuzz-smoke run bench bench-peers format clean
 
 all: build
 
@@ -61,6 +62,10 @@ run: deps
 bench: deps
 	@$(MAKE) --no-print-directory build
 	@scripts/run-bench.sh $(BUILD)
+
+bench-peers: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/bench-peers.sh $(BUILD)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

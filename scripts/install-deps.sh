@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, only when one is missing.
-#   scripts/install-deps.sh --list   prints the packages, one a line
+# Installs every Debian package the project needs, only when one is missing;
+# given package names, installs those instead (as the peer benchmarks do).
+#   scripts/install-deps.sh --list   prints the project's packages, one a line
 # CORVANE_NO_INSTALL=1 installs nothing: the missing packages are only named.
 set -euo pipefail
 
-packages=(
+list=0
+if [ "${1:-}" = "--list" ]; then
+  list=1
+  shift
+fi
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
   libclang-rt-14-dev valgrind
   libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev
@@ -13,7 +20,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-if [ "${1:-}" = "--list" ]; then
+if [ $list -eq 1 ]; then
   printf '%s\n' "${packages[@]}"
   exit 0
 fi

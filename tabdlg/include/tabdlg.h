@@ -19,6 +19,7 @@
 #include "tabpage.h"
 
 class CTabTitleWnd;
+struct TabCell;
 
 // ---------------------------------------------------------------------------
 // 1. Library start-up and shared state
@@ -90,6 +91,9 @@ public:
     void PaintTabs(CDC* pDC);
     // Room kept along every tab for its bitmap: bitmap width + 5, or 0.
     int GetBitmapRoom() const;
+    // pWhenBoth when both caption fonts are set; otherwise the dialog's own
+    // font, or null when it has none.
+    CFont* PickFont(CFont* pWhenBoth) const;
     int GetTabCount() const;
     // The dialog's own caption string of a tab, or null outside the tabs.
     CString* GetCaption(int nTab) const;
@@ -155,5 +159,12 @@ private:
     void FreeTabInfo();
     void FreeOwnFonts();
     void MakeFonts();
-    void RotateRows();
+    // Brings the current tab's row next to the page; the positions it moved.
+    int RotateRows();
+    // The tab is one of the row next to the page.
+    BOOL InFirstRow(int nTab) const;
+    // Makes the hit rectangle lists nRects long: the rectangles held are
+    // kept for reuse, those past the end freed, missing ones made.
+    void SizeTabRects(int nRects);
+    void DrawCaption(CDC* pDC, const TabCell& cell, int j, COLORREF crNormal);
 };

@@ -95,11 +95,20 @@ void CTabDialog::InitFields() {
 
 CTabDialog::~CTabDialog() {
     FreeTabInfo();
-    for (int i = 0; i < m_tabRects.GetSize(); ++i) {
+    SizeTabRects(0);
+    FreeOwnFonts();
+}
+
+void CTabDialog::SizeTabRects(int nRects) {
+    const int nHeld = m_tabRects.GetSize();
+    for (int i = nRects; i < nHeld; ++i) {
         delete static_cast<RECT*>(m_tabRects[i]);
     }
-    m_tabRects.SetSize(0, -1);
-    FreeOwnFonts();
+    m_tabRects.SetSize(nRects, -1);
+    for (int i = nHeld; i < nRects; ++i) {
+        m_tabRects[i] = new RECT{0, 0, 0, 0};
+    }
+    m_rectTabIndex.SetSize(nRects, -1);
 }
 
 namespace {
@@ -199,6 +208,14 @@ CString* CTabDialog::GetCaption(int nTab) const {
         return nullptr;
     }
     return static_cast<CString*>(m_pTabTitles->GetAt(nTab));
+}
+
+CFont* CTabDialog::PickFont(CFont* pWhenBoth) const {
+    if (m_pTabFont != nullptr && m_pSelFont != nullptr) {
+        return pWhenBoth;
+    }
+    HFONT hFont(static_cast<WORD>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
 }
 
 int CTabDialog::GetBitmapRoom() const {

@@ -130,8 +130,8 @@ BOOL CALLBACK TabShiftChildProc(HWND hWnd, LPARAM lParam) {
 
 } // namespace
 
-void CTabDialog::RotateRows() {
-    TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab);
+int CTabDialog::RotateRows() {
+    return TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab);
 }
 
 // ---------------------------------------------------------------------------
@@ -169,12 +169,7 @@ BOOL CTabDialog::OnInitDialog() {
     }
 
     // D. Measuring font and page area.
-    if (m_pTabFont != nullptr && m_pSelFont != nullptr) {
-        m_pFont = m_pSelFont;
-    } else {
-        HFONT hFont(static_cast<WORD>(SendMessage(WM_GETFONT)));
-        m_pFont = hFont ? CFont::FromHandle(hFont) : nullptr;
-    }
+    m_pFont = PickFont(m_pSelFont);
     m_rcPage = RECT{0, 0, 0, 0};
     if (pPlaceholder != nullptr) {
         pPlaceholder->GetWindowRect(&m_rcPage);

@@ -25,6 +25,11 @@ BOOL StillThere(HWND hWnd, const CTabDialog* pDlg) {
 
 } // namespace
 
+BOOL CTabDialog::InFirstRow(int nTab) const {
+    return m_rowStart.GetSize() > 0 && m_rowStart[0] <= nTab &&
+           nTab < m_rowStart[0] + m_nTabsPerRow;
+}
+
 void CTabDialog::NextTab() {
     const int nTabs = GetTabCount();
     if (nTabs == 0) {
@@ -114,9 +119,12 @@ void CTabDialog::SelectTab(UINT nFlags, CPoint point) {
     }
 
     // The common tail.
-    RotateRows();
+    // Where no row moved and both tabs lie next to the page, that row alone changed.
+    const BOOL bOneRow = RotateRows() == 0 && InFirstRow(m_nCurTab) && InFirstRow(m_nPrevTab);
     const RECT rcRepaint =
-        TabRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage);
+        bOneRow ? TabFirstRowRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical,
+                                         m_bSharedPage)
+                : TabRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage);
     if (m_nPrevTab != -1) {
         OnTabDeactivated(m_nPrevTab, GetCaption(m_nPrevTab));
         if (!StillThere(hWnd, this)) {
