@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corvane/kernel/handles.h"
+#include "dialogs_state.h"
 #include "menu_internal.h"
 #include "menutemplate.h"
 #include "windows.h"
@@ -27,8 +28,7 @@ AccelTable* table_of(HACCEL h) {
 // A table is loaded once per module and name, as a resource is, and lives
 // until the platform is reset.
 std::map<std::pair<WORD, std::string>, HACCEL>& loaded() {
-    static std::map<std::pair<WORD, std::string>, HACCEL> tables;
-    return tables;
+    return dialogs_state().loaded_accelerators;
 }
 
 std::map<WORD, std::unique_ptr<AccelTable>>& owned() {
@@ -90,7 +90,6 @@ bool command_enabled(HWND hwnd, UINT cmd) {
 } // namespace
 
 void reset_accelerators() {
-    loaded().clear();
     owned().clear();
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "button.h"
+#include "control_base.h"
 #include "control_common.h"
-#include "control_data.h"
 #include "corvane/dialogs/control_look.h"
 #include "corvane/user/window_text.h"
 #include "dialog.h"
@@ -193,7 +193,7 @@ void paint(HWND hwnd, HDC dc, const ButtonData& b) {
     GetClientRect(hwnd, &client);
     const UINT type = type_of(hwnd);
     HBRUSH ground = control_ctlcolor(hwnd, dc, CTLCOLOR_BTN);
-    HGDIOBJ old_font = b.font ? SelectObject(dc, b.font) : HGDIOBJ();
+    const SelectScope font(dc, b.font);
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     if (type == BS_OWNERDRAW) {
         paint_owner_draw(hwnd, dc, b, client);
@@ -208,9 +208,6 @@ void paint(HWND hwnd, HDC dc, const ButtonData& b) {
         }
     }
     SetBkMode(dc, old_mode);
-    if (old_font) {
-        SelectObject(dc, old_font);
-    }
 }
 
 UINT dialog_code(HWND hwnd) {
@@ -241,20 +238,8 @@ void release_press(HWND hwnd, ButtonData& b) {
     set_pushed(hwnd, b, false);
 }
 
-LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ButtonData* b = g_buttons.get(hwnd);
-    if (!b && msg != WM_NCCREATE) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT button_message(HWND hwnd, ButtonData& b, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: {
-        ButtonData& data = g_buttons.create(hwnd);
-        data.initial_default = type_of(hwnd) == BS_DEFPUSHBUTTON;
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    case WM_NCDESTROY:
-        g_buttons.erase(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE:
         return dialog_code(hwnd);
     case WM_NCHITTEST:
@@ -262,29 +247,6 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return HTTRANSPARENT;
         }
         break;
-    case WM_SETFONT:
-        b->font = HFONT(wParam);
-        if (LOWORD(lParam)) {
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return b->font.value();
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(hwnd, dc, *b);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (type_of(hwnd) == BS_GROUPBOX) {
@@ -296,26 +258,26 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         SetCapture(hwnd);
-        b->mouse_down = true;
+        b.mouse_down = true;
         if (GetFocus() != hwnd) {
             SetFocus(hwnd);
         }
-        if ((b = g_buttons.get(hwnd)) != nullptr) {
-            set_pushed(hwnd, *b, true);
+        if (ButtonData* still = g_buttons.get(hwnd)) {
+            set_pushed(hwnd, *still, true);
         }
         return 0;
     case WM_MOUSEMOVE:
-        if (b->mouse_down) {
+        if (b.mouse_down) {
             RECT client;
             GetClientRect(hwnd, &client);
             const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-            set_pushed(hwnd, *b, PtInRect(&client, pt));
+            set_pushed(hwnd, b, PtInRect(&client, pt));
         }
         return 0;
     case WM_LBUTTONUP:
-        if (b->mouse_down) {
-            const bool inside = b->state & BST_PUSHED;
-            release_press(hwnd, *b);
+        if (b.mouse_down) {
+            const bool inside = b.state & BST_PUSHED;
+            release_press(hwnd, b);
             if (inside) {
                 button_click(hwnd);
             }
@@ -323,31 +285,31 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && !(lParam & 0x40000000) && type_of(hwnd) != BS_GROUPBOX) {
-            b->space_down = true;
-            set_pushed(hwnd, *b, true);
+            b.space_down = true;
+            set_pushed(hwnd, b, true);
             return 0;
         }
         break;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && b->space_down) {
-            release_press(hwnd, *b);
+        if (wParam == VK_SPACE && b.space_down) {
+            release_press(hwnd, b);
             button_click(hwnd);
             return 0;
         }
         break;
     case WM_CANCELMODE:
-        release_press(hwnd, *b);
+        release_press(hwnd, b);
         return 0;
     case WM_SETFOCUS:
-        b->state |= BST_FOCUS;
+        b.state |= BST_FOCUS;
         InvalidateRect(hwnd, nullptr, FALSE);
         if (HWND dlg = dialog_of(hwnd); dlg && is_push_button(hwnd)) {
             update_default_frame(dlg, hwnd);
         }
         return 0;
     case WM_KILLFOCUS: {
-        b->state &= ~BST_FOCUS;
-        release_press(hwnd, *b);
+        b.state &= ~BST_FOCUS;
+        release_press(hwnd, b);
         InvalidateRect(hwnd, nullptr, FALSE);
         HWND dlg = dialog_of(hwnd);
         HWND next = HWND(wParam);
@@ -357,7 +319,7 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case BM_GETCHECK:
-        return b->state & 3;
+        return b.state & 3;
     case BM_SETCHECK: {
         const UINT type = type_of(hwnd);
         if (!is_check_type(type) && !is_radio_type(type)) {
@@ -367,16 +329,16 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (check == 2 && type != BS_3STATE && type != BS_AUTO3STATE) {
             check = 1;
         }
-        if ((b->state & 3) != check) {
-            b->state = static_cast<WORD>((b->state & ~3) | check);
+        if ((b.state & 3) != check) {
+            b.state = static_cast<WORD>((b.state & ~3) | check);
             InvalidateRect(hwnd, nullptr, FALSE);
         }
         return 0;
     }
     case BM_GETSTATE:
-        return b->state;
+        return b.state;
     case BM_SETSTATE:
-        set_pushed(hwnd, *b, wParam != 0);
+        set_pushed(hwnd, b, wParam != 0);
         return 0;
     case BM_SETSTYLE: {
         const LONG style = GetWindowLong(hwnd, GWL_STYLE);
@@ -391,6 +353,17 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void create_button(HWND hwnd, ButtonData& b, const CREATESTRUCT&) {
+    b.initial_default = type_of(hwnd) == BS_DEFPUSHBUTTON;
+}
+
+constexpr ControlClass<ButtonData> kButton{
+    .create = create_button, .paint = paint, .message = button_message, .repaint_on_text = true};
+
+LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control_proc(g_buttons, kButton, hwnd, msg, wParam, lParam);
 }
 
 } // namespace

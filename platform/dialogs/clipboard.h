@@ -7,7 +7,6 @@
 
 namespace corvane::user {
 
-void reset_clipboard();
 // The clipboard's text, or nothing; and text put on it (false when it cannot be).
 bool clipboard_text(HWND hwnd, std::string& out);
 bool set_clipboard_text(HWND hwnd, const std::string& text);

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "combobox.h"
+#include "control_base.h"
 #include "control_common.h"
-#include "control_data.h"
 #include "corvane/dialogs/control_look.h"
 #include "corvane/user/draw_util.h"
 #include "listbox.h"
@@ -46,13 +46,7 @@ UINT kind_of(HWND hwnd) {
 }
 
 int font_height(HWND hwnd, HFONT font) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return tm.tmHeight;
+    return line_height(WindowDC(hwnd, font_or_system(font)).dc());
 }
 
 int field_height(HWND hwnd, const ComboData& c) {
@@ -204,7 +198,7 @@ void paint(HWND hwnd, HDC dc, const ComboData& c) {
     RECT text = field;
     InflateRect(&text, -(b + 1), -(b + 1));
     const int sel = cur_sel(c);
-    HGDIOBJ old_font = SelectObject(dc, c.font ? HGDIOBJ(c.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(c.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool enabled = IsWindowEnabled(hwnd);
     COLORREF old_color = GetTextColor(dc);
@@ -225,7 +219,6 @@ void paint(HWND hwnd, HDC dc, const ComboData& c) {
     }
     SetTextColor(dc, old_color);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------
@@ -321,24 +314,158 @@ void key_down(HWND hwnd, ComboData& c, WPARAM vk) {
     }
 }
 
-LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ComboData* c = g_combos.get(hwnd);
-    if (!c && msg != WM_NCCREATE) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+// The CB_ messages: most go on to the list or the edit control.
+LRESULT combobox_command(HWND hwnd, ComboData& c, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: {
-        ComboData& data = g_combos.create(hwnd);
-        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-        data.list_bars = style & (WS_VSCROLL | WS_HSCROLL);
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~data.list_bars));
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case CB_ADDSTRING:
+        return forward(c, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING:
+        return forward(c, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING:
+        return forward(c, LB_DELETESTRING, wParam, lParam);
+    case CB_RESETCONTENT:
+        forward(c, LB_RESETCONTENT, 0, 0);
+        if (c.edit) {
+            SetWindowText(c.edit, "");
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return CB_OKAY;
+    case CB_GETCOUNT:
+        return forward(c, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL:
+        return cur_sel(c);
+    case CB_SETCURSEL: {
+        const LRESULT r = forward(c, LB_SETCURSEL, wParam, 0);
+        if (c.edit && r == LB_ERR) {
+            SetWindowText(c.edit, "");
+        }
+        show_selection(hwnd, c);
+        return r;
     }
+    case CB_GETLBTEXT:
+        return forward(c, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+        return forward(c, LB_GETTEXTLEN, wParam, 0);
+    case CB_FINDSTRING:
+        return forward(c, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT:
+        return forward(c, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_SELECTSTRING: {
+        const LRESULT r = forward(c, LB_SELECTSTRING, wParam, lParam);
+        show_selection(hwnd, c);
+        return r;
+    }
+    case CB_GETITEMDATA:
+        return forward(c, LB_GETITEMDATA, wParam, 0);
+    case CB_SETITEMDATA:
+        return forward(c, LB_SETITEMDATA, wParam, lParam);
+    case CB_DIR:
+        return forward(c, LB_DIR, wParam, lParam);
+    case CB_SHOWDROPDOWN:
+        if (wParam) {
+            drop_down(hwnd);
+        } else {
+            close_up(hwnd, true);
+        }
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return c.dropped;
+    case CB_GETDROPPEDCONTROLRECT: {
+        if (!lParam) {
+            return CB_ERR;
+        }
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        wr.bottom = wr.top + field_height(hwnd, c) + c.drop_height;
+        *reinterpret_cast<RECT*>(lParam) = wr;
+        return CB_OKAY;
+    }
+    case CB_LIMITTEXT:
+        return c.edit ? SendMessage(c.edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
+    case CB_GETEDITSEL:
+        return c.edit ? SendMessage(c.edit, EM_GETSEL, 0, 0) : CB_ERR;
+    case CB_SETEDITSEL:
+        return c.edit ? SendMessage(c.edit, EM_SETSEL, 0, lParam) : CB_ERR;
+    default:
+        break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// The notifications of the edit control and the list, and the text.
+LRESULT combobox_text_message(HWND hwnd, ComboData& c, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_COMMAND: {
+        const WORD code = HIWORD(lParam);
+        if (LOWORD(wParam) == kEditId) {
+            if (code == EN_CHANGE) {
+                notify_parent(hwnd, CBN_EDITCHANGE);
+            } else if (code == EN_UPDATE) {
+                notify_parent(hwnd, CBN_EDITUPDATE);
+            } else if (code == EN_SETFOCUS) {
+                c.focused = true;
+                notify_parent(hwnd, CBN_SETFOCUS);
+            } else if (code == EN_KILLFOCUS) {
+                c.focused = false;
+                close_up(hwnd, true);
+                if (IsWindow(hwnd)) {
+                    notify_parent(hwnd, CBN_KILLFOCUS);
+                }
+            }
+            return 0;
+        }
+        if (code == LBN_SELCHANGE && kind_of(hwnd) == CBS_SIMPLE) {
+            selection_changed(hwnd, c);
+        } else if (code == LBN_DBLCLK) {
+            notify_parent(hwnd, CBN_DBLCLK);
+        }
+        return 0;
+    }
+    case WM_SETTEXT:
+        if (c.edit) {
+            SetWindowText(c.edit, reinterpret_cast<LPCSTR>(lParam));
+            return TRUE;
+        } else {
+            const LRESULT i = forward(c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
+            if (i == LB_ERR) {
+                return CB_ERR;
+            }
+            forward(c, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            show_selection(hwnd, c);
+            return TRUE;
+        }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+        if (c.edit) {
+            return SendMessage(c.edit, msg, wParam, lParam);
+        }
+        const int sel = cur_sel(c);
+        const std::string s = sel >= 0 ? item_text(c, sel) : std::string();
+        if (msg == WM_GETTEXTLENGTH) {
+            return static_cast<LRESULT>(s.size());
+        }
+        auto* out = reinterpret_cast<char*>(lParam);
+        if (!out || wParam == 0) {
+            return 0;
+        }
+        const std::size_t n = std::min<std::size_t>(wParam - 1, s.size());
+        s.copy(out, n);
+        out[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    default:
+        break;
+    }
+    return combobox_command(hwnd, c, msg, wParam, lParam);
+}
+
+LRESULT combobox_message(HWND hwnd, ComboData& c, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         const LONG style = static_cast<LONG>(GetWindowLong(hwnd, GWL_STYLE));
         const UINT kind = kind_of(hwnd);
-        DWORD list_style = WS_BORDER | c->list_bars | LBS_NOTIFY;
+        DWORD list_style = WS_BORDER | c.list_bars | LBS_NOTIFY;
         if (style & CBS_SORT) {
             list_style |= LBS_SORT;
         }
@@ -358,86 +485,55 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             list = CreateWindowEx(WS_EX_TOPMOST, "ComboLBox", "", list_style | WS_POPUP, 0, 0, 0, 0,
                                   top, HMENU(), cs->hInstance, nullptr);
         }
-        if (!(c = g_combos.get(hwnd)) || !list) {
+        if (g_combos.get(hwnd) != &c || !list) {
             return -1;
         }
-        c->list = list;
+        c.list = list;
         SetWindowWord(list, 0, hwnd.value());
         listbox_attach_combo(list, hwnd);
         if (kind != CBS_DROPDOWNLIST) {
             DWORD edit_style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
-            c->edit = CreateWindow("Edit", cs->lpszName ? cs->lpszName : "", edit_style, 0, 0, 0, 0,
-                                   hwnd, HMENU(static_cast<WORD>(kEditId)), cs->hInstance, nullptr);
+            c.edit = CreateWindow("Edit", cs->lpszName ? cs->lpszName : "", edit_style, 0, 0, 0, 0,
+                                  hwnd, HMENU(static_cast<WORD>(kEditId)), cs->hInstance, nullptr);
         }
-        c->drop_height = std::max(0, cs->cy - field_height(hwnd, *c));
-        layout(hwnd, *c);
+        c.drop_height = std::max(0, cs->cy - field_height(hwnd, c));
+        layout(hwnd, c);
         return 0;
     }
     case WM_DESTROY:
-        if (c->list && IsWindow(c->list)) {
-            DestroyWindow(c->list);
+        if (c.list && IsWindow(c.list)) {
+            DestroyWindow(c.list);
         }
-        if ((c = g_combos.get(hwnd)) != nullptr) {
-            c->list = HWND();
+        if (g_combos.get(hwnd) == &c) {
+            c.list = HWND();
         }
         return 0;
-    case WM_NCDESTROY:
-        g_combos.erase(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
         const auto* m = reinterpret_cast<const MSG*>(lParam);
-        if (c->dropped && m && m->message == WM_KEYDOWN &&
+        if (c.dropped && m && m->message == WM_KEYDOWN &&
             (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE)) {
             code |= DLGC_WANTMESSAGE;
         }
         return code;
     }
-    case WM_SETFONT:
-        c->font = HFONT(wParam);
-        SendMessage(c->list, WM_SETFONT, wParam, 0);
-        if (c->edit) {
-            SendMessage(c->edit, WM_SETFONT, wParam, 0);
-        }
-        layout(hwnd, *c);
-        if (LOWORD(lParam)) {
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return c->font.value();
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(hwnd, dc, *c);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ENABLE:
-        if (c->edit) {
-            EnableWindow(c->edit, wParam != 0);
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     case WM_SETFOCUS:
-        if (c->edit) {
-            SetFocus(c->edit);
+        if (c.edit) {
+            SetFocus(c.edit);
             return 0;
         }
-        c->focused = true;
+        c.focused = true;
         InvalidateRect(hwnd, nullptr, FALSE);
         notify_parent(hwnd, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS: {
         HWND next = HWND(wParam);
-        if (next && (next == c->edit || next == c->list)) {
+        if (next && (next == c.edit || next == c.list)) {
             return 0;
         }
-        c->focused = false;
+        c.focused = false;
         close_up(hwnd, true);
-        if ((c = g_combos.get(hwnd)) != nullptr) {
+        if (g_combos.get(hwnd) == &c) {
             InvalidateRect(hwnd, nullptr, FALSE);
             notify_parent(hwnd, CBN_KILLFOCUS);
         }
@@ -445,16 +541,16 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != hwnd && GetFocus() != c->edit) {
+        if (GetFocus() != hwnd && GetFocus() != c.edit) {
             SetFocus(hwnd);
-            if (!(c = g_combos.get(hwnd))) {
+            if (g_combos.get(hwnd) != &c) {
                 return 0;
             }
         }
         const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
         RECT button = button_rect(hwnd);
         if (kind_of(hwnd) == CBS_DROPDOWNLIST || PtInRect(&button, pt)) {
-            if (c->dropped) {
+            if (c.dropped) {
                 close_up(hwnd, true);
             } else {
                 drop_down(hwnd);
@@ -463,148 +559,51 @@ LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_KEYDOWN:
-        key_down(hwnd, *c, wParam);
+        key_down(hwnd, c, wParam);
         return 0;
     case WM_CHAR:
         if (static_cast<unsigned char>(wParam) > ' ') {
-            const int before = cur_sel(*c);
-            SendMessage(c->list, WM_CHAR, wParam, 0);
-            if ((c = g_combos.get(hwnd)) != nullptr && cur_sel(*c) != before) {
-                selection_changed(hwnd, *c);
+            const int before = cur_sel(c);
+            SendMessage(c.list, WM_CHAR, wParam, 0);
+            if (g_combos.get(hwnd) == &c && cur_sel(c) != before) {
+                selection_changed(hwnd, c);
             }
         }
         return 0;
-    case WM_COMMAND: {
-        const WORD code = HIWORD(lParam);
-        if (LOWORD(wParam) == kEditId) {
-            if (code == EN_CHANGE) {
-                notify_parent(hwnd, CBN_EDITCHANGE);
-            } else if (code == EN_UPDATE) {
-                notify_parent(hwnd, CBN_EDITUPDATE);
-            } else if (code == EN_SETFOCUS) {
-                c->focused = true;
-                notify_parent(hwnd, CBN_SETFOCUS);
-            } else if (code == EN_KILLFOCUS) {
-                c->focused = false;
-                close_up(hwnd, true);
-                if (IsWindow(hwnd)) {
-                    notify_parent(hwnd, CBN_KILLFOCUS);
-                }
-            }
-            return 0;
-        }
-        if (code == LBN_SELCHANGE && kind_of(hwnd) == CBS_SIMPLE) {
-            selection_changed(hwnd, *c);
-        } else if (code == LBN_DBLCLK) {
-            notify_parent(hwnd, CBN_DBLCLK);
-        }
-        return 0;
-    }
-    case WM_SETTEXT:
-        if (c->edit) {
-            SetWindowText(c->edit, reinterpret_cast<LPCSTR>(lParam));
-            return TRUE;
-        } else {
-            const LRESULT i = forward(*c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
-            if (i == LB_ERR) {
-                return CB_ERR;
-            }
-            forward(*c, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-            show_selection(hwnd, *c);
-            return TRUE;
-        }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-        if (c->edit) {
-            return SendMessage(c->edit, msg, wParam, lParam);
-        }
-        const int sel = cur_sel(*c);
-        const std::string s = sel >= 0 ? item_text(*c, sel) : std::string();
-        if (msg == WM_GETTEXTLENGTH) {
-            return static_cast<LRESULT>(s.size());
-        }
-        auto* out = reinterpret_cast<char*>(lParam);
-        if (!out || wParam == 0) {
-            return 0;
-        }
-        const std::size_t n = std::min<std::size_t>(wParam - 1, s.size());
-        s.copy(out, n);
-        out[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
-    case CB_ADDSTRING:
-        return forward(*c, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING:
-        return forward(*c, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING:
-        return forward(*c, LB_DELETESTRING, wParam, lParam);
-    case CB_RESETCONTENT:
-        forward(*c, LB_RESETCONTENT, 0, 0);
-        if (c->edit) {
-            SetWindowText(c->edit, "");
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return forward(*c, LB_GETCOUNT, 0, 0);
-    case CB_GETCURSEL:
-        return cur_sel(*c);
-    case CB_SETCURSEL: {
-        const LRESULT r = forward(*c, LB_SETCURSEL, wParam, 0);
-        if (c->edit && r == LB_ERR) {
-            SetWindowText(c->edit, "");
-        }
-        show_selection(hwnd, *c);
-        return r;
-    }
-    case CB_GETLBTEXT:
-        return forward(*c, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return forward(*c, LB_GETTEXTLEN, wParam, 0);
-    case CB_FINDSTRING:
-        return forward(*c, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT:
-        return forward(*c, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_SELECTSTRING: {
-        const LRESULT r = forward(*c, LB_SELECTSTRING, wParam, lParam);
-        show_selection(hwnd, *c);
-        return r;
-    }
-    case CB_GETITEMDATA:
-        return forward(*c, LB_GETITEMDATA, wParam, 0);
-    case CB_SETITEMDATA:
-        return forward(*c, LB_SETITEMDATA, wParam, lParam);
-    case CB_DIR:
-        return forward(*c, LB_DIR, wParam, lParam);
-    case CB_SHOWDROPDOWN:
-        if (wParam) {
-            drop_down(hwnd);
-        } else {
-            close_up(hwnd, true);
-        }
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return c->dropped;
-    case CB_GETDROPPEDCONTROLRECT: {
-        if (!lParam) {
-            return CB_ERR;
-        }
-        RECT wr;
-        GetWindowRect(hwnd, &wr);
-        wr.bottom = wr.top + field_height(hwnd, *c) + c->drop_height;
-        *reinterpret_cast<RECT*>(lParam) = wr;
-        return CB_OKAY;
-    }
-    case CB_LIMITTEXT:
-        return c->edit ? SendMessage(c->edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
-    case CB_GETEDITSEL:
-        return c->edit ? SendMessage(c->edit, EM_GETSEL, 0, 0) : CB_ERR;
-    case CB_SETEDITSEL:
-        return c->edit ? SendMessage(c->edit, EM_SETSEL, 0, lParam) : CB_ERR;
     default:
         break;
     }
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+    return combobox_text_message(hwnd, c, msg, wParam, lParam);
+}
+
+void create_combo(HWND hwnd, ComboData& c, const CREATESTRUCT&) {
+    const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    c.list_bars = style & (WS_VSCROLL | WS_HSCROLL);
+    SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~c.list_bars));
+}
+
+void combo_font_changed(HWND hwnd, ComboData& c) {
+    SendMessage(c.list, WM_SETFONT, c.font.value(), 0);
+    if (c.edit) {
+        SendMessage(c.edit, WM_SETFONT, c.font.value(), 0);
+    }
+    layout(hwnd, c);
+}
+
+void combo_enabled(HWND, ComboData& c, bool enable) {
+    if (c.edit) {
+        EnableWindow(c.edit, enable);
+    }
+}
+
+constexpr ControlClass<ComboData> kComboBox{.create = create_combo,
+                                            .font_changed = combo_font_changed,
+                                            .enabled = combo_enabled,
+                                            .paint = paint,
+                                            .message = combobox_message};
+
+LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control_proc(g_combos, kComboBox, hwnd, msg, wParam, lParam);
 }
 
 } // namespace

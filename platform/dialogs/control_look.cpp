@@ -4,17 +4,11 @@
 #include <map>
 
 #include "corvane/user/draw_util.h"
+#include "dialogs_state.h"
 #include "look_internal.h"
 #include "windows.h"
 
 namespace corvane::user {
-
-namespace {
-
-LookSelector g_selector = nullptr;
-DialogCreatedHook g_dialog_created = nullptr;
-
-} // namespace
 
 const ControlLook& flat_look() {
     static const FlatLook look;
@@ -22,8 +16,8 @@ const ControlLook& flat_look() {
 }
 
 const ControlLook& control_look(HWND hwnd) {
-    if (g_selector) {
-        if (const ControlLook* look = g_selector(hwnd)) {
+    if (const LookSelector selector = dialogs_state().look_selector) {
+        if (const ControlLook* look = selector(hwnd)) {
             return *look;
         }
     }
@@ -31,30 +25,23 @@ const ControlLook& control_look(HWND hwnd) {
 }
 
 void set_look_selector(LookSelector selector) {
-    g_selector = selector;
+    dialogs_state().look_selector = selector;
 }
 
 void set_dialog_created_hook(DialogCreatedHook hook) {
-    g_dialog_created = hook;
+    dialogs_state().dialog_created = hook;
 }
 
-void notify_dialog_created(HWND dialog) {
-    if (g_dialog_created) {
-        g_dialog_created(dialog);
+void notify_dialog_created(HWND dialog, bool wants_3d) {
+    if (const DialogCreatedHook hook = dialogs_state().dialog_created) {
+        hook(dialog, wants_3d);
     }
 }
 
 namespace {
 
-struct CachedBrush {
-    COLORREF color;
-    HBRUSH brush;
-};
-
-// One brush per system colour, made again when the colour changes.
 std::map<int, CachedBrush>& brush_cache() {
-    static std::map<int, CachedBrush> cache;
-    return cache;
+    return dialogs_state().brushes;
 }
 
 } // namespace
@@ -90,10 +77,6 @@ HBRUSH sys_color_brush(int index) {
 }
 
 // After a platform reset the handles are gone with everything else.
-void reset_look_brushes() {
-    brush_cache().clear();
-}
-
 RECT FlatLook::push_button(HDC dc, const RECT& r, const ButtonFace& face) const {
     const COLORREF frame = sys_color(COLOR_WINDOWFRAME);
     const COLORREF light = sys_color(COLOR_BTNHIGHLIGHT);
@@ -153,9 +136,12 @@ const std::initializer_list<const char*> kCircleInnerRing = {
     "............", "....XXXX....", "..XX....XX..", "..X......X..", ".X........X.", ".X........X.",
     ".X........X.", ".X........X.", "..X......X..", "..XX....XX..", "....XXXX....", "............",
 };
-const std::initializer_list<const char*> kRadioDot = {".XX.", "XXXX", "XXXX", ".XX."};
-
 } // namespace
+
+const std::initializer_list<const char*> kCheckMark = {
+    "......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X....",
+};
+const std::initializer_list<const char*> kRadioDot = {".XX.", "XXXX", "XXXX", ".XX."};
 
 void FlatLook::radio_button(HDC dc, int x, int y, bool checked, bool pressed, bool enabled) const {
     const COLORREF frame = enabled ? sys_color(COLOR_WINDOWFRAME) : sys_color(COLOR_GRAYTEXT);

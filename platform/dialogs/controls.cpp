@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "button.h"
-#include "clipboard.h"
 #include "combobox.h"
 #include "control_common.h"
 #include "control_data.h"
@@ -16,16 +15,20 @@
 #include "corvane/user/state.h"
 #include "corvane/user/trace.h"
 #include "corvane/user/tree.h"
+#include "dialogs_state.h"
 #include "edit.h"
-#include "filedlg.h"
 #include "listbox.h"
-#include "look_internal.h"
 #include "menu_internal.h"
 #include "scrollbar_internal.h"
 #include "static.h"
 #include "windows.h"
 
 namespace corvane::user {
+
+DialogsState& dialogs_state() {
+    static DialogsState s;
+    return s;
+}
 
 namespace {
 
@@ -48,12 +51,9 @@ void register_dialog_classes() {
 
 void reset_dialogs() {
     clear_control_tables();
-    reset_look_brushes();
-    reset_clipboard();
     reset_menus();
     reset_accelerators();
-    reset_scroll_bars();
-    reset_file_dialogs();
+    dialogs_state() = DialogsState{};
 }
 
 void button_fields(HWND hwnd, TreeFields& out) {

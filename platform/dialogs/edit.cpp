@@ -2,7 +2,7 @@
 //
 // Sections:
 //   1. State and geometry (lines, caret position, hit testing, scrolling)
-//   2. Painting and the non-client border
+//   2. Painting
 //   3. Changes: typing, deleting, the clipboard, with EN_UPDATE and EN_CHANGE
 //   4. The window procedure
 //
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "clipboard.h"
+#include "control_base.h"
 #include "control_common.h"
-#include "control_data.h"
 #include "corvane/dialogs/control_look.h"
 #include "edit.h"
 #include "edit_buffer.h"
@@ -52,32 +52,6 @@ LONG style_of(HWND hwnd) {
 
 bool multiline(HWND hwnd) {
     return style_of(hwnd) & ES_MULTILINE;
-}
-
-// A DC with the control's font selected, for measuring.
-class FontDC {
-public:
-    FontDC(HWND hwnd, const EditData& e) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
-        old_ = SelectObject(dc_, e.font ? HGDIOBJ(e.font) : GetStockObject(SYSTEM_FONT));
-    }
-    ~FontDC() {
-        SelectObject(dc_, old_);
-        ReleaseDC(hwnd_, dc_);
-    }
-    FontDC(const FontDC&) = delete;
-    FontDC& operator=(const FontDC&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HWND hwnd_;
-    HDC dc_;
-    HGDIOBJ old_;
-};
-
-int line_height(HDC dc) {
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    return tm.tmHeight > 0 ? tm.tmHeight : 1;
 }
 
 // What is shown: the text, or as many password characters.
@@ -197,14 +171,14 @@ void place_caret(HWND hwnd, HDC dc, const EditData& e) {
 
 // The caret moved or the selection changed: scroll, repaint, move the caret.
 void caret_moved(HWND hwnd, EditData& e) {
-    FontDC fdc(hwnd, e);
+    const WindowDC fdc(hwnd, font_or_system(e.font));
     scroll_to_caret(hwnd, fdc.dc(), e);
     InvalidateRect(hwnd, nullptr, FALSE);
     place_caret(hwnd, fdc.dc(), e);
 }
 
 // ---------------------------------------------------------------------------
-// 2. Painting and the non-client border
+// 2. Painting
 // ---------------------------------------------------------------------------
 
 void paint_run(HDC dc, int x, int y, int h, const std::string& s, bool selected) {
@@ -228,7 +202,7 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
     GetClientRect(hwnd, &client);
     HBRUSH ground = control_ctlcolor(hwnd, dc, CTLCOLOR_EDIT);
     FillRect(dc, &client, ground);
-    HGDIOBJ old_font = SelectObject(dc, e.font ? HGDIOBJ(e.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(e.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_color = 0;
     const bool enabled = IsWindowEnabled(hwnd);
@@ -265,27 +239,6 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
         SetTextColor(dc, old_color);
     }
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
-}
-
-// With a wider look border than the one WS_BORDER reserves, the rest comes off the client.
-int extra_border(HWND hwnd) {
-    if (!(style_of(hwnd) & WS_BORDER)) {
-        return 0;
-    }
-    return std::max(0, control_look(hwnd).field_border() - 1);
-}
-
-void paint_border(HWND hwnd) {
-    if (!(style_of(hwnd) & WS_BORDER)) {
-        return;
-    }
-    RECT wr;
-    GetWindowRect(hwnd, &wr);
-    HDC dc = GetWindowDC(hwnd);
-    const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
-    control_look(hwnd).field_frame(dc, r);
-    ReleaseDC(hwnd, dc);
 }
 
 // ---------------------------------------------------------------------------
@@ -296,7 +249,7 @@ void paint_border(HWND hwnd) {
 void text_changed(HWND hwnd) {
     EditData* e = g_edits.get(hwnd);
     {
-        FontDC fdc(hwnd, *e);
+        const WindowDC fdc(hwnd, font_or_system(e->font));
         scroll_to_caret(hwnd, fdc.dc(), *e);
     }
     notify_parent(hwnd, EN_UPDATE);
@@ -306,7 +259,7 @@ void text_changed(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
     if ((e = g_edits.get(hwnd)) != nullptr) {
-        FontDC fdc(hwnd, *e);
+        const WindowDC fdc(hwnd, font_or_system(e->font));
         place_caret(hwnd, fdc.dc(), *e);
     }
     notify_parent(hwnd, EN_CHANGE);
@@ -317,7 +270,7 @@ bool fits(HWND hwnd, EditData& e) {
     if (multiline(hwnd) || (style_of(hwnd) & ES_AUTOHSCROLL)) {
         return true;
     }
-    FontDC fdc(hwnd, e);
+    const WindowDC fdc(hwnd, font_or_system(e.font));
     const RECT fr = format_rect(hwnd, fdc.dc());
     return width_of(fdc.dc(), shown(e, 0, e.buf.size())) <= fr.right - fr.left - 1;
 }
@@ -400,7 +353,7 @@ void erase(HWND hwnd, EditData& e, bool forward) {
 }
 
 void move_vertical(HWND hwnd, EditData& e, int lines, Extend extend) {
-    FontDC fdc(hwnd, e);
+    const WindowDC fdc(hwnd, font_or_system(e.font));
     const auto starts = line_starts(e);
     const int x = x_of(fdc.dc(), e, e.buf.caret());
     const int line = std::clamp<int>(static_cast<int>(line_of(e, e.buf.caret())) + lines, 0,
@@ -432,7 +385,7 @@ void key_down(HWND hwnd, EditData& e, WPARAM vk) {
         if (!ml) {
             return;
         } else {
-            FontDC fdc(hwnd, e);
+            const WindowDC fdc(hwnd, font_or_system(e.font));
             const int rows = visible_lines(hwnd, fdc.dc());
             move_vertical(hwnd, e, vk == VK_PRIOR ? -rows : rows, ext);
         }
@@ -516,210 +469,53 @@ void set_text(EditData& e, LPCSTR text) {
     e.top_line = 0;
 }
 
-LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    EditData* e = g_edits.get(hwnd);
-    if (!e && msg != WM_NCCREATE) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+// The EM_ messages and WM_UNDO.
+LRESULT edit_command(HWND hwnd, EditData& e, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: {
-        EditData& data = g_edits.create(hwnd);
-        data.buf = EditBuffer(multiline(hwnd));
-        if (style_of(hwnd) & ES_PASSWORD) {
-            data.password = '*';
-        }
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        set_text(data, cs->lpszName);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    case WM_NCDESTROY:
-        g_edits.erase(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCCALCSIZE: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        if (const int extra = extra_border(hwnd)) {
-            auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-            InflateRect(&p->rgrc[0], -extra, -extra);
-        }
-        return r;
-    }
-    case WM_NCPAINT: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        paint_border(hwnd);
-        return r;
-    }
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        const auto* m = reinterpret_cast<const MSG*>(lParam);
-        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN &&
-            (style_of(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN)) {
-            code |= DLGC_WANTMESSAGE;
-        }
-        return code;
-    }
-    case WM_SETFONT:
-        e->font = HFONT(wParam);
-        if (e->focused) {
-            FontDC fdc(hwnd, *e);
-            DestroyCaret();
-            CreateCaret(hwnd, HBITMAP(), 1, line_height(fdc.dc()));
-            place_caret(hwnd, fdc.dc(), *e);
-            ShowCaret(hwnd);
-        }
-        if (LOWORD(lParam)) {
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return e->font.value();
-    case WM_SETTEXT:
-        set_text(*e, reinterpret_cast<LPCSTR>(lParam));
-        DefWindowProc(hwnd, msg, wParam, lParam);
-        text_changed(hwnd);
-        return TRUE;
-    case WM_GETTEXT: {
-        auto* out = reinterpret_cast<char*>(lParam);
-        if (!out || wParam == 0) {
-            return 0;
-        }
-        const std::size_t n = std::min<std::size_t>(wParam - 1, e->buf.size());
-        e->buf.text().copy(out, n);
-        out[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(e->buf.size());
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(hwnd, dc, *e);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_SETFOCUS: {
-        e->focused = true;
-        FontDC fdc(hwnd, *e);
-        CreateCaret(hwnd, HBITMAP(), 1, line_height(fdc.dc()));
-        place_caret(hwnd, fdc.dc(), *e);
-        ShowCaret(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        notify_parent(hwnd, EN_SETFOCUS);
-        return 0;
-    }
-    case WM_KILLFOCUS:
-        e->focused = false;
-        if (e->mouse_down) {
-            e->mouse_down = false;
-            ReleaseCapture();
-        }
-        DestroyCaret();
-        InvalidateRect(hwnd, nullptr, FALSE);
-        notify_parent(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != hwnd) {
-            SetFocus(hwnd);
-            if (!(e = g_edits.get(hwnd))) {
-                return 0;
-            }
-        }
-        SetCapture(hwnd);
-        e->mouse_down = true;
-        FontDC fdc(hwnd, *e);
-        const std::size_t pos = hit(hwnd, fdc.dc(), *e, point_of(lParam));
-        e->buf.set_caret(pos, (wParam & MK_SHIFT) ? Extend::Yes : Extend::No);
-        caret_moved(hwnd, *e);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (e->mouse_down) {
-            FontDC fdc(hwnd, *e);
-            const std::size_t pos = hit(hwnd, fdc.dc(), *e, point_of(lParam));
-            if (pos != e->buf.caret()) {
-                e->buf.set_caret(pos, Extend::Yes);
-                caret_moved(hwnd, *e);
-            }
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (e->mouse_down) {
-            e->mouse_down = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_LBUTTONDBLCLK: {
-        FontDC fdc(hwnd, *e);
-        e->buf.select_word_at(hit(hwnd, fdc.dc(), *e, point_of(lParam)));
-        caret_moved(hwnd, *e);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        key_down(hwnd, *e, wParam);
-        return 0;
-    case WM_CHAR:
-        char_typed(hwnd, *e, static_cast<unsigned char>(wParam));
-        return 0;
-    case WM_CUT:
-        cut(hwnd, *e);
-        return 0;
-    case WM_COPY:
-        copy(hwnd, *e);
-        return 0;
-    case WM_PASTE:
-        paste(hwnd, *e);
-        return 0;
-    case WM_CLEAR:
-        clear(hwnd, *e);
-        return 0;
     case WM_UNDO:
     case EM_UNDO:
-        if (e->buf.undo()) {
+        if (e.buf.undo()) {
             text_changed(hwnd);
             return TRUE;
         }
         return FALSE;
     case EM_CANUNDO:
-        return e->buf.can_undo();
+        return e.buf.can_undo();
     case EM_EMPTYUNDOBUFFER:
-        e->buf.empty_undo();
+        e.buf.empty_undo();
         return 0;
     case EM_GETSEL:
-        return MAKELRESULT(static_cast<WORD>(e->buf.sel_start()),
-                           static_cast<WORD>(e->buf.sel_end()));
+        return MAKELRESULT(static_cast<WORD>(e.buf.sel_start()),
+                           static_cast<WORD>(e.buf.sel_end()));
     case EM_SETSEL: {
         const WORD start = LOWORD(lParam), end = HIWORD(lParam);
         if (start == 0xFFFF) {
-            e->buf.set_caret(e->buf.caret(), Extend::No);
+            e.buf.set_caret(e.buf.caret(), Extend::No);
         } else {
-            e->buf.set_selection(start, end == 0xFFFF ? e->buf.size() : end);
+            e.buf.set_selection(start, end == 0xFFFF ? e.buf.size() : end);
         }
-        caret_moved(hwnd, *e);
+        caret_moved(hwnd, e);
         return 0;
     }
     case EM_REPLACESEL: {
         const auto* text = reinterpret_cast<LPCSTR>(lParam);
-        replace_selection(hwnd, *e, text ? text : "");
+        replace_selection(hwnd, e, text ? text : "");
         return 0;
     }
     case EM_LIMITTEXT:
-        e->buf.set_limit(wParam);
+        e.buf.set_limit(wParam);
         return 0;
     case EM_GETMODIFY:
-        return e->buf.modified();
+        return e.buf.modified();
     case EM_SETMODIFY:
-        e->buf.set_modified(wParam != 0);
+        e.buf.set_modified(wParam != 0);
         return 0;
     case EM_SETPASSWORDCHAR:
-        e->password = static_cast<char>(wParam);
+        e.password = static_cast<char>(wParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case EM_GETPASSWORDCHAR:
-        return static_cast<unsigned char>(e->password);
+        return static_cast<unsigned char>(e.password);
     case EM_SETREADONLY: {
         const LONG style = style_of(hwnd);
         SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
@@ -729,58 +525,195 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!lParam) {
             return 0;
         }
-        FontDC fdc(hwnd, *e);
+        const WindowDC fdc(hwnd, font_or_system(e.font));
         *reinterpret_cast<RECT*>(lParam) = format_rect(hwnd, fdc.dc());
         return 0;
     }
     case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(line_starts(*e).size());
+        return static_cast<LRESULT>(line_starts(e).size());
     case EM_GETFIRSTVISIBLELINE:
-        return e->top_line;
+        return e.top_line;
     case EM_LINEFROMCHAR: {
-        const std::size_t pos = wParam == 0xFFFF ? e->buf.caret() : wParam;
-        return static_cast<LRESULT>(line_of(*e, std::min(pos, e->buf.size())));
+        const std::size_t pos = wParam == 0xFFFF ? e.buf.caret() : wParam;
+        return static_cast<LRESULT>(line_of(e, std::min(pos, e.buf.size())));
     }
     case EM_LINEINDEX: {
-        const auto starts = line_starts(*e);
-        const std::size_t line = wParam == 0xFFFF ? line_of(*e, e->buf.caret()) : wParam;
+        const auto starts = line_starts(e);
+        const std::size_t line = wParam == 0xFFFF ? line_of(e, e.buf.caret()) : wParam;
         return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
     }
     case EM_LINELENGTH: {
         const std::size_t pos =
-            wParam == 0xFFFF ? e->buf.caret() : std::min<std::size_t>(wParam, e->buf.size());
-        const std::size_t a = e->buf.line_start(pos);
-        return static_cast<LRESULT>(e->buf.line_end(a) - a);
+            wParam == 0xFFFF ? e.buf.caret() : std::min<std::size_t>(wParam, e.buf.size());
+        const std::size_t a = e.buf.line_start(pos);
+        return static_cast<LRESULT>(e.buf.line_end(a) - a);
     }
     case EM_GETLINE: {
         auto* out = reinterpret_cast<char*>(lParam);
-        const auto starts = line_starts(*e);
+        const auto starts = line_starts(e);
         if (!out || wParam >= starts.size()) {
             return 0;
         }
         const WORD room = static_cast<WORD>(static_cast<unsigned char>(out[0]) |
                                             (static_cast<unsigned char>(out[1]) << 8));
         const std::size_t a = starts[wParam];
-        const std::size_t n = std::min<std::size_t>(room, e->buf.line_end(a) - a);
-        e->buf.text().copy(out, n, a);
+        const std::size_t n = std::min<std::size_t>(room, e.buf.line_end(a) - a);
+        e.buf.text().copy(out, n, a);
         return static_cast<LRESULT>(n);
     }
     case EM_LINESCROLL: {
         // Lines in the low word, characters (of average width) in the high word.
-        FontDC fdc(hwnd, *e);
+        const WindowDC fdc(hwnd, font_or_system(e.font));
         TEXTMETRIC tm{};
         GetTextMetrics(fdc.dc(), &tm);
-        e->top_line = std::max(0, e->top_line + static_cast<SHORT>(LOWORD(lParam)));
-        e->scroll_x =
-            std::max(0, e->scroll_x + static_cast<SHORT>(HIWORD(lParam)) * tm.tmAveCharWidth);
+        e.top_line = std::max(0, e.top_line + static_cast<SHORT>(LOWORD(lParam)));
+        e.scroll_x =
+            std::max(0, e.scroll_x + static_cast<SHORT>(HIWORD(lParam)) * tm.tmAveCharWidth);
         InvalidateRect(hwnd, nullptr, FALSE);
-        place_caret(hwnd, fdc.dc(), *e);
+        place_caret(hwnd, fdc.dc(), e);
         return TRUE;
     }
     default:
         break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT edit_message(HWND hwnd, EditData& e, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        const auto* m = reinterpret_cast<const MSG*>(lParam);
+        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN &&
+            (style_of(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN)) {
+            code |= DLGC_WANTMESSAGE;
+        }
+        return code;
+    }
+    case WM_SETTEXT:
+        set_text(e, reinterpret_cast<LPCSTR>(lParam));
+        DefWindowProc(hwnd, msg, wParam, lParam);
+        text_changed(hwnd);
+        return TRUE;
+    case WM_GETTEXT: {
+        auto* out = reinterpret_cast<char*>(lParam);
+        if (!out || wParam == 0) {
+            return 0;
+        }
+        const std::size_t n = std::min<std::size_t>(wParam - 1, e.buf.size());
+        e.buf.text().copy(out, n);
+        out[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(e.buf.size());
+    case WM_SETFOCUS: {
+        e.focused = true;
+        const WindowDC fdc(hwnd, font_or_system(e.font));
+        CreateCaret(hwnd, HBITMAP(), 1, line_height(fdc.dc()));
+        place_caret(hwnd, fdc.dc(), e);
+        ShowCaret(hwnd);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        notify_parent(hwnd, EN_SETFOCUS);
+        return 0;
+    }
+    case WM_KILLFOCUS:
+        e.focused = false;
+        if (e.mouse_down) {
+            e.mouse_down = false;
+            ReleaseCapture();
+        }
+        DestroyCaret();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        notify_parent(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        if (GetFocus() != hwnd) {
+            SetFocus(hwnd);
+            if (g_edits.get(hwnd) != &e) {
+                return 0;
+            }
+        }
+        SetCapture(hwnd);
+        e.mouse_down = true;
+        const WindowDC fdc(hwnd, font_or_system(e.font));
+        const std::size_t pos = hit(hwnd, fdc.dc(), e, point_of(lParam));
+        e.buf.set_caret(pos, (wParam & MK_SHIFT) ? Extend::Yes : Extend::No);
+        caret_moved(hwnd, e);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (e.mouse_down) {
+            const WindowDC fdc(hwnd, font_or_system(e.font));
+            const std::size_t pos = hit(hwnd, fdc.dc(), e, point_of(lParam));
+            if (pos != e.buf.caret()) {
+                e.buf.set_caret(pos, Extend::Yes);
+                caret_moved(hwnd, e);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (e.mouse_down) {
+            e.mouse_down = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        const WindowDC fdc(hwnd, font_or_system(e.font));
+        e.buf.select_word_at(hit(hwnd, fdc.dc(), e, point_of(lParam)));
+        caret_moved(hwnd, e);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        key_down(hwnd, e, wParam);
+        return 0;
+    case WM_CHAR:
+        char_typed(hwnd, e, static_cast<unsigned char>(wParam));
+        return 0;
+    case WM_CUT:
+        cut(hwnd, e);
+        return 0;
+    case WM_COPY:
+        copy(hwnd, e);
+        return 0;
+    case WM_PASTE:
+        paste(hwnd, e);
+        return 0;
+    case WM_CLEAR:
+        clear(hwnd, e);
+        return 0;
+    default:
+        break;
+    }
+    return edit_command(hwnd, e, msg, wParam, lParam);
+}
+
+void create_edit(HWND hwnd, EditData& e, const CREATESTRUCT& cs) {
+    e.buf = EditBuffer(multiline(hwnd));
+    if (style_of(hwnd) & ES_PASSWORD) {
+        e.password = '*';
+    }
+    set_text(e, cs.lpszName);
+}
+
+void edit_font_changed(HWND hwnd, EditData& e) {
+    if (e.focused) {
+        const WindowDC fdc(hwnd, font_or_system(e.font));
+        DestroyCaret();
+        CreateCaret(hwnd, HBITMAP(), 1, line_height(fdc.dc()));
+        place_caret(hwnd, fdc.dc(), e);
+        ShowCaret(hwnd);
+    }
+}
+
+constexpr ControlClass<EditData> kEdit{.create = create_edit,
+                                       .font_changed = edit_font_changed,
+                                       .paint = paint,
+                                       .message = edit_message,
+                                       .field_border = true};
+
+LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control_proc(g_edits, kEdit, hwnd, msg, wParam, lParam);
 }
 
 } // namespace

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "corvane/user/window_text.h"
+#include "dialogs_state.h"
 #include "dirlist.h"
 #include "dlgtemplate.h"
-#include "filedlg.h"
 #include "windows.h"
 
 namespace corvane::user {
@@ -30,9 +30,6 @@ constexpr int kFolderList = 1121;
 constexpr int kTypeCombo = 1136;
 constexpr int kFolderText = 1088;
 constexpr int kReadOnly = 1040;
-
-DWORD g_error = 0;
-std::string g_last_folder; // where the next dialog opens when it is given no folder
 
 struct Filter {
     std::string description;
@@ -137,7 +134,7 @@ bool give_back(FileDialog& d, const std::string& path, HWND dlg) {
     const std::size_t slash = path.find_last_of('/');
     const std::string name = path.substr(slash + 1);
     if (!o.lpstrFile || path.size() + 1 > o.nMaxFile) {
-        g_error = FNERR_BUFFERTOOSMALL;
+        dialogs_state().file_dialog_error = FNERR_BUFFERTOOSMALL;
         if (o.lpstrFile && o.nMaxFile >= 2) {
             // The classic answer: the size needed in the buffer's first word.
             const WORD need = static_cast<WORD>(std::min<std::size_t>(path.size() + 1, 0xFFFF));
@@ -164,7 +161,7 @@ bool give_back(FileDialog& d, const std::string& path, HWND dlg) {
     } else {
         o.Flags &= ~static_cast<DWORD>(OFN_READONLY);
     }
-    g_last_folder = d.folder;
+    dialogs_state().last_folder = d.folder;
     return true;
 }
 
@@ -256,8 +253,8 @@ void init(HWND dlg, FileDialog& d) {
     std::string folder;
     if (o.lpstrInitialDir && *o.lpstrInitialDir && is_folder(o.lpstrInitialDir)) {
         folder = o.lpstrInitialDir;
-    } else if (!g_last_folder.empty() && is_folder(g_last_folder)) {
-        folder = g_last_folder;
+    } else if (!dialogs_state().last_folder.empty() && is_folder(dialogs_state().last_folder)) {
+        folder = dialogs_state().last_folder;
     } else {
         std::error_code ec;
         folder = fs::current_path(ec).string();
@@ -398,13 +395,13 @@ std::vector<std::uint8_t> file_template(bool save, bool hide_read_only) {
 }
 
 BOOL run(OPENFILENAME* ofn, bool save) {
-    g_error = 0;
+    dialogs_state().file_dialog_error = 0;
     if (!ofn) {
-        g_error = CDERR_INITIALIZATION;
+        dialogs_state().file_dialog_error = CDERR_INITIALIZATION;
         return FALSE;
     }
     if (ofn->lStructSize != sizeof(OPENFILENAME)) {
-        g_error = CDERR_STRUCTSIZE;
+        dialogs_state().file_dialog_error = CDERR_STRUCTSIZE;
         return FALSE;
     }
     FileDialog d;
@@ -415,7 +412,7 @@ BOOL run(OPENFILENAME* ofn, bool save) {
         file_template(save, save || (ofn->Flags & OFN_HIDEREADONLY));
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
     if (!block) {
-        g_error = CDERR_DIALOGFAILURE;
+        dialogs_state().file_dialog_error = CDERR_DIALOGFAILURE;
         return FALSE;
     }
     std::copy(bytes.begin(), bytes.end(), static_cast<std::uint8_t*>(GlobalLock(block)));
@@ -424,18 +421,13 @@ BOOL run(OPENFILENAME* ofn, bool save) {
                                          reinterpret_cast<LPARAM>(&d));
     GlobalFree(block);
     if (r < 0) {
-        g_error = CDERR_DIALOGFAILURE;
+        dialogs_state().file_dialog_error = CDERR_DIALOGFAILURE;
         return FALSE;
     }
     return d.ok ? TRUE : FALSE;
 }
 
 } // namespace
-
-void reset_file_dialogs() {
-    g_error = 0;
-    g_last_folder.clear();
-}
 
 } // namespace corvane::user
 
@@ -450,7 +442,7 @@ BOOL WINAPI GetSaveFileName(OPENFILENAME FAR* lpofn) {
 }
 
 DWORD WINAPI CommDlgExtendedError() {
-    return g_error;
+    return dialogs_state().file_dialog_error;
 }
 
 int WINAPI GetFileTitle(LPCSTR lpszFile, LPSTR lpszTitle, UINT cbBuf) {

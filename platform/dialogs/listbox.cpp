@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "control_base.h"
 #include "control_common.h"
-#include "control_data.h"
 #include "corvane/dialogs/control_look.h"
 #include "dirlist.h"
 #include "listbox.h"
@@ -66,6 +66,10 @@ int count(const ListData& l) {
     return static_cast<int>(l.items.size());
 }
 
+bool index_ok(const ListData& l, int i) {
+    return i >= 0 && i < count(l);
+}
+
 // Where a new string goes in a sorted list: after every item not greater than it.
 int sorted_position(const ListData& l, const char* text) {
     const auto it =
@@ -110,13 +114,7 @@ int find_string(const ListData& l, int start, const char* text, bool exact) {
 // ---------------------------------------------------------------------------
 
 int measure_item_height(HWND hwnd, HFONT font) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max<int>(1, tm.tmHeight);
+    return line_height(WindowDC(hwnd, font_or_system(font)).dc());
 }
 
 int page_size(HWND hwnd, const ListData& l) {
@@ -216,7 +214,7 @@ void paint(HWND hwnd, HDC dc, const ListData& l) {
     GetClientRect(hwnd, &client);
     HBRUSH ground = control_ctlcolor(hwnd, dc, CTLCOLOR_LISTBOX);
     FillRect(dc, &client, ground);
-    HGDIOBJ old_font = SelectObject(dc, l.font ? HGDIOBJ(l.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(l.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool enabled = IsWindowEnabled(hwnd);
     const COLORREF text = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
@@ -246,7 +244,6 @@ void paint(HWND hwnd, HDC dc, const ListData& l) {
     }
     SetTextColor(dc, text);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------
@@ -448,306 +445,82 @@ int dir(HWND hwnd, ListData& l, UINT attrs, const char* wildcard_path) {
 
 // With LBS_WANTKEYBOARDINPUT the owner sees each key first (WM_VKEYTOITEM or
 // WM_CHARTOITEM): -2 means it dealt with the key, 0 or more selects that item,
-// -1 leaves the key to the list. True when the list has nothing left to do;
-// `l` is null afterwards when the owner destroyed the list.
-bool owner_took_key(HWND hwnd, ListData*& l, UINT msg, WPARAM key) {
+// -1 leaves the key to the list. True when the list has nothing left to do,
+// as when the owner destroyed it.
+bool owner_took_key(HWND hwnd, ListData& l, UINT msg, WPARAM key) {
     if (!(style_of(hwnd) & LBS_WANTKEYBOARDINPUT)) {
         return false;
     }
     const LRESULT r = SendMessage(GetParent(hwnd), msg, key,
-                                  MAKELPARAM(hwnd.value(), static_cast<WORD>(l->caret)));
-    if (!(l = g_lists.get(hwnd)) || r == -2) {
+                                  MAKELPARAM(hwnd.value(), static_cast<WORD>(l.caret)));
+    if (g_lists.get(hwnd) != &l || r == -2) {
         return true;
     }
     if (r < 0) {
         return false;
     }
-    if (select(hwnd, *l, static_cast<int>(r))) {
+    if (select(hwnd, l, static_cast<int>(r))) {
         notify(hwnd, LBN_SELCHANGE);
     }
     return true;
 }
 
-} // namespace
-
-LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ListData* l = g_lists.get(hwnd);
-    if (!l && msg != WM_NCCREATE) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    const auto index_ok = [&](int i) { return i >= 0 && i < count(*l); };
+// The LB_ messages of the selection, the caret and the scroll position.
+LRESULT listbox_selection_message(HWND hwnd, ListData& l, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: {
-        ListData& data = g_lists.create(hwnd);
-        data.item_height = measure_item_height(hwnd, HFONT());
-        data.redraw = !(style_of(hwnd) & LBS_NOREDRAW);
-        data.wants_bar = style_of(hwnd) & WS_VSCROLL;
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    case WM_CREATE:
-        fit_integral_height(hwnd, *l);
-        update_scroll_bar(hwnd, *l);
-        return 0;
-    case WM_NCDESTROY:
-        g_lists.erase(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCCALCSIZE: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        if ((style_of(hwnd) & WS_BORDER) && control_look(hwnd).field_border() > 1) {
-            const int extra = control_look(hwnd).field_border() - 1;
-            auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-            InflateRect(&p->rgrc[0], -extra, -extra);
-        }
-        return r;
-    }
-    case WM_NCPAINT: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        if (style_of(hwnd) & WS_BORDER) {
-            RECT wr;
-            GetWindowRect(hwnd, &wr);
-            HDC dc = GetWindowDC(hwnd);
-            control_look(hwnd).field_frame(dc, RECT{0, 0, wr.right - wr.left, wr.bottom - wr.top});
-            ReleaseDC(hwnd, dc);
-        }
-        return r;
-    }
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-        l->font = HFONT(wParam);
-        l->item_height = measure_item_height(hwnd, l->font);
-        fit_integral_height(hwnd, *l);
-        set_top(hwnd, *l, l->top);
-        if (LOWORD(lParam)) {
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return l->font.value();
-    case WM_SIZE:
-        set_top(hwnd, *l, l->top);
-        return 0;
-    case WM_SETREDRAW:
-        l->redraw = wParam != 0;
-        if (l->redraw) {
-            changed(hwnd, *l);
-        }
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(hwnd, dc, *l);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_SETFOCUS:
-        l->focused = true;
-        if (l->caret < 0) {
-            l->caret = l->cur;
-        }
-        invalidate_item(hwnd, *l, std::max(0, l->caret));
-        notify(hwnd, LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        l->focused = false;
-        invalidate_item(hwnd, *l, std::max(0, l->caret));
-        if (l->mouse_down) {
-            l->mouse_down = false;
-            ReleaseCapture();
-        }
-        notify(hwnd, LBN_KILLFOCUS);
-        return 0;
-    case WM_KEYDOWN:
-        if (owner_took_key(hwnd, l, WM_VKEYTOITEM, wParam)) {
-            return 0;
-        }
-        key_down(hwnd, *l, wParam);
-        return 0;
-    case WM_CHAR:
-        if (owner_took_key(hwnd, l, WM_CHARTOITEM, wParam)) {
-            return 0;
-        }
-        if (static_cast<unsigned char>(wParam) > ' ') {
-            char_typed(hwnd, *l, static_cast<char>(wParam));
-        }
-        return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != hwnd) {
-            SetFocus(hwnd);
-            if (!(l = g_lists.get(hwnd))) {
-                return 0;
-            }
-        }
-        const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-        const int i = index_at(hwnd, *l, pt);
-        if (i < 0) {
-            return 0;
-        }
-        if (multi(hwnd)) {
-            toggle(hwnd, *l, i);
-            select(hwnd, *l, i);
-            notify(hwnd, LBN_SELCHANGE);
-            return 0;
-        }
-        SetCapture(hwnd);
-        l->mouse_down = true;
-        if (select(hwnd, *l, i)) {
-            notify(hwnd, LBN_SELCHANGE);
-        }
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (l->mouse_down) {
-            const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-            const int i = drag_index(hwnd, *l, pt);
-            if (i >= 0 && select(hwnd, *l, i)) {
-                notify(hwnd, LBN_SELCHANGE);
-            }
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (l->mouse_down) {
-            l->mouse_down = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_LBUTTONDBLCLK: {
-        const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-        const int i = index_at(hwnd, *l, pt);
-        if (i >= 0) {
-            if (select(hwnd, *l, i)) {
-                notify(hwnd, LBN_SELCHANGE);
-                if (!(l = g_lists.get(hwnd))) {
-                    return 0;
-                }
-            }
-            notify(hwnd, LBN_DBLCLK);
-        }
-        return 0;
-    }
-    case WM_VSCROLL:
-        on_vscroll(hwnd, *l, wParam, static_cast<SHORT>(LOWORD(lParam)));
-        return 0;
-    case LB_ADDSTRING: {
-        const auto* text = reinterpret_cast<const char*>(lParam);
-        const int at = (style_of(hwnd) & LBS_SORT) ? sorted_position(*l, text ? text : "") : -1;
-        return insert(hwnd, *l, at, text);
-    }
-    case LB_INSERTSTRING:
-        return insert(hwnd, *l, static_cast<SHORT>(wParam), reinterpret_cast<const char*>(lParam));
-    case LB_DELETESTRING: {
-        const int i = static_cast<SHORT>(wParam);
-        if (!index_ok(i)) {
-            return LB_ERR;
-        }
-        l->items.erase(l->items.begin() + i);
-        for (int* p : {&l->cur, &l->caret}) {
-            if (*p == i) {
-                *p = -1;
-            } else if (*p > i) {
-                --*p;
-            }
-        }
-        changed(hwnd, *l);
-        return count(*l);
-    }
-    case LB_RESETCONTENT:
-        l->items.clear();
-        l->cur = l->caret = -1;
-        l->top = 0;
-        changed(hwnd, *l);
-        return 0;
-    case LB_GETCOUNT:
-        return count(*l);
     case LB_GETCURSEL:
-        return multi(hwnd) ? l->caret : l->cur;
+        return multi(hwnd) ? l.caret : l.cur;
     case LB_SETCURSEL: {
         const int i = static_cast<SHORT>(wParam);
         if (multi(hwnd)) {
             return LB_ERR;
         }
-        select(hwnd, *l, index_ok(i) ? i : -1);
-        return index_ok(i) ? i : LB_ERR;
+        select(hwnd, l, index_ok(l, i) ? i : -1);
+        return index_ok(l, i) ? i : LB_ERR;
     }
-    case LB_GETTEXT: {
-        const int i = static_cast<SHORT>(wParam);
-        if (!index_ok(i) || !lParam) {
-            return LB_ERR;
-        }
-        const std::string& t = l->items[i].text;
-        auto* out = reinterpret_cast<char*>(lParam);
-        t.copy(out, t.size());
-        out[t.size()] = '\0';
-        return static_cast<LRESULT>(t.size());
-    }
-    case LB_GETTEXTLEN: {
-        const int i = static_cast<SHORT>(wParam);
-        return index_ok(i) ? static_cast<LRESULT>(l->items[i].text.size()) : LB_ERR;
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return find_string(*l, static_cast<SHORT>(wParam), reinterpret_cast<const char*>(lParam),
-                           msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
-        const int i = find_string(*l, static_cast<SHORT>(wParam),
+        const int i = find_string(l, static_cast<SHORT>(wParam),
                                   reinterpret_cast<const char*>(lParam), false);
         if (i != LB_ERR && !multi(hwnd)) {
-            select(hwnd, *l, i);
+            select(hwnd, l, i);
         }
         return i;
     }
     case LB_GETTOPINDEX:
-        return l->top;
+        return l.top;
     case LB_SETTOPINDEX: {
         const int i = static_cast<SHORT>(wParam);
-        if (!index_ok(i)) {
+        if (!index_ok(l, i)) {
             return LB_ERR;
         }
-        set_top(hwnd, *l, i);
-        return LB_OKAY;
-    }
-    case LB_GETITEMDATA: {
-        const int i = static_cast<SHORT>(wParam);
-        return index_ok(i) ? static_cast<LRESULT>(l->items[i].data) : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-        const int i = static_cast<SHORT>(wParam);
-        if (!index_ok(i)) {
-            return LB_ERR;
-        }
-        l->items[i].data = static_cast<DWORD>(lParam);
+        set_top(hwnd, l, i);
         return LB_OKAY;
     }
     case LB_SETSEL: {
         const int i = static_cast<SHORT>(LOWORD(lParam));
-        if (!multi(hwnd) || (i != -1 && !index_ok(i))) {
+        if (!multi(hwnd) || (i != -1 && !index_ok(l, i))) {
             return LB_ERR;
         }
-        for (int k = 0; k < count(*l); ++k) {
+        for (int k = 0; k < count(l); ++k) {
             if (i == -1 || k == i) {
-                l->items[k].selected = wParam != 0;
-                invalidate_item(hwnd, *l, k);
+                l.items[k].selected = wParam != 0;
+                invalidate_item(hwnd, l, k);
             }
         }
         return LB_OKAY;
     }
     case LB_GETSEL: {
         const int i = static_cast<SHORT>(wParam);
-        if (!index_ok(i)) {
+        if (!index_ok(l, i)) {
             return LB_ERR;
         }
-        return multi(hwnd) ? l->items[i].selected : i == l->cur;
+        return multi(hwnd) ? l.items[i].selected : i == l.cur;
     }
     case LB_GETSELCOUNT:
         if (!multi(hwnd)) {
             return LB_ERR;
         }
-        return std::count_if(l->items.begin(), l->items.end(),
+        return std::count_if(l.items.begin(), l.items.end(),
                              [](const Item& it) { return it.selected; });
     case LB_GETSELITEMS: {
         if (!multi(hwnd)) {
@@ -758,49 +531,255 @@ LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return LB_ERR;
         }
         int n = 0;
-        for (int k = 0; k < count(*l) && n < wParam; ++k) {
-            if (l->items[k].selected) {
+        for (int k = 0; k < count(l) && n < wParam; ++k) {
+            if (l.items[k].selected) {
                 out[n++] = k;
             }
         }
         return n;
     }
     case LB_GETCARETINDEX:
-        return l->caret;
+        return l.caret;
     case LB_SETCARETINDEX: {
         const int i = static_cast<SHORT>(wParam);
-        if (!index_ok(i)) {
+        if (!index_ok(l, i)) {
             return LB_ERR;
         }
-        invalidate_item(hwnd, *l, l->caret);
-        l->caret = i;
-        invalidate_item(hwnd, *l, i);
-        ensure_visible(hwnd, *l, i);
+        invalidate_item(hwnd, l, l.caret);
+        l.caret = i;
+        invalidate_item(hwnd, l, i);
+        ensure_visible(hwnd, l, i);
         return LB_OKAY;
     }
-    case LB_GETITEMRECT: {
-        const int i = static_cast<SHORT>(wParam);
-        if (!index_ok(i) || !lParam) {
-            return LB_ERR;
-        }
-        *reinterpret_cast<RECT*>(lParam) = item_rect(hwnd, *l, i);
-        return LB_OKAY;
-    }
-    case LB_GETITEMHEIGHT:
-        return l->item_height;
-    case LB_SETITEMHEIGHT:
-        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) {
-            return LB_ERR;
-        }
-        l->item_height = LOWORD(lParam);
-        changed(hwnd, *l);
-        return LB_OKAY;
-    case LB_DIR:
-        return dir(hwnd, *l, wParam, reinterpret_cast<const char*>(lParam));
     default:
         break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// The LB_ messages of the items: adding, deleting, finding, their texts, data and rectangles.
+LRESULT listbox_items_message(HWND hwnd, ListData& l, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case LB_ADDSTRING: {
+        const auto* text = reinterpret_cast<const char*>(lParam);
+        const int at = (style_of(hwnd) & LBS_SORT) ? sorted_position(l, text ? text : "") : -1;
+        return insert(hwnd, l, at, text);
+    }
+    case LB_INSERTSTRING:
+        return insert(hwnd, l, static_cast<SHORT>(wParam), reinterpret_cast<const char*>(lParam));
+    case LB_DELETESTRING: {
+        const int i = static_cast<SHORT>(wParam);
+        if (!index_ok(l, i)) {
+            return LB_ERR;
+        }
+        l.items.erase(l.items.begin() + i);
+        for (int* p : {&l.cur, &l.caret}) {
+            if (*p == i) {
+                *p = -1;
+            } else if (*p > i) {
+                --*p;
+            }
+        }
+        changed(hwnd, l);
+        return count(l);
+    }
+    case LB_RESETCONTENT:
+        l.items.clear();
+        l.cur = l.caret = -1;
+        l.top = 0;
+        changed(hwnd, l);
+        return 0;
+    case LB_GETCOUNT:
+        return count(l);
+    case LB_GETTEXT: {
+        const int i = static_cast<SHORT>(wParam);
+        if (!index_ok(l, i) || !lParam) {
+            return LB_ERR;
+        }
+        const std::string& t = l.items[i].text;
+        auto* out = reinterpret_cast<char*>(lParam);
+        t.copy(out, t.size());
+        out[t.size()] = '\0';
+        return static_cast<LRESULT>(t.size());
+    }
+    case LB_GETTEXTLEN: {
+        const int i = static_cast<SHORT>(wParam);
+        return index_ok(l, i) ? static_cast<LRESULT>(l.items[i].text.size()) : LB_ERR;
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return find_string(l, static_cast<SHORT>(wParam), reinterpret_cast<const char*>(lParam),
+                           msg == LB_FINDSTRINGEXACT);
+    case LB_GETITEMDATA: {
+        const int i = static_cast<SHORT>(wParam);
+        return index_ok(l, i) ? static_cast<LRESULT>(l.items[i].data) : LB_ERR;
+    }
+    case LB_SETITEMDATA: {
+        const int i = static_cast<SHORT>(wParam);
+        if (!index_ok(l, i)) {
+            return LB_ERR;
+        }
+        l.items[i].data = static_cast<DWORD>(lParam);
+        return LB_OKAY;
+    }
+    case LB_GETITEMRECT: {
+        const int i = static_cast<SHORT>(wParam);
+        if (!index_ok(l, i) || !lParam) {
+            return LB_ERR;
+        }
+        *reinterpret_cast<RECT*>(lParam) = item_rect(hwnd, l, i);
+        return LB_OKAY;
+    }
+    case LB_GETITEMHEIGHT:
+        return l.item_height;
+    case LB_SETITEMHEIGHT:
+        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) {
+            return LB_ERR;
+        }
+        l.item_height = LOWORD(lParam);
+        changed(hwnd, l);
+        return LB_OKAY;
+    case LB_DIR:
+        return dir(hwnd, l, wParam, reinterpret_cast<const char*>(lParam));
+    default:
+        break;
+    }
+    return listbox_selection_message(hwnd, l, msg, wParam, lParam);
+}
+
+LRESULT listbox_message(HWND hwnd, ListData& l, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE:
+        fit_integral_height(hwnd, l);
+        update_scroll_bar(hwnd, l);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SIZE:
+        set_top(hwnd, l, l.top);
+        return 0;
+    case WM_SETREDRAW:
+        l.redraw = wParam != 0;
+        if (l.redraw) {
+            changed(hwnd, l);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        l.focused = true;
+        if (l.caret < 0) {
+            l.caret = l.cur;
+        }
+        invalidate_item(hwnd, l, std::max(0, l.caret));
+        notify(hwnd, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        l.focused = false;
+        invalidate_item(hwnd, l, std::max(0, l.caret));
+        if (l.mouse_down) {
+            l.mouse_down = false;
+            ReleaseCapture();
+        }
+        notify(hwnd, LBN_KILLFOCUS);
+        return 0;
+    case WM_KEYDOWN:
+        if (owner_took_key(hwnd, l, WM_VKEYTOITEM, wParam)) {
+            return 0;
+        }
+        key_down(hwnd, l, wParam);
+        return 0;
+    case WM_CHAR:
+        if (owner_took_key(hwnd, l, WM_CHARTOITEM, wParam)) {
+            return 0;
+        }
+        if (static_cast<unsigned char>(wParam) > ' ') {
+            char_typed(hwnd, l, static_cast<char>(wParam));
+        }
+        return 0;
+    case WM_LBUTTONDOWN: {
+        if (GetFocus() != hwnd) {
+            SetFocus(hwnd);
+            if (g_lists.get(hwnd) != &l) {
+                return 0;
+            }
+        }
+        const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        const int i = index_at(hwnd, l, pt);
+        if (i < 0) {
+            return 0;
+        }
+        if (multi(hwnd)) {
+            toggle(hwnd, l, i);
+            select(hwnd, l, i);
+            notify(hwnd, LBN_SELCHANGE);
+            return 0;
+        }
+        SetCapture(hwnd);
+        l.mouse_down = true;
+        if (select(hwnd, l, i)) {
+            notify(hwnd, LBN_SELCHANGE);
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (l.mouse_down) {
+            const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+            const int i = drag_index(hwnd, l, pt);
+            if (i >= 0 && select(hwnd, l, i)) {
+                notify(hwnd, LBN_SELCHANGE);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (l.mouse_down) {
+            l.mouse_down = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        const int i = index_at(hwnd, l, pt);
+        if (i >= 0) {
+            if (select(hwnd, l, i)) {
+                notify(hwnd, LBN_SELCHANGE);
+                if (g_lists.get(hwnd) != &l) {
+                    return 0;
+                }
+            }
+            notify(hwnd, LBN_DBLCLK);
+        }
+        return 0;
+    }
+    case WM_VSCROLL:
+        on_vscroll(hwnd, l, wParam, static_cast<SHORT>(LOWORD(lParam)));
+        return 0;
+    default:
+        break;
+    }
+    return listbox_items_message(hwnd, l, msg, wParam, lParam);
+}
+
+void create_list(HWND hwnd, ListData& l, const CREATESTRUCT&) {
+    l.item_height = measure_item_height(hwnd, HFONT());
+    l.redraw = !(style_of(hwnd) & LBS_NOREDRAW);
+    l.wants_bar = style_of(hwnd) & WS_VSCROLL;
+}
+
+void list_font_changed(HWND hwnd, ListData& l) {
+    l.item_height = measure_item_height(hwnd, l.font);
+    fit_integral_height(hwnd, l);
+    set_top(hwnd, l, l.top);
+}
+
+constexpr ControlClass<ListData> kListBox{.create = create_list,
+                                          .font_changed = list_font_changed,
+                                          .paint = paint,
+                                          .message = listbox_message,
+                                          .field_border = true};
+
+} // namespace
+
+LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control_proc(g_lists, kListBox, hwnd, msg, wParam, lParam);
 }
 
 void listbox_attach_combo(HWND list, HWND combo) {

@@ -21,13 +21,16 @@
 #include <string>
 #include <vector>
 
+#include "corvane/dialogs/control_look.h"
 #include "corvane/dialogs/menu_path.h"
 #include "corvane/kernel/handles.h"
+#include "corvane/user/draw_scope.h"
 #include "corvane/user/draw_util.h"
 #include "corvane/user/input.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
 #include "corvane/user/text_layout.h"
+#include "dialogs_state.h"
 #include "menu_internal.h"
 #include "menutemplate.h"
 #include "windows.h"
@@ -239,22 +242,10 @@ constexpr int kAccelGap = 16;   // between an item's text and its accelerator
 constexpr int kSeparatorHeight = 8;
 constexpr int kCheckSize = 7;
 
-// A DC with the menu font (the System font) selected.
-class MenuFontDC {
-public:
-    MenuFontDC() : dc_(GetDC(HWND())), old_(SelectObject(dc_, GetStockObject(SYSTEM_FONT))) {}
-    ~MenuFontDC() {
-        SelectObject(dc_, old_);
-        ReleaseDC(HWND(), dc_);
-    }
-    MenuFontDC(const MenuFontDC&) = delete;
-    MenuFontDC& operator=(const MenuFontDC&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+// Menus are measured on the screen's DC in the menu font (the System font).
+HGDIOBJ menu_font() {
+    return GetStockObject(SYSTEM_FONT);
+}
 
 int text_width(HDC dc, const std::string& s) {
     RECT r{0, 0, 0, 0};
@@ -262,23 +253,17 @@ int text_width(HDC dc, const std::string& s) {
     return r.right - r.left;
 }
 
-int font_height(HDC dc) {
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    return tm.tmHeight;
-}
-
 int bar_row_height() {
     return GetSystemMetrics(SM_CYMENU);
 }
 
 int popup_item_height(HDC dc) {
-    return std::max(font_height(dc) + 2, bar_row_height() - 2);
+    return std::max(line_height(dc) + 2, bar_row_height() - 2);
 }
 
 // Lays the bar out in rows of `width` pixels; answers its height (bottom line included).
 int layout_bar(Menu& m, int width) {
-    MenuFontDC fdc;
+    const WindowDC fdc(HWND(), menu_font());
     const int row_h = bar_row_height();
     int x = 0, row = 0;
     std::size_t row_start = 0;
@@ -313,7 +298,7 @@ int layout_bar(Menu& m, int width) {
 }
 
 void layout_popup(Menu& m) {
-    MenuFontDC fdc;
+    const WindowDC fdc(HWND(), menu_font());
     const int item_h = popup_item_height(fdc.dc());
     // Columns: MF_MENUBREAK and MF_MENUBARBREAK start a new one.
     std::vector<std::pair<std::size_t, std::size_t>> columns;
@@ -365,7 +350,7 @@ void paint_bar(const Menu& m, HDC dc, const RECT& bar) {
     const RECT ground{bar.left, bar.top, bar.right, bar.bottom - 1};
     fill_rect(dc, ground, GetSysColor(COLOR_MENU));
     hline(dc, bar.left, bar.right, bar.bottom - 1, GetSysColor(COLOR_WINDOWFRAME));
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, menu_font());
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         const MenuItem& item = m.items[i];
@@ -379,22 +364,19 @@ void paint_bar(const Menu& m, HDC dc, const RECT& bar) {
         draw_label(dc, label_of(item.text), r, DT_CENTER);
     }
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 void paint_check(HDC dc, const RECT& r, COLORREF color) {
     const int x = r.left + (kPopupLeft - kCheckSize) / 2;
     const int y = r.top + (r.bottom - r.top - kCheckSize) / 2;
-    draw_pattern(dc, x, y,
-                 {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."},
-                 {{'X', color}});
+    draw_pattern(dc, x, y, kCheckMark, {{'X', color}});
 }
 
 void paint_popup(const Menu& m, HDC dc) {
     const RECT all{0, 0, m.size.cx, m.size.cy};
     fill_rect(dc, all, GetSysColor(COLOR_MENU));
     frame_rect(dc, all, GetSysColor(COLOR_WINDOWFRAME));
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, menu_font());
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         const MenuItem& item = m.items[i];
@@ -431,7 +413,6 @@ void paint_popup(const Menu& m, HDC dc) {
         }
     }
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------
@@ -478,9 +459,7 @@ void repaint_bar(HWND owner) {
     if (!m || IsRectEmpty(&fl.menu_bar)) {
         return;
     }
-    HDC dc = GetWindowDC(owner);
-    paint_bar(*m, dc, fl.menu_bar);
-    ReleaseDC(owner, dc);
+    paint_bar(*m, WindowDC(owner, HGDIOBJ(), WindowDC::Area::Whole).dc(), fl.menu_bar);
 }
 
 } // namespace
@@ -490,9 +469,6 @@ void repaint_bar(HWND owner) {
 // ---------------------------------------------------------------------------
 
 namespace {
-
-// What the script's `menu` command still has to choose once a popup opens.
-std::vector<std::string> g_script_path;
 
 // Screen rectangle of an item of the bar of `owner`.
 RECT bar_item_screen_rect(HWND owner, const MenuItem& item) {
@@ -1032,15 +1008,15 @@ private:
     // ---- the script ----
 
     void script_step(std::size_t level) {
-        if (g_script_path.empty()) {
+        if (dialogs_state().menu_path.empty()) {
             return;
         }
         const Menu* m = menu_at(level);
         if (!m) {
             return;
         }
-        const std::string want = g_script_path.front();
-        g_script_path.erase(g_script_path.begin());
+        const std::string want = dialogs_state().menu_path.front();
+        dialogs_state().menu_path.erase(dialogs_state().menu_path.begin());
         for (const MenuItem& item : m->items) {
             if (!(item.flags & MF_SEPARATOR) && plain(item.text) == want) {
                 RECT r = item.rect;
@@ -1052,7 +1028,7 @@ private:
             }
         }
         // The popup lost the item (its owner changed it as it opened): close it.
-        g_script_path.clear();
+        dialogs_state().menu_path.clear();
         raw_key(VK_ESCAPE, true);
         raw_key(VK_ESCAPE, false);
         raw_key(VK_ESCAPE, true);
@@ -1086,8 +1062,7 @@ void post_choice(HWND owner, UINT id, bool system) {
 // ---------------------------------------------------------------------------
 
 std::map<WORD, HMENU>& system_menus() {
-    static std::map<WORD, HMENU> menus;
-    return menus;
+    return dialogs_state().system_menus;
 }
 
 HMENU make_system_menu(HWND hwnd) {
@@ -1244,9 +1219,7 @@ void forget_system_menu(HWND hwnd) {
 
 // After a platform reset the handle table has forgotten every menu.
 void reset_menus() {
-    system_menus().clear();
     menus().clear();
-    g_script_path.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -1309,7 +1282,7 @@ bool choose_menu_path(HWND main, const std::string& path, std::string& error) {
             }
         }
     }
-    g_script_path.assign(parts.begin() + 1, parts.end());
+    dialogs_state().menu_path.assign(parts.begin() + 1, parts.end());
     click_at(bar_item_screen_rect(main, *first));
     return true;
 }

@@ -15,9 +15,10 @@
 #include <algorithm>
 #include <map>
 
+#include "control_base.h"
 #include "control_common.h"
-#include "control_data.h"
 #include "corvane/dialogs/control_look.h"
+#include "dialogs_state.h"
 #include "scrollbar_internal.h"
 #include "windows.h"
 
@@ -196,12 +197,11 @@ void repaint(const BarSite& site, Part pressed, const RECT* drag_thumb) {
     RECT wr;
     GetWindowRect(site.hwnd, &wr);
     POINT origin{0, 0};
-    HDC dc;
+    const WindowDC dc(site.hwnd, HGDIOBJ(),
+                      site.in_frame ? WindowDC::Area::Whole : WindowDC::Area::Client);
     if (site.in_frame) {
-        dc = GetWindowDC(site.hwnd);
         origin = POINT{wr.left, wr.top};
     } else {
-        dc = GetDC(site.hwnd);
         ClientToScreen(site.hwnd, &origin);
     }
     RECT bar = site.screen_rect;
@@ -212,8 +212,7 @@ void repaint(const BarSite& site, Part pressed, const RECT* drag_thumb) {
         thumb = *drag_thumb;
         OffsetRect(&thumb, -origin.x, -origin.y);
     }
-    paint_bar(site.hwnd, dc, g, *s, pressed, drag_thumb ? &thumb : nullptr);
-    ReleaseDC(site.hwnd, dc);
+    paint_bar(site.hwnd, dc.dc(), g, *s, pressed, drag_thumb ? &thumb : nullptr);
 }
 
 void send_scroll(const BarSite& site, WPARAM code, int pos) {
@@ -339,15 +338,9 @@ void track(const BarSite& site, POINT start) {
 // 4. Window scroll bars
 // ---------------------------------------------------------------------------
 
-struct WindowBars {
-    ScrollState horz;
-    ScrollState vert;
-};
-
-// Kept by window handle; a window's entry goes with it (forget_window_scroll_bars).
+// A window's entry goes with it (forget_window_scroll_bars).
 std::map<WORD, WindowBars>& window_bars() {
-    static std::map<WORD, WindowBars> bars;
-    return bars;
+    return dialogs_state().window_bars;
 }
 
 ScrollState* window_state(HWND hwnd, int bar) {
@@ -386,10 +379,6 @@ ScrollState* window_scroll_state(HWND hwnd, int bar) {
 
 void forget_window_scroll_bars(HWND hwnd) {
     window_bars().erase(hwnd.value());
-}
-
-void reset_scroll_bars() {
-    window_bars().clear();
 }
 
 void paint_window_scroll_bar(HWND hwnd, HDC window_dc, int bar, const RECT& rect) {
@@ -440,36 +429,10 @@ BarSite control_site(HWND hwnd) {
     return site;
 }
 
-LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ControlData* c = g_controls.get(hwnd);
-    if (!c && msg != WM_NCCREATE) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT scrollbar_message(HWND hwnd, ControlData& c, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE:
-        g_controls.create(hwnd).state = ScrollState{0, 0, 0, 0};
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_NCDESTROY:
-        g_controls.erase(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        control_ctlcolor(hwnd, dc, CTLCOLOR_SCROLLBAR);
-        RECT r;
-        GetClientRect(hwnd, &r);
-        paint_bar(hwnd, dc, geometry(r, control_vertical(hwnd), c->state), c->state, Part::None,
-                  nullptr);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if ((GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) && GetFocus() != hwnd) {
@@ -521,15 +484,33 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_SETFOCUS:
-        c->focused = true;
+        c.focused = true;
         return 0;
     case WM_KILLFOCUS:
-        c->focused = false;
+        c.focused = false;
         return 0;
     default:
         break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void create_scroll_bar(HWND, ControlData& c, const CREATESTRUCT&) {
+    c.state = ScrollState{0, 0, 0, 0};
+}
+
+void paint_scroll_bar(HWND hwnd, HDC dc, const ControlData& c) {
+    control_ctlcolor(hwnd, dc, CTLCOLOR_SCROLLBAR);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    paint_bar(hwnd, dc, geometry(r, control_vertical(hwnd), c.state), c.state, Part::None, nullptr);
+}
+
+constexpr ControlClass<ControlData> kScrollBar{
+    .create = create_scroll_bar, .paint = paint_scroll_bar, .message = scrollbar_message};
+
+LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control_proc(g_controls, kScrollBar, hwnd, msg, wParam, lParam);
 }
 
 ScrollState* any_state(HWND hwnd, int bar) {

@@ -22,6 +22,5 @@ void paint_window_scroll_bar(HWND hwnd, HDC window_dc, int bar, const RECT& rect
 // A press at screen point `pt` on the bar lying at `screen_rect`: tracks until release.
 void track_window_scroll_bar(HWND hwnd, int bar, const RECT& screen_rect, POINT pt);
 void forget_window_scroll_bars(HWND hwnd);
-void reset_scroll_bars();
 
 } // namespace corvane::user

@@ -2,8 +2,8 @@
 // filled or framed rectangles.
 #include <string>
 
+#include "control_base.h"
 #include "control_common.h"
-#include "control_data.h"
 #include "corvane/user/draw_util.h"
 #include "corvane/user/window_text.h"
 #include "static.h"
@@ -103,74 +103,45 @@ void paint(HWND hwnd, HDC dc, const StaticData& s) {
     if (style & SS_NOPREFIX) {
         format |= DT_NOPREFIX;
     }
-    HGDIOBJ old_font = s.font ? SelectObject(dc, s.font) : HGDIOBJ();
+    const SelectScope font(dc, s.font);
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     draw_control_text(dc, window_text(hwnd), client, format, IsWindowEnabled(hwnd));
     SetBkMode(dc, old_mode);
-    if (old_font) {
-        SelectObject(dc, old_font);
-    }
 }
 
-LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    StaticData* s = g_statics.get(hwnd);
-    if (!s && msg != WM_NCCREATE) {
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT static_message(HWND hwnd, StaticData& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE:
-        g_statics.create(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
         if (kind_of(hwnd) == SS_ICON) {
             const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-            s->icon = icon_from_text(cs->hInstance, cs->lpszName);
-            size_to_icon(hwnd, s->icon);
+            s.icon = icon_from_text(cs->hInstance, cs->lpszName);
+            size_to_icon(hwnd, s.icon);
         }
         return 0;
-    case WM_NCDESTROY:
-        g_statics.erase(hwnd);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_NCHITTEST:
         return HTTRANSPARENT;
-    case WM_SETFONT:
-        s->font = HFONT(wParam);
-        if (LOWORD(lParam)) {
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return s->font.value();
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
     case STM_SETICON: {
-        const HICON old = s->icon;
-        s->icon = HICON(wParam);
-        size_to_icon(hwnd, s->icon);
+        const HICON old = s.icon;
+        s.icon = HICON(wParam);
+        size_to_icon(hwnd, s.icon);
         InvalidateRect(hwnd, nullptr, TRUE);
         return old.value();
     }
     case STM_GETICON:
-        return s->icon.value();
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(hwnd, dc, *s);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+        return s.icon.value();
     default:
         break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+constexpr ControlClass<StaticData> kStatic{
+    .paint = paint, .message = static_message, .repaint_on_text = true};
+
+LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control_proc(g_statics, kStatic, hwnd, msg, wParam, lParam);
 }
 
 } // namespace

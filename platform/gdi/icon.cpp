@@ -204,6 +204,17 @@ HICON WINAPI CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE cPlanes, BYTE c
     return icon ? HICON{icon->handle} : HICON{};
 }
 
+namespace corvane::gdi {
+
+std::optional<IconImage> icon_image(HICON hicon) {
+    const IconObject* icon = icon_of(hicon.value());
+    if (!icon)
+        return std::nullopt;
+    return IconImage{icon->image, icon->mask};
+}
+
+} // namespace corvane::gdi
+
 BOOL WINAPI DestroyIcon(HICON hicon) {
     IconObject* icon = icon_of(hicon.value());
     if (!icon)

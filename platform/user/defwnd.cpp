@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/user/draw_scope.h"
 #include "corvane/user/state.h"
 #include "wnd.h"
 
@@ -83,9 +84,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
+        const PaintScope validate(hwnd);
         return 0;
     }
     case WM_ERASEBKGND:

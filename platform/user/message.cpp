@@ -133,14 +133,6 @@ bool range_has(UINT lo, UINT hi, UINT first, UINT last) {
     return (!lo && !hi) || (lo <= last && hi >= first);
 }
 
-// The raw event at the front, cooked into its message. Key state, hooks and
-// the event's removal happen only when the message is taken.
-struct Cooked {
-    bool valid = false;
-    MSG msg{};
-};
-Cooked g_cooked;
-
 bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     auto& s = state();
     if (!range_has(lo, hi, WM_KEYFIRST, WM_KEYLAST) &&
@@ -148,18 +140,18 @@ bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         !range_has(lo, hi, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK))
         return false;
     while (!s.raw.empty()) {
-        if (!g_cooked.valid) {
+        if (!s.cooked.valid) {
             MSG m{};
             if (!cook_raw_input(s.raw.front(), m)) {
                 s.raw.pop_front();
                 continue;
             }
-            g_cooked.msg = m;
-            g_cooked.valid = true;
+            s.cooked.msg = m;
+            s.cooked.valid = true;
         }
-        MSG m = g_cooked.msg;
+        MSG m = s.cooked.msg;
         if (!window_from(m.hwnd)) {
-            g_cooked.valid = false;
+            s.cooked.valid = false;
             s.raw.pop_front();
             continue;
         }
@@ -173,7 +165,7 @@ bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         }
         const RawInput raw = s.raw.front();
         s.raw.pop_front();
-        g_cooked.valid = false;
+        s.cooked.valid = false;
         if (!finish_raw_input(raw, m))
             continue; // consumed by a keyboard hook, or eaten by activation
         out = m;
@@ -371,10 +363,6 @@ LRESULT call_keyboard_hooks(WPARAM vk, LPARAM flags) {
 
 std::size_t live_hooks() {
     return state().hooks.size();
-}
-
-void reset_queue() {
-    g_cooked.valid = false;
 }
 
 } // namespace corvane::user

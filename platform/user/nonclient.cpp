@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/user/draw_scope.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
 #include "wnd.h"
@@ -22,32 +23,24 @@ namespace corvane::user {
 // 1. Hooks
 // ---------------------------------------------------------------------------
 
-namespace {
-
-MenuBarHooks g_menu_hooks;
-ScrollBarHooks g_scroll_hooks;
-FramePainter g_frame_painter = nullptr;
-
-} // namespace
-
 void set_menu_bar_hooks(const MenuBarHooks& hooks) {
-    g_menu_hooks = hooks;
+    state().menu_hooks = hooks;
 }
 
 const MenuBarHooks& menu_bar_hooks() {
-    return g_menu_hooks;
+    return state().menu_hooks;
 }
 
 void set_scroll_bar_hooks(const ScrollBarHooks& hooks) {
-    g_scroll_hooks = hooks;
+    state().scroll_hooks = hooks;
 }
 
 const ScrollBarHooks& scroll_bar_hooks() {
-    return g_scroll_hooks;
+    return state().scroll_hooks;
 }
 
 void set_frame_painter(FramePainter painter) {
-    g_frame_painter = painter;
+    state().frame_painter = painter;
 }
 
 HMENU window_menu(HWND hwnd) {
@@ -141,10 +134,10 @@ FrameLayout layout_for(DWORD style, DWORD exstyle, int width, int height, int me
 }
 
 int menu_height_of(const Window* w, int width) {
-    if ((w->style & WS_CHILD) || !w->menu || !g_menu_hooks.height)
+    if ((w->style & WS_CHILD) || !w->menu || !state().menu_hooks.height)
         return 0;
     const int b = frame_thickness(w->style, w->exstyle);
-    return g_menu_hooks.height(w->handle, w->menu, width - 2 * b);
+    return state().menu_hooks.height(w->handle, w->menu, width - 2 * b);
 }
 
 FrameLayout layout_of(const Window* w) {
@@ -354,7 +347,7 @@ void paint_caption(Window* w, HDC dc, const FrameLayout& f, bool active) {
         text.right = f.max_box.left - 1;
     if (text.right <= text.left || w->text.empty())
         return;
-    const HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, GetStockObject(SYSTEM_FONT));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const COLORREF old_color =
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -368,7 +361,6 @@ void paint_caption(Window* w, HDC dc, const FrameLayout& f, bool active) {
     ExtTextOut(dc, x, y, ETO_CLIPPED, &text, w->text.c_str(), static_cast<UINT>(len), nullptr);
     SetTextColor(dc, old_color);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 void paint_frame_band(HDC dc, const Window* w, const FrameLayout& f, int width, int height,
@@ -420,32 +412,32 @@ void paint_minimised(Window* w, HDC dc, int width, int height) {
 
 void paint_nonclient(Window* w) {
     const HWND hwnd = w->handle;
-    const HDC dc = GetWindowDC(hwnd);
+    const WindowDC window_dc(hwnd, HGDIOBJ(), WindowDC::Area::Whole);
+    const HDC dc = window_dc.dc();
     if (!dc)
         return;
     const int width = w->rect.right - w->rect.left;
     const int height = w->rect.bottom - w->rect.top;
     if (w->style & WS_MINIMIZE) {
         paint_minimised(w, dc, width, height);
-        ReleaseDC(hwnd, dc);
         return;
     }
     const FrameLayout f = layout_of(w);
     const bool active = caption_is_active(w);
-    if (!g_frame_painter || !g_frame_painter(hwnd, dc, f, active))
+    const FramePainter painter = state().frame_painter;
+    if (!painter || !painter(hwnd, dc, f, active))
         paint_frame_band(dc, w, f, width, height, active);
     if (has_caption(w->style))
         paint_caption(w, dc, f, active);
-    if (f.menu_bar.bottom > f.menu_bar.top && g_menu_hooks.paint)
-        g_menu_hooks.paint(hwnd, w->menu, dc, f.menu_bar);
-    if (g_scroll_hooks.paint) {
+    if (f.menu_bar.bottom > f.menu_bar.top && state().menu_hooks.paint)
+        state().menu_hooks.paint(hwnd, w->menu, dc, f.menu_bar);
+    if (state().scroll_hooks.paint) {
         if (f.vscroll.bottom > f.vscroll.top)
-            g_scroll_hooks.paint(hwnd, SB_VERT, dc, f.vscroll);
+            state().scroll_hooks.paint(hwnd, SB_VERT, dc, f.vscroll);
         if (f.hscroll.right > f.hscroll.left)
-            g_scroll_hooks.paint(hwnd, SB_HORZ, dc, f.hscroll);
+            state().scroll_hooks.paint(hwnd, SB_HORZ, dc, f.hscroll);
     }
     fill(dc, f.size_box, COLOR_BTNFACE);
-    ReleaseDC(hwnd, dc);
 }
 
 // ---------------------------------------------------------------------------
@@ -591,9 +583,8 @@ bool track_box(Window* w, int hit) {
         Window* x = window_from(hwnd);
         if (!x)
             return;
-        const HDC dc = GetWindowDC(hwnd);
-        paint_min_max(x, dc, layout_of(x), pressed ? which : BoxPress::None);
-        ReleaseDC(hwnd, dc);
+        const WindowDC dc(hwnd, HGDIOBJ(), WindowDC::Area::Whole);
+        paint_min_max(x, dc.dc(), layout_of(x), pressed ? which : BoxPress::None);
     };
     const auto inside = [&](POINT pt) {
         Window* x = window_from(hwnd);
@@ -664,8 +655,8 @@ LRESULT sys_command(Window* w, WPARAM cmd, LPARAM lParam) {
         return 0;
     case SC_KEYMENU:
     case SC_MOUSEMENU:
-        if (g_menu_hooks.sys_command)
-            g_menu_hooks.sys_command(hwnd, static_cast<UINT>(cmd & 0xFFF0), lParam);
+        if (state().menu_hooks.sys_command)
+            state().menu_hooks.sys_command(hwnd, static_cast<UINT>(cmd & 0xFFF0), lParam);
         return 0;
     default:
         return 0;
@@ -702,13 +693,13 @@ LRESULT nc_button_down(Window* w, WPARAM hit, LPARAM lParam, UINT msg) {
         return 0;
     case HTSYSMENU:
     case HTMENU:
-        if (g_menu_hooks.nc_mouse)
-            g_menu_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
+        if (state().menu_hooks.nc_mouse)
+            state().menu_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
         return 0;
     case HTVSCROLL:
     case HTHSCROLL:
-        if (g_scroll_hooks.nc_mouse)
-            g_scroll_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
+        if (state().scroll_hooks.nc_mouse)
+            state().scroll_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
         return 0;
     default:
         return 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/user/draw_scope.h"
 #include "wnd.h"
 
 namespace corvane::user {
@@ -18,8 +19,6 @@ namespace corvane::user {
 using gdi::Region;
 
 namespace {
-
-bool g_screen_dirty = false; // pixels changed outside GDI (desktop, caret, scrolling)
 
 Region rect_region(const RECT& r) {
     if (r.right <= r.left || r.bottom <= r.top)
@@ -49,8 +48,9 @@ void validate_client(Window* w, const Region* area) {
 } // namespace
 
 bool take_screen_dirty() {
-    const bool d = g_screen_dirty;
-    g_screen_dirty = false;
+    auto& s = state();
+    const bool d = s.screen_dirty;
+    s.screen_dirty = false;
     return d;
 }
 
@@ -200,7 +200,7 @@ void paint_desktop() {
         for (int y = t; y < b; ++y)
             std::fill(screen.row(y) + l, screen.row(y) + rr, px);
     }
-    g_screen_dirty = true;
+    state().screen_dirty = true;
 }
 
 enum class Scan { Nothing, Found, Restart };
@@ -319,8 +319,6 @@ void reset_paint() {
     for (const OpenDc& d : s.dcs)
         gdi::delete_surface_dc(d.dc);
     s.dcs.clear();
-    s.caret = Caret{};
-    g_screen_dirty = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -350,7 +348,7 @@ void caret_xor() {
         }
     }
     c.drawn = !c.drawn;
-    g_screen_dirty = true;
+    state().screen_dirty = true;
 }
 
 void caret_hide_internal() {
@@ -467,7 +465,8 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
         return FALSE;
     if (erase && w->erase_pending) {
         // The erase happens now, into a DC clipped to the update region.
-        const HDC dc = GetDC(hwnd);
+        const WindowDC window_dc(hwnd);
+        const HDC dc = window_dc.dc();
         Window* again = window_from(hwnd);
         if (dc && again) {
             Region clip = again->update;
@@ -478,7 +477,6 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
             again->erase_pending = false;
             send(again, WM_ERASEBKGND, dc.value(), 0);
         }
-        ReleaseDC(hwnd, dc);
     }
     return TRUE;
 }

@@ -70,6 +70,9 @@ public:
     // CTabDialog::OnInitDialog. The dialog owns the caption and page-name
     // lists and their strings from now on; the bitmap and colour lists stay
     // the caller's. A font argument is a caller's font or TAB_DEFAULT_FONT.
+    // A later call frees what the earlier one handed over; on a running
+    // dialog it also makes the new fonts, lays the rows out again at the
+    // width the dialog has and repaints. The pages stay those built at start.
     void SetTabInfo(CPtrArray* pTitles, CPtrArray* pPageNames, UINT nPlaceholderID, int nInitialTab,
                     CWordArray* pBitmaps, CDWordArray* pColors, CFont* pTabFont, CFont* pSelFont,
                     CFont* pPageFont, COLORREF crSelText, int nMaxPerRow);
@@ -159,8 +162,14 @@ private:
     void FreeTabInfo();
     void FreeOwnFonts();
     void MakeFonts();
+    // g_hPageFont = the page font, for the page builder.
+    void PublishPageFont();
+    // SetTabInfo on a running dialog: fonts, page controls, rows, repaint.
+    void Restart();
     // Brings the current tab's row next to the page; the positions it moved.
     int RotateRows();
+    // The tab whose hit rectangle holds the point, or -1.
+    int TabAtPoint(CPoint point) const;
     // The tab is one of the row next to the page.
     BOOL InFirstRow(int nTab) const;
     // Makes the hit rectangle lists nRects long: the rectangles held are

@@ -47,22 +47,24 @@ struct TabStripMetrics {
     int cyText;      // cy: the height of a caption
     int nBitmapRoom; // J: room kept along every tab for its bitmap
     int nTabs;
-    int nRows;       // the rows the dialog counts (the frame draws a page behind each)
+    int nRows; // as the dialog counts them: the frame draws a page behind each
     BOOL bVertical;
 };
 
 // One tab as the strip places it, on the along and across axes of tablines.h
-// except rcHit, which is in (x, y).
+// except rcHit, which is in (x, y). nEnd is the end handed to DrawTab: the
+// next tab's start, or in the vertical style for the last tab of a full row
+// the end of the page's length.
 struct TabCell {
-    int nStart;     // along: where the tab begins
-    int nNext;      // along: where the next tab of the row begins
-    int nEnd;       // along: the end handed to DrawTab (the vertical style lengthens a full row's last tab)
-    int nTextAlong; // along: the centre of the caption
-    int nAcross;    // across: the caption tops of the tab's row
-    RECT rcHit;     // the whole cell, without DrawTab's clamp
-    BOOL bRowFull;  // the tab fills the last position of its row
+    int nStart;      // along: where the tab begins
+    int nNext;       // along: where the next tab of the row begins
+    int nEnd;        // along: the end handed to DrawTab
+    int nTextAlong;  // along: the centre of the caption
+    int nAcross;     // across: the caption tops of the tab's row
+    RECT rcHit;      // the whole cell, without DrawTab's clamp
+    BOOL bRowFull;   // the tab fills the last position of its row
     BOOL bLastShort; // the tab is the last one and its row is not full
-    int nRowEnd;    // along: the end of the tab's row and of the page behind it
+    int nRowEnd;     // along: the end of the tab's row and of the page behind it
 };
 
 // Across position of the caption tops of the row at position k.

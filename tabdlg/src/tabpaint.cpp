@@ -55,15 +55,15 @@ void CTabDialog::PaintTabs(CDC* pDC) {
     }
     CGdiObject* pOldPen = pDC->SelectStockObject(BLACK_PEN);
 
-    const TabStripMetrics m = {m_rcPage,   m_nTabWidth,      m_nGap,      m_nTabsPerRow,
-                               m_nRowShift, m_nTextHeight,   cy,          GetBitmapRoom(),
+    const TabStripMetrics m = {m_rcPage,      m_nTabWidth,   m_nGap,     m_nTabsPerRow,
+                               m_nRowShift,   m_nTextHeight, cy,         GetBitmapRoom(),
                                GetTabCount(), m_nRows,       m_bVertical};
     // What this paint can change, on the along and across axes: rows and
     // pages behind outside it are placed but not drawn.
     RECT rcClip = {0, 0, 0, 0};
     pDC->GetClipBox(&rcClip);
-    const RECT rcKeep = m_bVertical ? RECT{rcClip.top, rcClip.left, rcClip.bottom, rcClip.right}
-                                    : rcClip;
+    const RECT rcKeep =
+        m_bVertical ? RECT{rcClip.top, rcClip.left, rcClip.bottom, rcClip.right} : rcClip;
 
     const int nRows = m_nRows < m_rowStart.GetSize() ? m_nRows : m_rowStart.GetSize();
     int nCells = 0;

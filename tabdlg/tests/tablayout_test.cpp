@@ -116,8 +116,7 @@ std::vector<int> Edges(const RECT& rc) {
 TEST_P(TabRepaintRectTest, CoversTheRowsAndThePage) {
     const RepaintCase& c = GetParam();
     const RECT rcPage = {10, 100, 310, 300};
-    EXPECT_EQ(Edges(TabRepaintRect(rcPage, 2, 19, c.bVertical, c.bSharedPage)),
-              Edges(c.expected));
+    EXPECT_EQ(Edges(TabRepaintRect(rcPage, 2, 19, c.bVertical, c.bSharedPage)), Edges(c.expected));
     RECT first = c.expected;
     (c.bVertical ? first.left : first.top) = 72;
     EXPECT_EQ(Edges(TabFirstRowRepaintRect(rcPage, 2, 19, c.bVertical, c.bSharedPage)),

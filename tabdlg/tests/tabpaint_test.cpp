@@ -249,7 +249,8 @@ TEST_F(TabPaintTest, PaintThroughAClipBoxDrawsWhatAWholePaintDrawsThere) {
         ASSERT_EQ(wholeRects.size(), 8u);
 
         // Across bands: row 0, the edges where rows 0 and 1 meet, row 2, the page only.
-        for (const auto& [c0, c1] : {std::pair{76, 103}, {70, 77}, {77, 90}, {20, 50}, {150, 320}}) {
+        for (const auto& [c0, c1] :
+             {std::pair{76, 103}, {70, 77}, {77, 90}, {20, 50}, {150, 320}}) {
             const RECT band = bVertical ? RECT{c0, 0, c1, 320} : RECT{0, c0, 340, c1};
             Canvas clipped(340, 320);
             clipped.dc.IntersectClipRect(&band);
@@ -271,6 +272,25 @@ TEST_F(TabPaintTest, PaintThroughAClipBoxDrawsWhatAWholePaintDrawsThere) {
         }
         dlg.DestroyWindow();
     }
+}
+
+// InvalidateTab asks for the tab's hit rectangle of the last paint and no
+// more; a tab without one asks for nothing.
+TEST_F(TabPaintTest, InvalidateTabAsksForItsHitRectangleOnly) {
+    CRecordingTabDlg dlg(TabConfig{});
+    corvane::user::run_until_idle();
+    RECT rcUpdate;
+    ASSERT_FALSE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE));
+    for (int p = 0; p < dlg.m_rectTabIndex.GetSize(); ++p) {
+        const int nTab = dlg.m_rectTabIndex[p];
+        dlg.InvalidateTab(nTab);
+        ASSERT_TRUE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE)) << nTab;
+        EXPECT_EQ(Rect(&rcUpdate), Rect(dlg.m_tabRects[p])) << nTab;
+        corvane::user::run_until_idle();
+    }
+    dlg.InvalidateTab(6);
+    EXPECT_FALSE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE));
+    dlg.DestroyWindow();
 }
 
 TEST_F(TabPaintTest, VerticalFrameRunsAlongThePageDepthAndRcPageIsKept) {
@@ -452,7 +472,7 @@ TEST_F(TabPaintTest, TitleFrameIsDottedWhileFocusedAndLightGreyOtherwise) {
         config.captions = {"Radio", "", "Edit"}; // tab 1: an empty caption
         config.pages = {"RADIO_DIALOG", "CHECK_DIALOG", "EDIT_DIALOG"};
         config.nInitialTab = 1;
-        config.nBitmaps = bBitmaps ? 3 : 0;
+        config.nBitmaps = bBitmaps ? 3 : -1;
         CRecordingTabDlg dlg(config);
         corvane::user::run_until_idle();
         const HWND hTitle = dlg.TitleWindow();

@@ -256,10 +256,10 @@ TEST_F(TabSelectTest, ChangeRepaintsTheRowsItChangesAndEndsAsAWholeRepaint) {
     } changes[] = {{2, TRUE}, {0, TRUE}, {4, FALSE}, {3, TRUE}, {1, FALSE}};
     for (const auto& change : changes) {
         const RECT rcAsked =
-            change.bOneRow ? TabFirstRowRepaintRect(dlg->m_rcPage, dlg->m_nRows,
-                                                    dlg->m_nTextHeight, FALSE, FALSE)
-                           : TabRepaintRect(dlg->m_rcPage, dlg->m_nRows, dlg->m_nTextHeight,
-                                            FALSE, FALSE);
+            change.bOneRow
+                ? TabFirstRowRepaintRect(dlg->m_rcPage, dlg->m_nRows, dlg->m_nTextHeight, FALSE,
+                                         FALSE)
+                : TabRepaintRect(dlg->m_rcPage, dlg->m_nRows, dlg->m_nTextHeight, FALSE, FALSE);
         KeyboardSelect(*dlg, change.nTab);
         RECT rcUpdate;
         ASSERT_TRUE(::GetUpdateRect(dlg->m_hWnd, &rcUpdate, FALSE));
