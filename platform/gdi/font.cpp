@@ -464,29 +464,28 @@ int RealFont::strikeout_row() const {
     return metrics_.ascent - std::max(1, (metrics_.ascent - metrics_.internal_leading) * 2 / 5);
 }
 
-const Glyph& RealFont::glyph(unsigned char c) {
+// The glyph rasterised, and its ink as runs along the rows.
+const Glyph& RealFont::loaded(unsigned char c) {
     auto& slot = glyphs_[c];
-    if (!slot) {
-        slot = std::make_unique<Glyph>();
-        Glyph& g = *slot;
-        load(c, g);
-        for (int y = 0; y < g.height; ++y) {
-            const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
-            for (int x = 0; x < g.width;) {
-                if (!row[x]) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < g.width && row[end])
-                    ++end;
-                g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
-                                   static_cast<std::int16_t>(end)});
-                x = end;
+    slot = std::make_unique<Glyph>();
+    Glyph& g = *slot;
+    load(c, g);
+    for (int y = 0; y < g.height; ++y) {
+        const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
+        for (int x = 0; x < g.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
             }
+            int end = x;
+            while (end < g.width && row[end])
+                ++end;
+            g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
+                               static_cast<std::int16_t>(end)});
+            x = end;
         }
     }
-    return *slot;
+    return g;
 }
 
 void RealFont::clear_glyphs() {

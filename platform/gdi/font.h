@@ -84,7 +84,11 @@ public:
     static std::unique_ptr<RealFont> fallback(const std::string& face, int cell_height);
     ~RealFont();
 
-    const Glyph& glyph(unsigned char c);
+    // Loaded the first time it is asked for.
+    const Glyph& glyph(unsigned char c) {
+        const std::unique_ptr<Glyph>& g = glyphs_[c];
+        return g ? *g : loaded(c);
+    }
     void clear_glyphs();
 
     const FontMetrics& metrics() const { return metrics_; }
@@ -94,6 +98,7 @@ public:
 
 private:
     RealFont() = default;
+    const Glyph& loaded(unsigned char c);
     void load(unsigned char c, Glyph& g);
 
     Request request_;

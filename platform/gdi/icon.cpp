@@ -210,22 +210,22 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
     int ox = dc->sx(x), oy = dc->sy(y);
     const RECT box{ox, oy, ox + w, oy + h};
     std::uint64_t written = 0;
-    for (const RECT& c : dc->clip().rects()) {
-        const RECT r = intersect_rect(c, box);
-        if (rect_empty(r))
-            continue;
+    const bool mono = dc->mono;
+    for_each_clipped(dc->clip(), box, [&](const RECT& r) {
+        const int n = r.right - r.left;
         for (int py = r.top; py < r.bottom; ++py) {
             const int j = py - oy;
-            std::uint32_t* d = dc->surface->row(py);
-            const std::uint32_t* image = icon->image.row(j) - ox;
-            const std::uint8_t* mask = icon->mask.data() + static_cast<std::size_t>(j * w) - ox;
-            for (int px = r.left; px < r.right; ++px) {
-                std::uint32_t keep = mask[px] ? 0xFFFFFF : 0;
-                d[px] = (d[px] & keep) ^ (dc->mono ? mono_of(image[px]) : image[px]);
+            std::uint32_t* d = dc->surface->row(py) + r.left;
+            const std::uint32_t* image = icon->image.row(j) + (r.left - ox);
+            const std::uint8_t* mask =
+                icon->mask.data() + static_cast<std::size_t>(j * w + (r.left - ox));
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t keep = mask[i] ? 0xFFFFFF : 0;
+                d[i] = (d[i] & keep) ^ (mono ? mono_of(image[i]) : image[i]);
             }
         }
         written += static_cast<std::uint64_t>(r.right - r.left) * (r.bottom - r.top);
-    }
+    });
     count_pixels(written);
     return TRUE;
 }
