@@ -12,7 +12,7 @@ if [ "${1:-}" = "--list" ]; then
 fi
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format
+  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   libclang-rt-14-dev valgrind
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-wine fonts-liberation

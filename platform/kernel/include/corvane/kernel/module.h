@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -28,6 +29,11 @@ HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_v
 // copies already loaded from it stay valid until freed. The application's
 // module cannot be removed.
 bool unregister_module(HINSTANCE instance);
+
+// The bytes of one resource, copied out (empty when there is none).
+std::vector<std::uint8_t> read_resource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+// A resource name as a key: "#5" for an ordinal, else the name in upper case.
+std::string resource_key(LPCSTR name);
 
 // The resource trace: with CORVANE_TRACE=res (a list may name msg as well,
 // "msg,res"), every resource that is asked for and not found, and every window
