@@ -600,21 +600,14 @@ constexpr ControlClass<ComboData> kComboBox{.create = create_combo,
                                             .font_changed = combo_font_changed,
                                             .enabled = combo_enabled,
                                             .paint = paint,
-                                            .message = combobox_message};
-
-LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_combos, kComboBox, hwnd, msg, wParam, lParam);
-}
+                                            .message = combobox_message,
+                                            .class_name = "Combobox",
+                                            .class_style = CS_DBLCLKS | CS_GLOBALCLASS};
 
 } // namespace
 
 void register_combobox_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = combobox_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Combobox";
-    RegisterClass(&wc);
+    register_control<g_combos, kComboBox>();
 
     WNDCLASS lc{};
     lc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;

@@ -710,21 +710,15 @@ constexpr ControlClass<EditData> kEdit{.create = create_edit,
                                        .font_changed = edit_font_changed,
                                        .paint = paint,
                                        .message = edit_message,
-                                       .field_border = true};
-
-LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_edits, kEdit, hwnd, msg, wParam, lParam);
-}
+                                       .field_border = true,
+                                       .class_name = "Edit",
+                                       .class_style = CS_DBLCLKS | CS_GLOBALCLASS,
+                                       .text_cursor = true};
 
 } // namespace
 
 void register_edit_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = edit_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_IBEAM);
-    wc.lpszClassName = "Edit";
-    RegisterClass(&wc);
+    register_control<g_edits, kEdit>();
 }
 
 } // namespace corvane::user

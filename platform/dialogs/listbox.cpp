@@ -774,12 +774,14 @@ constexpr ControlClass<ListData> kListBox{.create = create_list,
                                           .font_changed = list_font_changed,
                                           .paint = paint,
                                           .message = listbox_message,
-                                          .field_border = true};
+                                          .field_border = true,
+                                          .class_name = "Listbox",
+                                          .class_style = CS_DBLCLKS | CS_GLOBALCLASS};
 
 } // namespace
 
 LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_lists, kListBox, hwnd, msg, wParam, lParam);
+    return control_window_proc<g_lists, kListBox>(hwnd, msg, wParam, lParam);
 }
 
 void listbox_attach_combo(HWND list, HWND combo) {
@@ -789,12 +791,7 @@ void listbox_attach_combo(HWND list, HWND combo) {
 }
 
 void register_listbox_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = listbox_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Listbox";
-    RegisterClass(&wc);
+    register_control<g_lists, kListBox>();
 }
 
 std::vector<std::string> listbox_items(HWND hwnd, int* selected) {

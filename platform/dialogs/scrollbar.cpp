@@ -506,12 +506,11 @@ void paint_scroll_bar(HWND hwnd, HDC dc, const ControlData& c) {
     paint_bar(hwnd, dc, geometry(r, control_vertical(hwnd), c.state), c.state, Part::None, nullptr);
 }
 
-constexpr ControlClass<ControlData> kScrollBar{
-    .create = create_scroll_bar, .paint = paint_scroll_bar, .message = scrollbar_message};
-
-LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_controls, kScrollBar, hwnd, msg, wParam, lParam);
-}
+constexpr ControlClass<ControlData> kScrollBar{.create = create_scroll_bar,
+                                               .paint = paint_scroll_bar,
+                                               .message = scrollbar_message,
+                                               .class_name = "Scrollbar",
+                                               .class_style = CS_DBLCLKS | CS_GLOBALCLASS};
 
 ScrollState* any_state(HWND hwnd, int bar) {
     if (bar == SB_CTL) {
@@ -535,12 +534,7 @@ void redraw(HWND hwnd, int bar) {
 } // namespace
 
 void register_scrollbar_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = scrollbar_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Scrollbar";
-    RegisterClass(&wc);
+    register_control<g_controls, kScrollBar>();
 }
 
 } // namespace corvane::user

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ struct FontMetrics {
     BYTE default_char = 128;
     BYTE break_char = 32;
 };
+
+// An outline font file that the system's font configuration gives for a
+// family, and the style it really has.
+struct SystemFont {
+    std::filesystem::path file;
+    long index = 0;
+    bool bold = false;
+    bool italic = false;
+};
+// The configuration's outline font for `family` in that style (its own
+// substitute when the family is not installed); nothing without one or without
+// fontconfig. Asked once per family and style.
+std::optional<SystemFont> find_system_font(const std::string& family, bool bold, bool italic);
 
 class RealFont {
 public:

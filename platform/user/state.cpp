@@ -117,6 +117,9 @@ void reset_user() {
     for (HCURSOR c : s.system_cursors) {
         kernel::handle_table().remove(c.value(), HandleKind::Cursor);
     }
+    for (const auto& [key, c] : s.loaded_cursors) {
+        kernel::handle_table().remove(c->handle.value(), HandleKind::Cursor);
+    }
     const bool virtual_clock = s.virtual_clock;
     s = UserState{};
     s.virtual_clock = virtual_clock;
