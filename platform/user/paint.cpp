@@ -160,21 +160,31 @@ void invalidate_screen(const Region& area, const Window* below_of) {
         return;
     Region a = area;
     a.intersect(screen_region());
-    s.desktop->update.unite(a);
-    s.desktop->erase_pending = true;
-    const Window* top = below_of ? below_of : nullptr;
+    const Window* top = below_of;
     while (top && !is_top_level(top))
         top = top->parent;
+    // Top-level windows topmost first: each takes what of the area it shows
+    // (only those below `below_of` take anything) and covers it for the
+    // windows below; the desktop takes what is left.
     bool below = top == nullptr;
     for (Window* t : s.desktop->children) {
+        if (a.empty())
+            return;
         if (t == top) {
             below = true;
             if (t == below_of)
                 continue;
         }
-        if (below && (t->style & WS_VISIBLE))
+        if (!(t->style & WS_VISIBLE))
+            continue;
+        if (below)
             invalidate_on(t, a, below_of);
+        a.subtract(rect_region(screen_rect(t)));
     }
+    if (a.empty())
+        return;
+    s.desktop->update.unite(a);
+    s.desktop->erase_pending = true;
 }
 
 // ---------------------------------------------------------------------------
