@@ -9,6 +9,7 @@
 // reaches whatever loop runs then (a modal dialog's, a menu's) as a user's would.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win16/user.h"
@@ -17,6 +18,11 @@ namespace corvane::user {
 
 // Starts a script from its text; `name` is used in messages.
 void load_script(const std::string& text, const std::string& name);
+// A script whose lines come from `next` one at a time, each asked for when
+// the program is idle and the line before has been handled; `next` answers
+// false at the end. Tests make and check input as the program runs with it.
+using ScriptSource = std::function<bool(std::string& line)>;
+void load_script_source(ScriptSource next, const std::string& name);
 bool script_active();
 bool script_failed();
 
