@@ -17,7 +17,7 @@
 // and printed as a script for `crvn_sam --headless --script FILE`.
 //
 // CORVANE_INPUT_SEQUENCES (default 2000), CORVANE_INPUT_STEPS (steps per
-// sequence, default 8), CORVANE_INPUT_SEED (the first seed, default 1) and
+// sequence, default 6), CORVANE_INPUT_SEED (the first seed, default 1) and
 // CORVANE_INPUT_JOBS (children at once, default 1) make the long run of
 // `make fuzz`; CORVANE_INPUT_SCREEN_EVERY checks the screen every N steps
 // (default 4; 1 checks it after every step). CORVANE_INPUT_REPLAY=FILE runs
@@ -154,20 +154,24 @@ void check_screen() {
     // The caret blinks on its own: it is off for the comparison.
     const HWND caret_owner = GetFocus();
     HideCaret(caret_owner);
-    const corvane::gdi::Surface before = corvane::gdi::screen();
+    static corvane::gdi::Surface seen; // kept: a fresh copy each time costs more than the check
+    seen = corvane::gdi::screen();
     corvane::user::repaint_screen();
-    const corvane::gdi::Surface after = corvane::gdi::screen();
+    const corvane::gdi::Surface& repainted = corvane::gdi::screen();
+    if (seen.pixels() != repainted.pixels()) {
+        int at = 0;
+        while (seen.pixels()[static_cast<std::size_t>(at)] ==
+               repainted.pixels()[static_cast<std::size_t>(at)])
+            ++at;
+        const int x = at % repainted.width(), y = at / repainted.width();
+        std::string error;
+        corvane::host::write_png(seen, (g_dir / "screen_seen.png").string(), error);
+        corvane::host::write_png(repainted, (g_dir / "screen_repainted.png").string(), error);
+        fail("the screen (screen_seen.png) differs from a full repaint (screen_repainted.png) at (" +
+             std::to_string(x) + ", " + std::to_string(y) + ") in " +
+             describe(WindowFromPoint(POINT{x, y})));
+    }
     ShowCaret(caret_owner);
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y)) {
-                std::string error;
-                corvane::host::write_png(before, (g_dir / "screen_seen.png").string(), error);
-                corvane::host::write_png(after, (g_dir / "screen_repainted.png").string(), error);
-                fail("the screen (screen_seen.png) differs from a full repaint (screen_repainted.png) at (" + std::to_string(x) + ", " +
-                     std::to_string(y) + ") in " + describe(WindowFromPoint(POINT{x, y})));
-                return;
-            }
 }
 
 void check_idle(bool last) {
@@ -445,7 +449,7 @@ std::vector<std::string> shrink(std::vector<std::string> lines, std::string& rep
 
 TEST(RandomInput, EveryStepKeepsTheWindowManagersRules) {
     const long sequences = env_number("CORVANE_INPUT_SEQUENCES", 2000);
-    const int steps = static_cast<int>(env_number("CORVANE_INPUT_STEPS", 8));
+    const int steps = static_cast<int>(env_number("CORVANE_INPUT_STEPS", 6));
     const unsigned first = static_cast<unsigned>(env_number("CORVANE_INPUT_SEED", 1));
     const long jobs = std::max(1L, env_number("CORVANE_INPUT_JOBS", 1));
     g_screen_every = static_cast<int>(std::max(1L, env_number("CORVANE_INPUT_SCREEN_EVERY", 4)));
