@@ -535,10 +535,11 @@ bool takes_input(const Window* w) {
     return w != nullptr;
 }
 
-void activate(Window* w, int how) {
+void activate(Window* w, int how, bool hidden_too) {
     auto& s = state();
     w = top_level_of(w);
-    if (!w || w == s.active || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED))
+    if (!w || w == s.active || (!(w->style & WS_VISIBLE) && !hidden_too) ||
+        (w->style & WS_DISABLED))
         return;
     Window* old = s.active;
     const HWND old_h = handle_of(old);
@@ -646,11 +647,16 @@ HWND WINAPI SetFocus(HWND hwnd) {
     // A disabled window, or one inside a disabled ancestor, cannot take the focus.
     if (!takes_input(w))
         return HWND();
+    // The window's top-level window becomes active first, even one not shown
+    // yet (a dialog setting its focus as it starts): the window that loses
+    // the activation still holds the focus when it is told, and keeps it.
     Window* top = top_level_of(w);
     if (top != s.active) {
-        activate(top, WA_ACTIVE);
+        activate(top, WA_ACTIVE, true);
         if (!window_from(hwnd))
             return previous;
+        if (top != s.active)
+            return HWND();
     }
     move_focus(w);
     return previous;

@@ -361,6 +361,11 @@ Step execute(const std::string& line) {
         write_text(w[1], window_tree_json());
         return Step::Continue;
     }
+    if (cmd == "repaint") {
+        expect_args(w, 0, "repaint");
+        repaint_screen();
+        return Step::Continue;
+    }
     if (cmd == "quit") {
         expect_args(w, 0, "quit");
         return Step::Quit;

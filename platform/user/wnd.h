@@ -291,7 +291,9 @@ void reset_queue();
 
 // --- input.cpp ---
 void forget_window_input(Window* w); // focus, capture, activation, clicks
-void activate(Window* w, int how);   // WA_ACTIVE or WA_CLICKACTIVE; never a disabled window
+// WA_ACTIVE or WA_CLICKACTIVE; never a disabled window, nor a hidden one
+// unless `hidden_too` (SetFocus into a window not shown yet).
+void activate(Window* w, int how, bool hidden_too = false);
 // Neither the window nor any ancestor is disabled: it may get input and the focus.
 bool takes_input(const Window* w);
 void activate_next(Window* leaving);

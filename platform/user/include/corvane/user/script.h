@@ -3,6 +3,7 @@
 //   key KEYS, down KEYS, up KEYS, repeat KEYS N, type TEXT
 //   click X Y, dblclick X Y, rclick X Y, move X Y, drag X1 Y1 X2 Y2
 //   command ID, menu PATH, wait [MS], shot FILE, shotwin FILE, tree FILE, quit
+//   repaint (the whole screen painted afresh, as by repaint_screen)
 //
 // KEYS is a key name with modifiers joined by '+': ctrl+shift+tab, alt+d, f6.
 // Lines run when the program's message loop finds the queue idle, so input
