@@ -203,7 +203,48 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+namespace corvane::afx {
+
+ModalLoop::~ModalLoop() {
+    auto& st = state();
+    --st.modal_loops;
+    if (st.close_waiting && st.app != nullptr && st.app->m_pMainWnd != nullptr)
+        st.app->m_pMainWnd->PostMessage(WM_CLOSE);
+}
+
+namespace {
+
+// The topmost visible, enabled window that `hWndMain` owns directly or
+// through other owned windows: the modal popup on top.
+HWND enabled_popup_of(HWND hWndMain) {
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h == hWndMain || !::IsWindowVisible(h) || !::IsWindowEnabled(h))
+            continue;
+        for (HWND o = ::GetWindow(h, GW_OWNER); o; o = ::GetWindow(o, GW_OWNER))
+            if (o == hWndMain)
+                return h;
+    }
+    return HWND();
+}
+
+} // namespace
+
+} // namespace corvane::afx
+
 void CFrameWnd::OnClose() {
+    CWinApp* pMainApp = AfxGetApp();
+    auto& st = corvane::afx::state();
+    if (pMainApp != nullptr && pMainApp->m_pMainWnd == this &&
+        (st.modal_loops > 0 || !IsWindowEnabled())) {
+        // A modal loop runs over the main window, inside code that holds the
+        // document and the view: the loop ends first, as cancelled, and the
+        // close is asked for again once it has returned (ModalLoop).
+        st.close_waiting = true;
+        if (HWND hPopup = corvane::afx::enabled_popup_of(m_hWnd))
+            ::SendMessage(hPopup, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    st.close_waiting = false;
     CDocument* pDocument = GetActiveDocument();
     if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
         return;
