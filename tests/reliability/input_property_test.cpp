@@ -51,6 +51,8 @@
 #include "reliability_util.h"
 #include "stdafx.h"
 
+#include "crvn_vw.h"
+
 namespace reliability {
 namespace {
 
@@ -174,7 +176,36 @@ void check_screen() {
     ShowCaret(caret_owner);
 }
 
+// The view's status lines as the last step left them. The modeless dialog's
+// OK writes them without repainting the view, which shows them the next time
+// it paints: the one part of the screen the sample leaves stale on purpose.
+CString g_status[3];
+bool g_view_stale = false;
+
+CCrvn_samView* sample_view() {
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    return frame && IsWindow(frame->m_hWnd) ? dynamic_cast<CCrvn_samView*>(frame->GetActiveView())
+                                            : nullptr;
+}
+
+void note_view_status() {
+    if (CCrvn_samView* view = sample_view()) {
+        const CString now[3] = {view->m_strCheckStatus, view->m_strRadioStatus,
+                                view->m_strEditStatus};
+        for (int i = 0; i < 3; ++i) {
+            g_view_stale = g_view_stale || now[i] != g_status[i];
+            g_status[i] = now[i];
+        }
+    }
+}
+
 void check_idle(bool last) {
+    note_view_status();
+    if (CCrvn_samView* view = sample_view(); view && g_view_stale) {
+        view->Invalidate();
+        view->UpdateWindow();
+        g_view_stale = false;
+    }
     check_windows();
     if (g_failure.empty() && (last || g_step % g_screen_every == 0))
         check_screen();
