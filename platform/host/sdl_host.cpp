@@ -2,6 +2,7 @@
 // window's keyboard and mouse as raw events, and a short beep.
 #include <SDL.h>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "corvane/host/host.h"
@@ -134,6 +135,14 @@ public:
             return false;
         }
         video_ = true;
+        // SDL falls back on drivers that show nothing when no server answers:
+        // that is no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            error = std::string("the video driver \"") + (driver ? driver : "") +
+                    "\" shows nothing";
+            return false;
+        }
         if (scale <= 0) {
             SDL_DisplayMode mode;
             scale = 1;
