@@ -2,13 +2,15 @@
 # make run    install what is missing, build, start the sample (headless tour without a display)
 # make test   install what is missing, build, run every test (with a short fuzz smoke)
 # make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
-# make fuzz   run every fuzz target for FUZZ_SECONDS each
+# make fuzz   run every fuzz target for FUZZ_SECONDS each, then the sample's random input as long
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+FUZZ_SEED ?= 1000000
 
 .PHONY: all build deps test test-asan fuzz fuzz-build run bench format clean
 
@@ -44,9 +46,15 @@ $(FUZZ_BUILD)/build.ninja:
 fuzz-build: $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
+# Then the random input of the sample (tests/reliability/input_property_test.cpp)
+# for FUZZ_SECONDS more, FUZZ_JOBS sequences at once, twelve steps each, the
+# screen checked after every step.
 fuzz: deps
-	@$(MAKE) --no-print-directory fuzz-build
+	@$(MAKE) --no-print-directory fuzz-build build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	CORVANE_INPUT_SECONDS=$(FUZZ_SECONDS) CORVANE_INPUT_SEQUENCES=100000000 CORVANE_INPUT_STEPS=12 \
+	CORVANE_INPUT_SCREEN_EVERY=1 CORVANE_INPUT_JOBS=$(FUZZ_JOBS) CORVANE_INPUT_SEED=$(FUZZ_SEED) \
+	  $(BUILD)/tests/reliability/input_property_tests
 
 run: deps
 	@$(MAKE) --no-print-directory build

@@ -21,7 +21,8 @@
 // CORVANE_INPUT_JOBS (children at once, default 1) make the long run of
 // `make fuzz`; CORVANE_INPUT_SCREEN_EVERY checks the screen every N steps
 // (default 4; 1 checks it after every step). CORVANE_INPUT_REPLAY=FILE runs
-// the script in FILE instead, with the same checks.
+// the script in FILE instead, with the same checks; CORVANE_INPUT_SECONDS
+// starts no sequence after that many seconds.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -29,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -499,13 +501,17 @@ TEST(RandomInput, EveryStepKeepsTheWindowManagersRules) {
         EXPECT_FALSE(o.failed) << o.report;
         return;
     }
+    // With a time limit, no sequence starts after it.
+    const long seconds = env_number("CORVANE_INPUT_SECONDS", 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto time_left = [&] { return seconds <= 0 || std::chrono::steady_clock::now() < until; };
     long done = 0, total_steps = 0;
     std::map<pid_t, std::pair<Child, unsigned>> running;
     unsigned next_seed = first;
     std::vector<std::pair<unsigned, Outcome>> failures;
     while ((done < sequences || !running.empty()) && failures.empty()) {
         while (static_cast<long>(running.size()) < jobs &&
-               static_cast<long>(next_seed - first) < sequences) {
+               static_cast<long>(next_seed - first) < sequences && time_left()) {
             Child c = start_child({}, next_seed, steps);
             running.emplace(c.pid, std::make_pair(c, next_seed++));
         }
