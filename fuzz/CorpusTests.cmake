@@ -12,9 +12,9 @@ endfunction()
 corvane_add_corpus_test(rc16 rc16_fuzz.cpp corvane_rc16lib)
 corvane_add_corpus_test(res res_fuzz.cpp corvane_rc16lib)
 
-add_library(user_templates_corpuslib STATIC ${PROJECT_SOURCE_DIR}/platform/user/dlgtemplate.cpp
-  ${PROJECT_SOURCE_DIR}/platform/user/menutemplate.cpp)
-target_include_directories(user_templates_corpuslib PUBLIC ${PROJECT_SOURCE_DIR}/platform/user)
+add_library(user_templates_corpuslib STATIC ${PROJECT_SOURCE_DIR}/platform/dialogs/dlgtemplate.cpp
+  ${PROJECT_SOURCE_DIR}/platform/dialogs/menutemplate.cpp)
+target_include_directories(user_templates_corpuslib PUBLIC ${PROJECT_SOURCE_DIR}/platform/dialogs)
 corvane_warnings(user_templates_corpuslib)
 corvane_add_corpus_test(dialog dialog_fuzz.cpp user_templates_corpuslib)
 corvane_add_corpus_test(menu menu_fuzz.cpp user_templates_corpuslib)

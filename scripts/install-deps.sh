@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, only when one is missing.
+# Installs every Debian package the project needs, only when one is missing;
+# given package names, installs those instead (as the peer benchmarks do).
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
   libclang-rt-14-dev valgrind
   libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev

@@ -466,7 +466,23 @@ const Glyph& RealFont::glyph(unsigned char c) {
     auto& slot = glyphs_[c];
     if (!slot) {
         slot = std::make_unique<Glyph>();
-        load(c, *slot);
+        Glyph& g = *slot;
+        load(c, g);
+        for (int y = 0; y < g.height; ++y) {
+            const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
+            for (int x = 0; x < g.width;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < g.width && row[end])
+                    ++end;
+                g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
+                                   static_cast<std::int16_t>(end)});
+                x = end;
+            }
+        }
     }
     return *slot;
 }

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/user/idle_input.h"
 #include "corvane/user/input.h"
 #include "corvane/user/platform.h"
-#include "corvane/user/script.h"
 #include "host_link.h"
 #include "wnd.h"
 
@@ -157,7 +157,12 @@ bool platform_start(int& argc, char** argv) {
             all << in.rdbuf();
             text = all.str();
         }
-        load_script(text, script);
+        const IdleInput* driver = idle_input();
+        if (!driver) {
+            std::fprintf(stderr, "%s: this program has no script driver\n", argv[0]);
+            return false;
+        }
+        driver->load(text, script);
     }
     return true;
 }
@@ -168,7 +173,8 @@ int platform_stop(int app_status) {
     // so that objects that live as long as their window are freed.
     destroy_all_windows();
     g_host.reset();
-    return headless && script_failed() ? 2 : app_status;
+    const IdleInput* driver = idle_input();
+    return headless && driver && driver->failed() ? 2 : app_status;
 }
 
 void set_main_window(HWND hwnd) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/user/menu_bar.h"
+#include "corvane/user/nonclient.h"
 #include "windows.h"
 
 namespace corvane::user {
@@ -199,6 +201,15 @@ struct Caret {
     UINT blink = 500;
 };
 
+// The raw event at the front of the queue, cooked into its message. Key state,
+// hooks and the event's removal happen only when the message is taken.
+struct CookedInput {
+    bool valid = false;
+    MSG msg{};
+};
+
+// Everything USER knows of the running program; resetting the platform
+// replaces it with a fresh record (the clock's kind is the program's own).
 struct UserState {
     std::vector<std::unique_ptr<WndClass>> classes;
     ATOM next_atom = 0xC000;
@@ -216,6 +227,7 @@ struct UserState {
 
     std::deque<MSG> posted;
     std::deque<RawInput> raw;
+    CookedInput cooked;
     bool quit_pending = false;
     int quit_code = 0;
     int send_depth = 0;
@@ -243,6 +255,7 @@ struct UserState {
 
     std::vector<OpenDc> dcs;
     Caret caret;
+    bool screen_dirty = true; // pixels changed outside GDI (desktop, caret, scrolling)
     unsigned beeps = 0;
 
     bool virtual_clock = true;
@@ -252,6 +265,11 @@ struct UserState {
     COLORREF sys_colors[21]{};
     std::vector<HBRUSH> sys_brushes;
     std::vector<HCURSOR> system_cursors;
+
+    // What the layers above installed in the frame code (again at every start).
+    MenuBarHooks menu_hooks;
+    ScrollBarHooks scroll_hooks;
+    FramePainter frame_painter = nullptr;
 };
 
 UserState& state();
@@ -287,7 +305,6 @@ void trace_message(const char* how, HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 LRESULT call_keyboard_hooks(WPARAM vk, LPARAM flags);
 std::size_t live_hooks();
-void reset_queue();
 
 // --- input.cpp ---
 void forget_window_input(Window* w); // focus, capture, activation, clicks
@@ -303,8 +320,6 @@ bool cook_raw_input(const RawInput& raw, MSG& out);
 // The message is taken from the queue: key state, keyboard hooks, mouse
 // activation. False when it is discarded (a hook consumed the key).
 bool finish_raw_input(const RawInput& raw, MSG& msg);
-// The next press is no double click, however soon it comes (the script's clicks).
-void forget_last_click();
 
 // --- paint.cpp ---
 // Marks a screen area for repainting in every visible window it touches
@@ -323,6 +338,7 @@ void caret_blink();
 // True once after the screen changed outside GDI's drawing (desktop, caret, scrolling).
 bool take_screen_dirty();
 void caret_window_gone(Window* w);
+// Frees the DCs still handed out (platform reset).
 void reset_paint();
 
 // --- nonclient.cpp ---

@@ -13,6 +13,8 @@ void raw_key(UINT vk, bool down);
 void raw_mouse_move(int x, int y);
 // button 0 left, 1 right, 2 middle; at the current cursor position.
 void raw_mouse_button(int button, bool down);
+// The next press is no double click, however soon it comes (the script's clicks).
+void forget_last_click();
 
 // The classic PC scan code of a virtual key, and whether it is an extended key.
 UINT scan_code_of(UINT vk, bool* extended = nullptr);
