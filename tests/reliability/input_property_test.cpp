@@ -16,13 +16,12 @@
 // only that sequence, and a failing one is cut down to a minimal sequence
 // and printed as a script for `crvn_sam --headless --script FILE`.
 //
-// CORVANE_INPUT_SEQUENCES (default 2000), CORVANE_INPUT_STEPS (steps per
-// sequence, default 6), CORVANE_INPUT_SEED (the first seed, default 1) and
-// CORVANE_INPUT_JOBS (children at once, default 1) make the long run of
-// `make fuzz`; CORVANE_INPUT_SCREEN_EVERY checks the screen every N steps
-// (default 4; 1 checks it after every step). CORVANE_INPUT_REPLAY=FILE runs
-// the script in FILE instead, with the same checks; CORVANE_INPUT_SECONDS
-// starts no sequence after that many seconds.
+// CORVANE_INPUT_SEQUENCES (default 2000, 400 under AddressSanitizer), CORVANE_INPUT_STEPS (steps
+// per sequence, default 6), CORVANE_INPUT_SEED (the first seed, default 1) and CORVANE_INPUT_JOBS
+// (children at once, default 1) make the long run of `make fuzz`; CORVANE_INPUT_SCREEN_EVERY checks
+// the screen every N steps (default 4; 1 checks it after every step). CORVANE_INPUT_REPLAY=FILE
+// runs the script in FILE instead, with the same checks; CORVANE_INPUT_SECONDS starts no sequence
+// after that many seconds.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -45,9 +44,9 @@
 #include "corvane/gdi/surface.h"
 #include "corvane/host/host.h"
 #include "corvane/kernel/module.h"
-#include "corvane/user/control_look.h"
+#include "corvane/dialogs/control_look.h"
 #include "corvane/user/platform.h"
-#include "corvane/user/script.h"
+#include "corvane/script/script.h"
 #include "corvane/user/state.h"
 #include "corvane/user/tree.h"
 #include "reliability_util.h"
@@ -59,6 +58,13 @@ namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A forked child costs several times as much under AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSequences = 400;
+#else
+constexpr long kSequences = 2000;
+#endif
 
 long env_number(const char* name, long fallback) {
     const char* v = std::getenv(name);
@@ -171,9 +177,10 @@ void check_screen() {
         std::string error;
         corvane::host::write_png(seen, (g_dir / "screen_seen.png").string(), error);
         corvane::host::write_png(repainted, (g_dir / "screen_repainted.png").string(), error);
-        fail("the screen (screen_seen.png) differs from a full repaint (screen_repainted.png) at (" +
-             std::to_string(x) + ", " + std::to_string(y) + ") in " +
-             describe(WindowFromPoint(POINT{x, y})));
+        fail(
+            "the screen (screen_seen.png) differs from a full repaint (screen_repainted.png) at (" +
+            std::to_string(x) + ", " + std::to_string(y) + ") in " +
+            describe(WindowFromPoint(POINT{x, y})));
     }
     ShowCaret(caret_owner);
 }
@@ -216,23 +223,40 @@ void check_idle(bool last) {
 // ---- Making input ----
 
 const char* const kKeys[] = {
-    "tab",   "esc", "enter", "space", "backspace", "delete", "home", "end", "left", "right",
-    "up",    "down", "pgup", "pgdn",  "f1",        "f4",     "f6",   "f10", "a",    "d",
-    "m",     "x",   "c",     "v",     "z",         "n",      "o",    "s",   "h",    "1",
-    "5",     "alt"};
+    "tab",  "esc",  "enter", "space", "backspace", "delete", "home", "end", "left", "right", "up",
+    "down", "pgup", "pgdn",  "f1",    "f4",        "f6",     "f10",  "a",   "d",    "m",     "x",
+    "c",    "v",    "z",     "n",     "o",         "s",      "h",    "1",   "5",    "alt"};
 
-const char* const kMenus[] = {
-    "File/New",  "File/Open...",  "File/Save",  "File/Save As...", "File/Exit",
-    "Edit/Undo", "Edit/Cut",      "Edit/Copy",  "Edit/Paste",
-    "Dialog/Bring Up Modal Corvane Dialog...",   "Dialog/Bring Up Vertical-Style Corvane Dialog",
-    "Dialog/Bring Up Corvane Square Tab Dialog", "Dialog/Bring Up Modeless Corvane Dialog",
-    "Help/About This Corvane Sample"};
+const char* const kMenus[] = {"File/New",
+                              "File/Open...",
+                              "File/Save",
+                              "File/Save As...",
+                              "File/Exit",
+                              "Edit/Undo",
+                              "Edit/Cut",
+                              "Edit/Copy",
+                              "Edit/Paste",
+                              "Dialog/Bring Up Modal Corvane Dialog...",
+                              "Dialog/Bring Up Vertical-Style Corvane Dialog",
+                              "Dialog/Bring Up Corvane Square Tab Dialog",
+                              "Dialog/Bring Up Modeless Corvane Dialog",
+                              "Help/About This Corvane Sample"};
 
-const int kCommands[] = {ID_FILE_NEW,        ID_FILE_OPEN,        ID_FILE_SAVE,
-                         ID_FILE_SAVE_AS,    ID_APP_EXIT,         ID_APP_ABOUT,
-                         ID_EDIT_UNDO,       ID_EDIT_COPY,        ID_EDIT_PASTE,
-                         ID_DIALOG_MODAL,    ID_DIALOG_MODELESS,  ID_DIALOG_SQUARETAB,
-                         ID_DIALOG_VERTICAL, IDOK,                IDCANCEL};
+const int kCommands[] = {ID_FILE_NEW,
+                         ID_FILE_OPEN,
+                         ID_FILE_SAVE,
+                         ID_FILE_SAVE_AS,
+                         ID_APP_EXIT,
+                         ID_APP_ABOUT,
+                         ID_EDIT_UNDO,
+                         ID_EDIT_COPY,
+                         ID_EDIT_PASTE,
+                         ID_DIALOG_MODAL,
+                         ID_DIALOG_MODELESS,
+                         ID_DIALOG_SQUARETAB,
+                         ID_DIALOG_VERTICAL,
+                         IDOK,
+                         IDCANCEL};
 
 BOOL CALLBACK collect_window(HWND hwnd, LPARAM lParam) {
     if (IsWindowVisible(hwnd)) {
@@ -338,8 +362,8 @@ int run_child(const std::vector<std::string>& given, unsigned seed, int more, in
             return false;
         return true;
     };
-    g_get_hook = SetWindowsHookEx(WH_GETMESSAGE, WatchInput, AfxGetInstanceHandle(),
-                                  GetCurrentTask());
+    g_get_hook =
+        SetWindowsHookEx(WH_GETMESSAGE, WatchInput, AfxGetInstanceHandle(), GetCurrentTask());
     corvane::user::load_script_source(source, "random input");
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
@@ -361,8 +385,8 @@ int run_child(const std::vector<std::string>& given, unsigned seed, int more, in
     if (calibrating)
         return write(lines_fd, &now, sizeof now) == sizeof now ? 0 : 1;
     if (g_failure.empty() && !same_live_objects(now, g_baseline))
-        fail("after the program quit: " + to_string(now) + "\n  without input:        " +
-             to_string(g_baseline));
+        fail("after the program quit: " + to_string(now) +
+             "\n  without input:        " + to_string(g_baseline));
     if (!g_failure.empty()) {
         std::fprintf(stderr, "%s\n", g_failure.c_str());
         return 1;
@@ -481,7 +505,7 @@ std::vector<std::string> shrink(std::vector<std::string> lines, std::string& rep
 }
 
 TEST(RandomInput, EveryStepKeepsTheWindowManagersRules) {
-    const long sequences = env_number("CORVANE_INPUT_SEQUENCES", 2000);
+    const long sequences = env_number("CORVANE_INPUT_SEQUENCES", kSequences);
     const int steps = static_cast<int>(env_number("CORVANE_INPUT_STEPS", 6));
     const unsigned first = static_cast<unsigned>(env_number("CORVANE_INPUT_SEED", 1));
     const long jobs = std::max(1L, env_number("CORVANE_INPUT_JOBS", 1));

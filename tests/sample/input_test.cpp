@@ -203,8 +203,11 @@ TEST_F(SampleInput, AltF4EndsTheDialogFromEveryKindOfControl) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script script;
-        script.menu(kModalMenu).line(c.focus.text()).tree("focused.json").key("alt+f4").tree(
-            "after.json");
+        script.menu(kModalMenu)
+            .line(c.focus.text())
+            .tree("focused.json")
+            .key("alt+f4")
+            .tree("after.json");
         play(script);
         const Json after = tree("after.json");
         EXPECT_TRUE(top_levels(after, kDialog).empty());
@@ -252,8 +255,8 @@ TEST_F(SampleInput, TheNewPagesOKIsTheDefaultAfterATabChangeFromCancelOrHelp) {
         script.tree("before.json").key("ctrl+tab").tree("after.json");
         play(script);
         const Json before = tree("before.json");
-        EXPECT_EQ(focus(before), handle(button(top_level(before, kDialog),
-                                               tabs == 1 ? "Cancel" : "Help")));
+        EXPECT_EQ(focus(before),
+                  handle(button(top_level(before, kDialog), tabs == 1 ? "Cancel" : "Help")));
         const Json after = tree("after.json");
         const Json& dialog = top_level(after, kDialog);
         ASSERT_NE(button(dialog, "OK"), nullptr);
@@ -310,8 +313,14 @@ TEST_F(SampleInput, ADisplayThatShowsNothingMeansHeadless) {
     for (const char* driver : {"", "offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
         write_file(run_.path("script.txt"), "tree " + run_.path("tree.json").string() + "\n");
-        std::vector<std::string> env = {"DISPLAY=:77", "XDG_CONFIG_HOME=" + run_.config_dir().string(),
-                                        "HOME=" + run_.dir().string()};
+        // The D-Bus library that SDL's video start opens keeps its memory to
+        // the end of the process, which the leak checker of a sanitizer build
+        // would report.
+        write_file(run_.path("lsan.supp"), "leak:libdbus-1.so\n");
+        std::vector<std::string> env = {
+            "DISPLAY=:77", "XDG_CONFIG_HOME=" + run_.config_dir().string(),
+            "HOME=" + run_.dir().string(),
+            "LSAN_OPTIONS=suppressions=" + run_.path("lsan.supp").string()};
         if (*driver)
             env.push_back(std::string("SDL_VIDEODRIVER=") + driver);
         const RunResult result = run_program(
