@@ -139,8 +139,8 @@ public:
         // that is no display.
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-            error = std::string("the video driver \"") + (driver ? driver : "") +
-                    "\" shows nothing";
+            error =
+                std::string("the video driver \"") + (driver ? driver : "") + "\" shows nothing";
             return false;
         }
         if (scale <= 0) {
