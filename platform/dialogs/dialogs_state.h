@@ -18,6 +18,7 @@ struct ClipboardState {
     HWND opener;
     HWND owner;
     std::map<UINT, HANDLE> data;
+    bool text_set = false; // CF_TEXT set since the clipboard was opened
 };
 
 struct CachedBrush {

@@ -24,6 +24,7 @@
 #include <tuple>
 
 #include "corvane/gdi/text.h"
+#include "corvane/kernel/codepage.h"
 #include "font.h"
 #include "internal.h"
 
@@ -71,6 +72,9 @@ struct Strike {
 
 struct FontState {
     std::vector<std::filesystem::path> folders = default_folders();
+    // Outline faces missing from the folders are asked of the system's font
+    // configuration: with the default folders, or when set_font_directories says so.
+    bool system_fonts = !std::getenv("CORVANE_FONT_DIRS") || !*std::getenv("CORVANE_FONT_DIRS");
     std::map<std::string, std::optional<std::filesystem::path>> found; // file name to path
     std::map<std::filesystem::path, std::vector<Strike>> strikes;
     std::map<RealFont::Request, std::unique_ptr<RealFont>> fonts;
@@ -267,10 +271,18 @@ std::optional<RealFont::Request> request_for(const FaceEntry& entry, const LOGFO
     } else if (italic && which != 2 && which != 3) {
         r.synthetic_italic = true;
     }
+    r.index = 0;
+    if (!file && fonts().system_fonts) {
+        if (auto system = find_system_font(entry.name, bold, italic)) {
+            file = system->file;
+            r.index = system->index;
+            r.synthetic_bold = bold && !system->bold;
+            r.synthetic_italic = italic && !system->italic;
+        }
+    }
     if (!file)
         return std::nullopt;
     r.file = *file;
-    r.index = 0;
     // Sizes are worked out when the face is open: a positive height is the cell.
     r.ppem = lf.lfHeight;
     r.width_ppem = lf.lfWidth;
@@ -338,16 +350,6 @@ RealFont& realise(const LOGFONT& lf) {
     if (!slot)
         slot = RealFont::fallback(lf.lfFaceName, cell);
     return *slot;
-}
-
-// ANSI (Windows-1252) to Unicode for outline fonts.
-unsigned unicode_of(unsigned char c) {
-    static constexpr std::array<std::uint16_t, 32> k80 = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    return c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : c;
 }
 
 } // namespace
@@ -462,29 +464,28 @@ int RealFont::strikeout_row() const {
     return metrics_.ascent - std::max(1, (metrics_.ascent - metrics_.internal_leading) * 2 / 5);
 }
 
-const Glyph& RealFont::glyph(unsigned char c) {
+// The glyph rasterised, and its ink as runs along the rows.
+const Glyph& RealFont::loaded(unsigned char c) {
     auto& slot = glyphs_[c];
-    if (!slot) {
-        slot = std::make_unique<Glyph>();
-        Glyph& g = *slot;
-        load(c, g);
-        for (int y = 0; y < g.height; ++y) {
-            const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
-            for (int x = 0; x < g.width;) {
-                if (!row[x]) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < g.width && row[end])
-                    ++end;
-                g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
-                                   static_cast<std::int16_t>(end)});
-                x = end;
+    slot = std::make_unique<Glyph>();
+    Glyph& g = *slot;
+    load(c, g);
+    for (int y = 0; y < g.height; ++y) {
+        const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
+        for (int x = 0; x < g.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
             }
+            int end = x;
+            while (end < g.width && row[end])
+                ++end;
+            g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
+                               static_cast<std::int16_t>(end)});
+            x = end;
         }
     }
-    return *slot;
+    return g;
 }
 
 void RealFont::clear_glyphs() {
@@ -510,7 +511,7 @@ void RealFont::load(unsigned char c, Glyph& g) {
                     g.ink[static_cast<std::size_t>(y * g.width + x)] = 1;
         return;
     }
-    FT_UInt index = FT_Get_Char_Index(face_, request_.raster ? c : unicode_of(c));
+    FT_UInt index = FT_Get_Char_Index(face_, request_.raster ? c : kernel::unicode_of_ansi(c));
     FT_Int32 flags = FT_LOAD_RENDER | (request_.raster ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face_, index, flags) != 0)
         return;
@@ -610,9 +611,10 @@ FontMatch describe_font(HFONT font) {
     return m;
 }
 
-void set_font_directories(std::vector<std::filesystem::path> folders) {
+void set_font_directories(std::vector<std::filesystem::path> folders, bool system_fonts) {
     reset_fonts();
     fonts().folders = std::move(folders);
+    fonts().system_fonts = system_fonts;
 }
 
 std::vector<std::filesystem::path> font_directories() {

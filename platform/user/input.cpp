@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "corvane/gdi/image.h"
 #include "corvane/host/host.h"
+#include "corvane/kernel/handles.h"
+#include "corvane/kernel/module.h"
+#include "corvane/user/desktop.h"
 #include "corvane/user/input.h"
 #include "corvane/user/state.h"
 #include "host_link.h"
@@ -92,13 +96,14 @@ UINT scan_code_of(UINT vk, bool* extended) {
     return 0;
 }
 
-void raw_key(UINT vk, bool down) {
+void raw_key(UINT vk, bool down, bool text_apart) {
     auto& s = state();
     if (vk == 0 || vk > 0xFF)
         return;
     RawInput r;
     r.kind = RawInput::Kind::Key;
     r.vk = vk;
+    r.text_apart = text_apart;
     r.scan = scan_code_of(vk, &r.extended);
     r.down = down;
     r.time = now();
@@ -110,6 +115,15 @@ void raw_key(UINT vk, bool down) {
     } else {
         s.async_state[vk] &= static_cast<BYTE>(~0x80);
     }
+    push_raw(r);
+}
+
+void raw_char(unsigned char c) {
+    RawInput r;
+    r.kind = RawInput::Kind::Char;
+    r.vk = c;
+    r.time = now();
+    r.pt = state().cursor;
     push_raw(r);
 }
 
@@ -246,6 +260,16 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
         out.lParam = static_cast<LPARAM>(flags);
         return true;
     }
+    if (raw.kind == RawInput::Kind::Char) {
+        Window* target = s.focus ? s.focus : s.active;
+        if (!target)
+            return false;
+        out.hwnd = target->handle;
+        out.message = s.focus ? WM_CHAR : WM_SYSCHAR;
+        out.wParam = static_cast<WPARAM>(raw.vk);
+        out.lParam = 1;
+        return true;
+    }
     Window* target = s.capture;
     int hit = HTCLIENT;
     if (!target) {
@@ -309,8 +333,11 @@ bool finish_raw_input(const RawInput& raw, MSG& msg) {
         // The hook sees the key before any window; nonzero discards it.
         if (call_keyboard_hooks(static_cast<WPARAM>(raw.vk), msg.lParam))
             return false;
+        s.host_text_key = raw.text_apart ? msg : MSG{};
         return true;
     }
+    if (raw.kind == RawInput::Kind::Char)
+        return true;
     if (raw.kind == RawInput::Kind::MouseButton) {
         static constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
         BYTE& k = s.key_state[kButtonKeys[raw.button]];
@@ -436,6 +463,11 @@ BOOL WINAPI TranslateMessage(const MSG FAR* msg) {
                             ctrl, s.key_state[VK_NUMLOCK] & 1);
     if (!ch)
         return FALSE;
+    const MSG& typed = s.host_text_key;
+    if (msg->message == WM_KEYDOWN && ch >= 0x20 && ch != 0x7F && typed.message == msg->message &&
+        typed.hwnd == msg->hwnd && typed.wParam == msg->wParam && typed.lParam == msg->lParam &&
+        typed.time == msg->time)
+        return FALSE; // its character comes from the host's layout
     PostMessage(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
                 static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;
@@ -712,12 +744,44 @@ namespace {
 constexpr WORD kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32640,
                                    32641, 32642, 32643, 32644, 32645};
 
+// A cursor of the module's resources: the group's entry nearest 32 x 32, loaded
+// once and kept until USER is reset, as the classic loader shares it.
+HCURSOR load_resource_cursor(HINSTANCE inst, LPCSTR name) {
+    auto& s = state();
+    auto key = std::make_pair(inst.value(), corvane::kernel::resource_key(name));
+    if (auto it = s.loaded_cursors.find(key); it != s.loaded_cursors.end())
+        return it->second->handle;
+    const auto group = corvane::gdi::parse_cursor_group(
+        corvane::kernel::read_resource(inst, name, RT_GROUP_CURSOR));
+    if (!group)
+        return HCURSOR();
+    const corvane::gdi::IconDirEntry& entry = (*group)[corvane::gdi::best_icon(*group)];
+    auto image = corvane::gdi::decode_cursor(
+        corvane::kernel::read_resource(inst, MAKEINTRESOURCE(entry.id), RT_CURSOR));
+    if (!image)
+        return HCURSOR();
+    auto cursor = std::make_unique<CursorPicture>();
+    cursor->picture = std::move(image->image);
+    // A hot spot outside the picture goes to its nearest edge.
+    cursor->hot_x = std::min(image->hotspot_x, std::max(cursor->picture.image.width() - 1, 0));
+    cursor->hot_y = std::min(image->hotspot_y, std::max(cursor->picture.image.height() - 1, 0));
+    cursor->handle = HCURSOR(
+        corvane::kernel::handle_table().add(corvane::kernel::HandleKind::Cursor, cursor.get()));
+    if (!cursor->handle)
+        return HCURSOR();
+    const HCURSOR handle = cursor->handle;
+    s.loaded_cursors[key] = std::move(cursor);
+    return handle;
+}
+
 } // namespace
 
 HCURSOR WINAPI LoadCursor(HINSTANCE inst, LPCSTR name) {
     auto& s = state();
-    if (inst || !IS_INTRESOURCE(name))
-        return HCURSOR(); // applications carry no cursor resources of their own here
+    if (inst)
+        return name ? load_resource_cursor(inst, name) : HCURSOR();
+    if (!IS_INTRESOURCE(name))
+        return HCURSOR();
     const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
     for (std::size_t i = 0; i < std::size(kSystemCursors); ++i)
         if (kSystemCursors[i] == id)
@@ -726,9 +790,13 @@ HCURSOR WINAPI LoadCursor(HINSTANCE inst, LPCSTR name) {
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR cursor) {
-    // The system's cursors are shared and stay.
-    for (HCURSOR c : state().system_cursors)
+    // The system's cursors and those loaded from resources are shared and stay.
+    auto& s = state();
+    for (HCURSOR c : s.system_cursors)
         if (c == cursor)
+            return TRUE;
+    for (const auto& [key, c] : s.loaded_cursors)
+        if (c->handle == cursor)
             return TRUE;
     return FALSE;
 }
@@ -737,6 +805,7 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     auto& s = state();
     const HCURSOR old = s.cursor_shape;
     s.cursor_shape = cursor;
+    update_pointer();
     return old;
 }
 
@@ -747,6 +816,7 @@ HCURSOR WINAPI GetCursor() {
 int WINAPI ShowCursor(BOOL show) {
     auto& s = state();
     s.cursor_count += show ? 1 : -1;
+    update_pointer();
     return s.cursor_count;
 }
 

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/kernel/codepage.h"
+#include "corvane/user/desktop.h"
 #include "corvane/user/idle_input.h"
 #include "corvane/user/input.h"
 #include "corvane/user/platform.h"
@@ -48,6 +50,10 @@ Host* current_host() {
     return g_host.get();
 }
 
+void use_host(std::unique_ptr<Host> host) {
+    g_host = std::move(host);
+}
+
 bool is_headless() {
     return !g_host || !g_host->has_display();
 }
@@ -61,6 +67,7 @@ void present_screen() {
         return;
     g_presented_pixels = written;
     g_host->present(gdi::screen());
+    update_desktop_window();
 }
 
 void pump_host_events() {
@@ -70,7 +77,11 @@ void pump_host_events() {
     while (g_host->poll(e)) {
         switch (e.kind) {
         case host::RawEvent::Kind::Key:
-            raw_key(e.vk, e.down);
+            raw_key(e.vk, e.down, true);
+            break;
+        case host::RawEvent::Kind::Text:
+            for (char c : kernel::utf8_to_ansi(e.text))
+                raw_char(static_cast<unsigned char>(c));
             break;
         case host::RawEvent::Kind::MouseMove:
             raw_mouse_move(e.x, e.y);

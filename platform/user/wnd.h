@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corvane/gdi/image.h"
 #include "corvane/gdi/surface.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
@@ -171,15 +172,25 @@ struct Hook {
 };
 
 struct RawInput {
-    enum class Kind : std::uint8_t { Key, MouseMove, MouseButton };
+    // Char: a character typed through the host's keyboard layout.
+    enum class Kind : std::uint8_t { Key, Char, MouseMove, MouseButton };
     Kind kind = Kind::Key;
-    UINT vk = 0;
+    UINT vk = 0;             // Char: the character
+    bool text_apart = false; // Key: its characters come as Char input of their own
     UINT scan = 0;
     bool down = false;
     bool extended = false;
     int button = 0; // 0 left, 1 right, 2 middle
     POINT pt{};
     DWORD time = 0;
+};
+
+// A cursor of the application's own: its picture and hot spot.
+struct CursorPicture {
+    HCURSOR handle;
+    gdi::IconImage picture;
+    int hot_x = 0;
+    int hot_y = 0;
 };
 
 struct OpenDc {
@@ -270,6 +281,12 @@ struct UserState {
     MenuBarHooks menu_hooks;
     ScrollBarHooks scroll_hooks;
     FramePainter frame_painter = nullptr;
+    // Cursors from the application's resources, by module and name.
+    std::map<std::pair<WORD, std::string>, std::unique_ptr<CursorPicture>> loaded_cursors;
+
+    // The last key message made of a key whose characters the host types
+    // apart (as Text input): TranslateMessage makes no printable character of it.
+    MSG host_text_key{};
 };
 
 UserState& state();

@@ -63,6 +63,10 @@ using DLGPROC = BOOL(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_NOIDLEMSG 0x100L
+// Styles of later systems that scripts carry: the 3D look, and a dialog
+// centred on the screen.
+#define DS_3DLOOK 0x04L
+#define DS_CENTER 0x800L
 
 // Extra bytes of the dialog class and what they hold.
 #define DLGWINDOWEXTRA 30
