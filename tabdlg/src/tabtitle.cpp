@@ -83,8 +83,9 @@ void CTabTitleWnd::OnPaint() {
         const HBRUSH hGround{static_cast<WORD>(
             ::SendMessage(pDlg->m_hWnd, WM_CTLCOLOR, static_cast<WPARAM>(dc.m_hDC.value()),
                           MAKELPARAM(pDlg->m_hWnd.value(), CTLCOLOR_DLG)))};
-        if (hGround)
+        if (hGround) {
             ::FrameRect(dc.m_hDC, &f, hGround);
+        }
         dc.DrawFocusRect(&f);
     } else {
         brGrey.CreateSolidBrush(RGB(192, 192, 192));

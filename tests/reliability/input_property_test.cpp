@@ -87,8 +87,9 @@ public:
         ASSERT_TRUE(start_application("input_property_tests"));
         // The controls' brushes of the system colours are made once, when first
         // needed, and kept: all made now, they count in every run alike.
-        for (int index = 0; index <= COLOR_BTNHIGHLIGHT; ++index)
+        for (int index = 0; index <= COLOR_BTNHIGHLIGHT; ++index) {
             corvane::user::sys_color_brush(index);
+        }
     }
 };
 
@@ -102,8 +103,9 @@ int g_step = 0;
 
 // The first rule broken, with the window tree of that moment in failing_tree.json.
 void fail(const std::string& what) {
-    if (!g_failure.empty())
+    if (!g_failure.empty()) {
         return;
+    }
     g_failure = what + " (after step " + std::to_string(g_step) + "; failing_tree.json)";
     std::ofstream(g_dir / "failing_tree.json") << corvane::user::window_tree_json();
 }
@@ -120,10 +122,12 @@ std::string describe(HWND hwnd) {
 // (GetParent of a top-level window answers its owner).
 bool inside_disabled(HWND hwnd) {
     for (HWND w = hwnd; w; w = GetParent(w)) {
-        if (!IsWindowEnabled(w))
+        if (!IsWindowEnabled(w)) {
             return true;
-        if (!(GetWindowLong(w, GWL_STYLE) & WS_CHILD))
+        }
+        if (!(GetWindowLong(w, GWL_STYLE) & WS_CHILD)) {
             break;
+        }
     }
     return false;
 }
@@ -151,13 +155,16 @@ LRESULT CALLBACK WatchInput(int code, WPARAM wParam, LPARAM lParam) {
 
 void check_windows() {
     const HWND active = GetActiveWindow();
-    if (active && (!IsWindowEnabled(active) || !IsWindowVisible(active)))
+    if (active && (!IsWindowEnabled(active) || !IsWindowVisible(active))) {
         fail("the active window " + describe(active) + " is disabled or hidden");
+    }
     const HWND focus = GetFocus();
-    if (focus && (!active || (focus != active && !IsChild(active, focus))))
+    if (focus && (!active || (focus != active && !IsChild(active, focus)))) {
         fail("the focus " + describe(focus) + " is outside the active window");
-    if (focus && inside_disabled(focus))
+    }
+    if (focus && inside_disabled(focus)) {
         fail("the focus " + describe(focus) + " is in a disabled window");
+    }
 }
 
 void check_screen() {
@@ -171,8 +178,9 @@ void check_screen() {
     if (seen.pixels() != repainted.pixels()) {
         int at = 0;
         while (seen.pixels()[static_cast<std::size_t>(at)] ==
-               repainted.pixels()[static_cast<std::size_t>(at)])
+               repainted.pixels()[static_cast<std::size_t>(at)]) {
             ++at;
+        }
         const int x = at % repainted.width(), y = at / repainted.width();
         std::string error;
         corvane::host::write_png(seen, (g_dir / "screen_seen.png").string(), error);
@@ -216,8 +224,9 @@ void check_idle(bool last) {
         g_view_stale = false;
     }
     check_windows();
-    if (g_failure.empty() && (last || g_step % g_screen_every == 0))
+    if (g_failure.empty() && (last || g_step % g_screen_every == 0)) {
         check_screen();
+    }
 }
 
 // ---- Making input ----
@@ -272,8 +281,9 @@ public:
 
     std::string next() {
         const int kind = pick(100);
-        if (kind < 40)
+        if (kind < 40) {
             return key();
+        }
         if (kind < 70) {
             static const char* const kClicks[] = {"click", "click", "dblclick", "rclick"};
             const POINT p = point();
@@ -284,12 +294,15 @@ public:
             POINT b = pick(2) ? point() : POINT{a.x + pick(81) - 40, a.y + pick(81) - 40};
             return "drag " + xy(a) + " " + xy(b);
         }
-        if (kind < 86)
+        if (kind < 86) {
             return "type " + std::string(1 + pick(3), static_cast<char>('a' + pick(26)));
-        if (kind < 92)
+        }
+        if (kind < 92) {
             return std::string("menu ") + kMenus[pick(std::size(kMenus))];
-        if (kind < 97)
+        }
+        if (kind < 97) {
             return "command " + std::to_string(kCommands[pick(std::size(kCommands))]);
+        }
         return "wait " + std::to_string(100 * (1 + pick(10)));
     }
 
@@ -298,12 +311,15 @@ private:
 
     std::string key() {
         std::string k;
-        if (pick(6) == 0)
+        if (pick(6) == 0) {
             k += "ctrl+";
-        if (pick(6) == 0)
+        }
+        if (pick(6) == 0) {
             k += "shift+";
-        if (pick(6) == 0)
+        }
+        if (pick(6) == 0) {
             k += "alt+";
+        }
         return "key " + k + kKeys[pick(std::size(kKeys))];
     }
 
@@ -311,8 +327,9 @@ private:
     POINT point() {
         std::vector<HWND> windows;
         EnumWindows(collect_window, reinterpret_cast<LPARAM>(&windows));
-        if (windows.empty() || pick(5) == 0)
+        if (windows.empty() || pick(5) == 0) {
             return POINT{pick(640), pick(480)};
+        }
         RECT r;
         GetWindowRect(windows[pick(windows.size())], &r);
         const int w = std::max(1, static_cast<int>(r.right - r.left));
@@ -348,18 +365,20 @@ int run_child(const std::vector<std::string>& given, unsigned seed, int more, in
     auto source = [&](std::string& line) {
         const bool last = next >= given.size() && more <= 0;
         check_idle(last);
-        if (!g_failure.empty() || last)
+        if (!g_failure.empty() || last) {
             return false;
-        if (next < given.size())
+        }
+        if (next < given.size()) {
             line = given[next++];
-        else {
+        } else {
             line = maker.next();
             --more;
         }
         ++g_step;
         const std::string out = line + "\n";
-        if (write(lines_fd, out.data(), out.size()) < 0)
+        if (write(lines_fd, out.data(), out.size()) < 0) {
             return false;
+        }
         return true;
     };
     g_get_hook =
@@ -372,8 +391,9 @@ int run_child(const std::vector<std::string>& given, unsigned seed, int more, in
     }
     // The program quits as the sample's does, whatever is still up.
     UnhookWindowsHookEx(g_get_hook);
-    if (CWnd* main = AfxGetMainWnd(); main && IsWindow(main->m_hWnd))
+    if (CWnd* main = AfxGetMainWnd(); main && IsWindow(main->m_hWnd)) {
         main->DestroyWindow();
+    }
     AfxGetApp()->ExitInstance();
     corvane::user::run_until_idle();
     // What was cut or copied belongs to the clipboard, which outlives the program.
@@ -382,11 +402,13 @@ int run_child(const std::vector<std::string>& given, unsigned seed, int more, in
         CloseClipboard();
     }
     const Counts now = counts_now();
-    if (calibrating)
+    if (calibrating) {
         return write(lines_fd, &now, sizeof now) == sizeof now ? 0 : 1;
-    if (g_failure.empty() && !same_live_objects(now, g_baseline))
+    }
+    if (g_failure.empty() && !same_live_objects(now, g_baseline)) {
         fail("after the program quit: " + to_string(now) +
              "\n  without input:        " + to_string(g_baseline));
+    }
     if (!g_failure.empty()) {
         std::fprintf(stderr, "%s\n", g_failure.c_str());
         return 1;
@@ -413,8 +435,9 @@ struct Child {
 
 Child start_child(const std::vector<std::string>& given, unsigned seed, int more) {
     int report[2], lines[2];
-    if (pipe(report) != 0 || pipe(lines) != 0)
+    if (pipe(report) != 0 || pipe(lines) != 0) {
         std::abort();
+    }
     std::fflush(nullptr);
     Child c;
     c.pid = fork();
@@ -444,8 +467,9 @@ Outcome finish_child(Child& c) {
     while (open > 0) {
         poll(fds, 2, -1);
         for (pollfd& f : fds) {
-            if (f.fd < 0 || !(f.revents & (POLLIN | POLLHUP | POLLERR)))
+            if (f.fd < 0 || !(f.revents & (POLLIN | POLLHUP | POLLERR))) {
                 continue;
+            }
             char buf[4096];
             const ssize_t n = read(f.fd, buf, sizeof buf);
             if (n <= 0) {
@@ -464,12 +488,14 @@ Outcome finish_child(Child& c) {
     Outcome o;
     o.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     o.raw = lines;
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status)) {
         report += "killed by signal " + std::to_string(WTERMSIG(status)) + "\n";
+    }
     o.report = report;
     std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
         o.lines.push_back(line);
+    }
     return o;
 }
 
@@ -496,8 +522,9 @@ std::vector<std::string> shrink(std::vector<std::string> lines, std::string& rep
             }
         }
         if (!cut) {
-            if (chunk == 1)
+            if (chunk == 1) {
                 break;
+            }
             chunk /= 2;
         }
     }
@@ -518,9 +545,11 @@ TEST(RandomInput, EveryStepKeepsTheWindowManagersRules) {
     if (const char* replay = std::getenv("CORVANE_INPUT_REPLAY")) {
         std::ifstream in(replay);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty())
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty()) {
                 lines.push_back(line);
+            }
+        }
         const Outcome o = run_once(lines, 0, 0);
         EXPECT_FALSE(o.failed) << o.report;
         return;
@@ -539,19 +568,22 @@ TEST(RandomInput, EveryStepKeepsTheWindowManagersRules) {
             Child c = start_child({}, next_seed, steps);
             running.emplace(c.pid, std::make_pair(c, next_seed++));
         }
-        if (running.empty())
+        if (running.empty()) {
             break;
+        }
         auto it = running.begin();
         Outcome o = finish_child(it->second.first);
         const unsigned seed = it->second.second;
         running.erase(it);
         ++done;
         total_steps += static_cast<long>(o.lines.size());
-        if (o.failed)
+        if (o.failed) {
             failures.emplace_back(seed, std::move(o));
+        }
     }
-    for (auto& r : running)
+    for (auto& r : running) {
         finish_child(r.second.first);
+    }
     std::printf("%ld sequences, %ld steps, from seed %u\n", done, total_steps, first);
     if (failures.empty()) {
         std::error_code ignored;
@@ -561,8 +593,9 @@ TEST(RandomInput, EveryStepKeepsTheWindowManagersRules) {
         std::string report = o.report;
         const std::vector<std::string> minimal = shrink(o.lines, report);
         std::string script;
-        for (const std::string& line : minimal)
+        for (const std::string& line : minimal) {
             script += line + "\n";
+        }
         const fs::path file = g_dir / ("failing_seed_" + std::to_string(seed) + ".txt");
         std::ofstream(file) << script;
         ADD_FAILURE() << "seed " << seed << ": " << report << "a minimal sequence of "

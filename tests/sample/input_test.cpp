@@ -47,17 +47,21 @@ bool enabled(const Json& window) {
 
 std::vector<const Json*> visible_top_levels(const Json& tree) {
     std::vector<const Json*> out;
-    for (const Json& w : tree["windows"].array())
-        if (visible(w))
+    for (const Json& w : tree["windows"].array()) {
+        if (visible(w)) {
             out.push_back(&w);
+        }
+    }
     return out;
 }
 
 // The visible push button of the dialog with that text.
 const Json* button(const Json& dialog, const std::string& text) {
-    for (const Json* b : find_all(dialog, with_text(text)))
-        if (visible(*b) && (*b)["class"].string() == "Button")
+    for (const Json* b : find_all(dialog, with_text(text))) {
+        if (visible(*b) && (*b)["class"].string() == "Button") {
             return b;
+        }
+    }
     return nullptr;
 }
 
@@ -67,8 +71,9 @@ bool has_default_frame(const Json& push_button) {
 
 const Json& top_level(const Json& tree, const std::string& text) {
     const std::vector<const Json*> found = top_levels(tree, text);
-    if (found.empty())
+    if (found.empty()) {
         throw std::runtime_error("no top-level window \"" + text + "\"");
+    }
     return *found.front();
 }
 
@@ -250,8 +255,9 @@ TEST_F(SampleInput, TheNewPagesOKIsTheDefaultAfterATabChangeFromCancelOrHelp) {
         SCOPED_TRACE(tabs == 1 ? "from Cancel" : "from Help");
         Script script;
         script.menu(kModalMenu);
-        for (int i = 0; i < tabs; ++i)
+        for (int i = 0; i < tabs; ++i) {
             script.key("tab");
+        }
         script.tree("before.json").key("ctrl+tab").tree("after.json");
         play(script);
         const Json before = tree("before.json");
@@ -321,8 +327,9 @@ TEST_F(SampleInput, ADisplayThatShowsNothingMeansHeadless) {
             "DISPLAY=:77", "XDG_CONFIG_HOME=" + run_.config_dir().string(),
             "HOME=" + run_.dir().string(),
             "LSAN_OPTIONS=suppressions=" + run_.path("lsan.supp").string()};
-        if (*driver)
+        if (*driver) {
             env.push_back(std::string("SDL_VIDEODRIVER=") + driver);
+        }
         const RunResult result = run_program(
             {sample_exe().string(), "--script", run_.path("script.txt").string()}, env, 60);
         EXPECT_EQ(result.exit_code, 0) << result.err;
