@@ -6,6 +6,8 @@
 // commands, and a display that shows nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,46 @@ TEST_F(SampleInput, TheFirstDialogIsWhollyPaintedAfterTheNestedOneCloses) {
         EXPECT_EQ(top_levels(tree("nested.json"), kDialog).size(), 2u);
         EXPECT_EQ(top_levels(tree("closed.json"), kDialog).size(), 1u);
         EXPECT_TRUE(same_pixels(run_.path("seen.png"), run_.path("repainted.png")));
+    }
+}
+
+// The message trace of a run of the script: the WM_PAINT and WM_ERASEBKGND
+// lines that went to the window with that handle.
+int paints_of(SampleRun& run, const std::string& script, int hwnd) {
+    write_file(run.path("script.txt"), script);
+    const RunResult result = run_program(
+        {sample_exe().string(), "--headless", "--script", run.path("script.txt").string()},
+        {"CORVANE_TRACE=msg", "XDG_CONFIG_HOME=" + run.config_dir().string()});
+    char tag[8];
+    std::snprintf(tag, sizeof tag, " %04X ", static_cast<unsigned>(hwnd));
+    int n = 0;
+    std::istringstream lines(result.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(tag) != std::string::npos &&
+            (line.find("WM_PAINT") != std::string::npos ||
+             line.find("WM_ERASEBKGND") != std::string::npos)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// A tab click repaints the dialog only: the main window and its view under
+// the dialog stay as they are.
+TEST_F(SampleInput, ATabClickRepaintsNothingUnderTheDialog) {
+    play(Script().menu(kModalMenu).tree("open.json"));
+    const Json open = tree("open.json");
+    const Json& main = top_level(open, kMain);
+    const int frame = handle(&main);
+    const int view = handle(&main["children"].array().front());
+    const std::string opened = "menu " + std::string(kModalMenu) + "\nwait\n";
+    const std::string clicked = opened + "click " +
+                                std::to_string(modal_tab(kCheckTab, kAboutTab).x) + " " +
+                                std::to_string(modal_tab(kCheckTab, kAboutTab).y) + "\nwait\n";
+    for (int hwnd : {frame, view}) {
+        EXPECT_EQ(paints_of(run_, clicked + "quit\n", hwnd),
+                  paints_of(run_, opened + "quit\n", hwnd))
+            << "window " << hwnd;
     }
 }
 
