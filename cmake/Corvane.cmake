@@ -1,5 +1,5 @@
 # Shared build helpers: warnings, tests, embedded resources.
-include(Resources)
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
 # Every target of ours builds with the same warnings.
 function(corvane_warnings target)
@@ -7,12 +7,13 @@ function(corvane_warnings target)
 endfunction()
 
 # corvane_add_test(NAME name SOURCES ... LIBS ...)
-# One GoogleTest executable; its cases are registered with ctest one by one.
+# One GoogleTest executable; its cases are registered with ctest one by one,
+# a parameterised case under the name its suite gives it (never its bytes).
 function(corvane_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   corvane_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
 
     if (!strTourDir.empty() && !TourPrepare(strTourDir))
         return 2;
-    if (!corvane::user::platform_start(nArgs, args.data()))
+    if (!corvane::user::platform_start(
+            nArgs, args.data(), "  --tour DIR      walk through the dialogs headless, a screenshot a step into DIR\n"))
         return 2;
     if (!strTourDir.empty())
         corvane::user::load_script(TourScript(strTourDir), "tour");

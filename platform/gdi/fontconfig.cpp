@@ -31,20 +31,20 @@ struct Fc {
 const Fc* fontconfig() {
     static Fc fc;
     static const bool loaded = [] {
-        using kernel::library_slot;
+        using kernel::library_symbol;
         std::string error;
         return kernel::open_library("libfontconfig.so.1",
-                                    {{"FcPatternCreate", library_slot(fc.FcPatternCreate)},
-                                     {"FcPatternDestroy", library_slot(fc.FcPatternDestroy)},
-                                     {"FcPatternAddString", library_slot(fc.FcPatternAddString)},
-                                     {"FcPatternAddInteger", library_slot(fc.FcPatternAddInteger)},
-                                     {"FcPatternAddBool", library_slot(fc.FcPatternAddBool)},
-                                     {"FcPatternGetString", library_slot(fc.FcPatternGetString)},
-                                     {"FcPatternGetInteger", library_slot(fc.FcPatternGetInteger)},
-                                     {"FcPatternGetBool", library_slot(fc.FcPatternGetBool)},
-                                     {"FcConfigSubstitute", library_slot(fc.FcConfigSubstitute)},
-                                     {"FcDefaultSubstitute", library_slot(fc.FcDefaultSubstitute)},
-                                     {"FcFontMatch", library_slot(fc.FcFontMatch)}},
+                                    {library_symbol("FcPatternCreate", fc.FcPatternCreate),
+                                     library_symbol("FcPatternDestroy", fc.FcPatternDestroy),
+                                     library_symbol("FcPatternAddString", fc.FcPatternAddString),
+                                     library_symbol("FcPatternAddInteger", fc.FcPatternAddInteger),
+                                     library_symbol("FcPatternAddBool", fc.FcPatternAddBool),
+                                     library_symbol("FcPatternGetString", fc.FcPatternGetString),
+                                     library_symbol("FcPatternGetInteger", fc.FcPatternGetInteger),
+                                     library_symbol("FcPatternGetBool", fc.FcPatternGetBool),
+                                     library_symbol("FcConfigSubstitute", fc.FcConfigSubstitute),
+                                     library_symbol("FcDefaultSubstitute", fc.FcDefaultSubstitute),
+                                     library_symbol("FcFontMatch", fc.FcFontMatch)},
                                     error);
     }();
     return loaded ? &fc : nullptr;

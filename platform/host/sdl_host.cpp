@@ -69,7 +69,7 @@ const Sdl* load_sdl(std::string& error) {
     static Sdl sdl;
     static std::string failure;
     static const bool loaded = [] {
-#define CORVANE_SDL_SYMBOL(f) kernel::LibrarySymbol{#f, kernel::library_slot(sdl.f)},
+#define CORVANE_SDL_SYMBOL(f) kernel::library_symbol(#f, sdl.f),
         return kernel::open_library("libSDL2-2.0.so.0", {CORVANE_SDL_FUNCTIONS(CORVANE_SDL_SYMBOL)},
                                     failure);
 #undef CORVANE_SDL_SYMBOL

@@ -19,12 +19,12 @@ bool open_library(const char* soname, std::initializer_list<LibrarySymbol> symbo
         if (!address) {
             error = std::string(soname) + " has no " + s.name;
             for (const LibrarySymbol& t : symbols) {
-                *t.slot = nullptr;
+                t.store(t.slot, nullptr);
             }
             dlclose(lib);
             return false;
         }
-        *s.slot = reinterpret_cast<void (*)()>(address);
+        s.store(s.slot, address);
     }
     return true;
 }
