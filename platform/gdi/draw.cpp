@@ -8,6 +8,7 @@
 //   Pixels           SetPixel, GetPixel
 //   Fills            FillRect, FrameRect, InvertRect, DrawFocusRect, PatBlt, regions
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -354,18 +355,6 @@ void round_shape(Dc& dc, RECT box, double a, double b) {
 
 } // namespace
 
-BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
-    Dc* dc = dc_of(hdc);
-    if (!dc)
-        return FALSE;
-    RECT box = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
-    if (rect_empty(box))
-        return TRUE;
-    round_shape(*dc, box, (static_cast<double>(box.right) - box.left) / 2.0,
-                (static_cast<double>(box.bottom) - box.top) / 2.0);
-    return TRUE;
-}
-
 BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
                       int nWidth, int nHeight) {
     Dc* dc = dc_of(hdc);
@@ -382,6 +371,11 @@ BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
         return Rectangle(hdc, nLeftRect, nTopRect, nRightRect, nBottomRect);
     round_shape(*dc, box, a, b);
     return TRUE;
+}
+
+// The corners as large as the box.
+BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    return RoundRect(hdc, nLeftRect, nTopRect, nRightRect, nBottomRect, INT_MAX, INT_MAX);
 }
 
 BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
