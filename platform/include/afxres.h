@@ -106,3 +106,7 @@
 #define AFX_IDP_FAILED_ACCESS_WRITE 0xF124
 #define AFX_IDP_FAILED_IO_ERROR_READ 0xF125
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
+// This framework's own: a save that would change what the target file is.
+#define AFX_IDP_FILE_READ_ONLY 0xF127
+#define AFX_IDP_FILE_NOT_REGULAR 0xF128
+#define AFX_IDP_FILE_OWNER_NOT_KEPT 0xF129

@@ -7,7 +7,7 @@
 // is passed over. Sections and keys match without regard to case.
 //
 // Sections:
-//   Files      settings folder, reading a regular file only, writing by rename
+//   Files      settings folder, reading a regular file only (writing is FileSave's)
 //   Lines      classifying lines, finding entries
 //   API        Get/WritePrivateProfileString and friends
 #include <fcntl.h>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "corvane/kernel/profile.h"
+#include "corvane/kernel/savefile.h"
 #include "win16/kernel.h"
 
 namespace corvane::kernel {
@@ -90,33 +91,6 @@ ReadResult read_file(const fs::path& path, std::string& text) {
     }
     ::close(fd);
     return ReadResult::Read;
-}
-
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes through a temporary file beside the target and a rename, so the
-// target is at every moment either the old file or the new one.
-bool replace_file(const fs::path& target, std::string_view text, mode_t mode) {
-    std::string temp = target.string() + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
 }
 
 // ---- Lines ------------------------------------------------------------------
@@ -421,32 +395,13 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     std::error_code ec;
     if (path.parent_path() == settings_folder())
         fs::create_directories(path.parent_path(), ec);
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        path = fs::canonical(path, ec);
-        if (ec)
-            return FALSE;
-    }
     std::string text;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode_t mode = 0666 & ~mask;
-    switch (read_file(path, text)) {
-    case ReadResult::Refused:
+    if (read_file(path, text) == ReadResult::Refused)
         return FALSE;
-    case ReadResult::Missing:
-        text.clear();
-        break;
-    case ReadResult::Read: {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0)
-            mode = st.st_mode & 07777;
-        break;
-    }
-    }
     std::vector<Line> lines = split_lines(text);
     if (!edit(lines, section, key, value))
         return TRUE;
-    return replace_file(path, join_lines(lines), mode) ? TRUE : FALSE;
+    return save_file(path.string(), join_lines(lines)) == SaveRefusal::None ? TRUE : FALSE;
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,

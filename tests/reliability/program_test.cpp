@@ -81,6 +81,9 @@ TEST_P(BadDocumentPath, IsToldAndChangesNothing) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const fs::path folder = run_.path("folder");
     fs::create_directories(folder);
+    const fs::path readonly = run_.path("readonly.crv");
+    write_file(readonly, "kept");
+    fs::permissions(readonly, fs::perms::owner_read | fs::perms::group_read);
     std::string path = c.path;
     if (std::size_t at = path.find("$DIR"); at != std::string::npos)
         path.replace(at, 4, run_.dir().string());
@@ -107,6 +110,7 @@ TEST_P(BadDocumentPath, IsToldAndChangesNothing) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(read_file(readonly), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "$DIR/nowhere/doc.crv", "Path does not exist.",
                               "key return\nkey esc"},
                       BadPath{"save_where_no_file_can_be_made", "File/Save As...", "/proc/version",
-                              "/proc/version", "key return", "key y"}),
+                              "/proc/version", "key return", "key y"},
+                      BadPath{"save_over_a_read_only_file", "File/Save As...", "$DIR/readonly.crv",
+                              "This file is set to read-only.", "key return", "key y"},
+                      BadPath{"save_over_a_pipe", "File/Save As...", "$DIR/pipe.crv",
+                              "This is not a regular file.", "key return", "key y"}),
     [](const ::testing::TestParamInfo<BadPath>& info) { return std::string(info.param.what); });
 
 TEST_F(ProgramTest, AProfileFullOfGarbageStillGivesItsRecentFilesAndIsNeverWritten) {
