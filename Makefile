@@ -2,13 +2,14 @@
 # make run    install what is missing, build, start the sample (headless tour without a display)
 # make test   install what is missing, build, run every test (with a short fuzz smoke)
 # make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
-# make fuzz   run every fuzz target for FUZZ_SECONDS each
+# make fuzz   run every fuzz target for FUZZ_SECONDS each, in FUZZ_JOBS parallel jobs
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 
 .PHONY: all build deps test test-asan fuzz fuzz-build run bench format clean
 
@@ -46,7 +47,7 @@ fuzz-build: $(FUZZ_BUILD)/build.ninja
 
 fuzz: deps
 	@$(MAKE) --no-print-directory fuzz-build
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 run: deps
 	@$(MAKE) --no-print-directory build

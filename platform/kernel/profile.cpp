@@ -9,6 +9,7 @@
 // Sections:
 //   Files      settings folder, reading a regular file only (writing is FileSave's)
 //   Lines      classifying lines, finding entries
+//   Text       the reads and the edit on a file's text in memory
 //   API        Get/WritePrivateProfileString and friends
 #include <fcntl.h>
 #include <pwd.h>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "corvane/kernel/profile.h"
@@ -132,47 +134,82 @@ struct Line {
     std::string value; // entry value, trimmed and unquoted
 };
 
-void classify(Line& line) {
-    line.kind = LineKind::Other;
-    std::string_view s = trim(line.text);
+// What a line is, with its name and value as parts of its text.
+struct LineView {
+    LineKind kind = LineKind::Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+LineView classify(std::string_view text) {
+    LineView line;
+    std::string_view s = trim(text);
     if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos)
-        return;
+        return line;
     if (s.front() == '[') {
         std::size_t close = s.find(']');
         if (close == std::string_view::npos)
-            return;
+            return line;
         line.kind = LineKind::Section;
-        line.name = std::string(trim(s.substr(1, close - 1)));
-        return;
+        line.name = trim(s.substr(1, close - 1));
+        return line;
     }
     std::size_t eq = s.find('=');
     if (eq == std::string_view::npos || trim(s.substr(0, eq)).empty())
-        return;
+        return line;
     line.kind = LineKind::Entry;
-    line.name = std::string(trim(s.substr(0, eq)));
+    line.name = trim(s.substr(0, eq));
     std::string_view value = trim(s.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    line.value = std::string(value);
+    line.value = value;
+    return line;
+}
+
+void classify(Line& line) {
+    LineView view = classify(line.text);
+    line.kind = view.kind;
+    line.name = std::string(view.name);
+    line.value = std::string(view.value);
+}
+
+// Each line of a text: its body and its line end ("\n", "\r\n" or "").
+template <class Visit> void each_line(std::string_view text, Visit visit) {
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        std::string_view body = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        std::string_view end = nl == std::string_view::npos ? "" : "\n";
+        if (!end.empty() && !body.empty() && body.back() == '\r') {
+            body.remove_suffix(1);
+            end = "\r\n";
+        }
+        visit(body, end);
+    }
+}
+
+// Each line with the section it belongs to ("" before the first header is no
+// section), without copying: what every read walks.
+template <class Visit> void each_entry_line(std::string_view text, Visit visit) {
+    std::optional<std::string_view> section;
+    each_line(text, [&](std::string_view body, std::string_view) {
+        LineView line = classify(body);
+        if (line.kind == LineKind::Section)
+            section = line.name;
+        visit(line, section);
+    });
 }
 
 std::vector<Line> split_lines(std::string_view text) {
     std::vector<Line> lines;
-    while (!text.empty()) {
+    each_line(text, [&](std::string_view body, std::string_view end) {
         Line line;
-        std::size_t nl = text.find('\n');
-        std::string_view body = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        line.end = nl == std::string_view::npos ? "" : "\n";
-        if (!line.end.empty() && !body.empty() && body.back() == '\r') {
-            body.remove_suffix(1);
-            line.end = "\r\n";
-        }
         line.text = std::string(body);
+        line.end = std::string(end);
         classify(line);
         lines.push_back(std::move(line));
-    }
+    });
     return lines;
 }
 
@@ -193,31 +230,41 @@ template <class Visit> void walk(const std::vector<Line>& lines, Visit visit) {
     }
 }
 
-std::optional<std::string> find_value(const std::vector<Line>& lines, std::string_view section,
-                                      std::string_view key) {
-    std::optional<std::string> found;
-    walk(lines, [&](std::size_t i, const std::string* in) {
-        if (!found && in && lines[i].kind == LineKind::Entry && same_name(*in, section) &&
-            same_name(lines[i].name, key))
-            found = lines[i].value;
+std::optional<std::string_view> find_value(std::string_view text, std::string_view section,
+                                           std::string_view key) {
+    std::optional<std::string_view> found;
+    each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
+        if (!found && in && line.kind == LineKind::Entry && same_name(*in, section) &&
+            same_name(line.name, key))
+            found = line.value;
     });
     return found;
 }
 
-// Names in first-seen order, each once.
-void add_unique(std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names)
-        if (same_name(n, name))
-            return;
-    names.push_back(name);
-}
+// Names in first-seen order, each once (without regard to case).
+class UniqueNames {
+public:
+    void add(std::string_view name) {
+        std::string folded(name);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (seen_.insert(std::move(folded)).second)
+            names_.emplace_back(name);
+    }
+    const std::vector<std::string>& names() const { return names_; }
 
-std::vector<Line> load(LPCSTR file_name) {
+private:
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> names_;
+};
+
+std::string load(LPCSTR file_name) {
     std::string text;
     if (!file_name || file_name[0] == '\0' ||
         read_file(profile_path(file_name), text) != ReadResult::Read)
         return {};
-    return split_lines(text);
+    return text;
 }
 
 // Copies a list of names into the buffer: each NUL-terminated, one more NUL at
@@ -333,6 +380,40 @@ bool edit(std::vector<Line>& lines, std::string_view section, LPCSTR key, LPCSTR
 }
 
 } // namespace
+
+// ---- Text -------------------------------------------------------------------
+
+int read_profile_text(std::string_view text, const char* section, const char* key,
+                      const char* default_value, char* buffer, int buffer_size) {
+    if (!buffer || buffer_size <= 0)
+        return 0;
+    if (!section || !key) {
+        UniqueNames names;
+        each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
+            if (!section && line.kind == LineKind::Section)
+                names.add(line.name);
+            else if (section && in && line.kind == LineKind::Entry && same_name(*in, section))
+                names.add(line.name);
+        });
+        return copy_list(names.names(), buffer, buffer_size);
+    }
+    if (std::optional<std::string_view> value = find_value(text, section, key))
+        return copy_text(*value, buffer, buffer_size);
+    std::string_view fallback = default_value ? default_value : "";
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.remove_suffix(1);
+    return copy_text(fallback, buffer, buffer_size);
+}
+
+bool write_profile_text(std::string& text, const char* section, const char* key,
+                        const char* value) {
+    std::vector<Line> lines = split_lines(text);
+    if (!edit(lines, section, key, value))
+        return false;
+    text = join_lines(lines);
+    return true;
+}
+
 } // namespace corvane::kernel
 
 using namespace corvane::kernel;
@@ -343,34 +424,14 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
                             int buffer_size, LPCSTR file_name) {
     if (!buffer || buffer_size <= 0)
         return 0;
-    std::vector<Line> lines = load(file_name);
-    if (!section) {
-        std::vector<std::string> names;
-        for (const Line& line : lines)
-            if (line.kind == LineKind::Section)
-                add_unique(names, line.name);
-        return copy_list(names, buffer, buffer_size);
-    }
-    if (!key) {
-        std::vector<std::string> names;
-        walk(lines, [&](std::size_t i, const std::string* in) {
-            if (in && lines[i].kind == LineKind::Entry && same_name(*in, section))
-                add_unique(names, lines[i].name);
-        });
-        return copy_list(names, buffer, buffer_size);
-    }
-    if (std::optional<std::string> value = find_value(lines, section, key))
-        return copy_text(*value, buffer, buffer_size);
-    std::string_view fallback = default_value ? default_value : "";
-    while (!fallback.empty() && fallback.back() == ' ')
-        fallback.remove_suffix(1);
-    return copy_text(fallback, buffer, buffer_size);
+    return read_profile_text(load(file_name), section, key, default_value, buffer, buffer_size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file_name) {
     if (!section || !key)
         return static_cast<UINT>(default_value);
-    std::optional<std::string> value = find_value(load(file_name), section, key);
+    const std::string text = load(file_name);
+    std::optional<std::string_view> value = find_value(text, section, key);
     if (!value)
         return static_cast<UINT>(default_value);
     std::uint32_t n = 0;
@@ -398,10 +459,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     std::string text;
     if (read_file(path, text) == ReadResult::Refused)
         return FALSE;
-    std::vector<Line> lines = split_lines(text);
-    if (!edit(lines, section, key, value))
+    if (!write_profile_text(text, section, key, value))
         return TRUE;
-    return save_file(path.string(), join_lines(lines)) == SaveRefusal::None ? TRUE : FALSE;
+    return save_file(path.string(), text) == SaveRefusal::None ? TRUE : FALSE;
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
