@@ -202,6 +202,30 @@ TEST_F(Paint, WhatAMovedOrHiddenWindowUncoversIsRepainted) {
     EXPECT_EQ(px(10, 10), color(COLOR_BACKGROUND));
 }
 
+// Uncovered pixels go to the window that shows them: a window that another
+// one still covers gets nothing to paint, however many lie underneath.
+TEST_F(Paint, WhatAClosedWindowUncoversGoesOnlyToTheWindowsThatShowIt) {
+    std::vector<HWND> stack;
+    for (int i = 0; i < 5; ++i)
+        stack.push_back(top("stacked", 20, 20, 200, 150, WS_POPUP | WS_VISIBLE));
+    const HWND wider = top("wider", 0, 0, 300, 100, WS_POPUP | WS_VISIBLE); // covers the top half
+    const HWND lid = top("lid", 40, 40, 100, 100, WS_POPUP | WS_VISIBLE);
+    pump();
+    record_paints();
+    DestroyWindow(lid);
+    pump();
+    // The wider window shows the top of the uncovered square, the topmost
+    // of the stack the rest; the four under it show nothing of it.
+    ASSERT_EQ(paints().size(), 2u);
+    EXPECT_EQ(paints()[0].hwnd, wider);
+    EXPECT_EQ(paints()[1].hwnd, stack.back());
+    EXPECT_EQ(paints()[1].rc.top, 100 - 20) << "below the wider window";
+    EXPECT_EQ(px(60, 110), color(COLOR_WINDOW));
+    DestroyWindow(wider);
+    pump();
+    EXPECT_EQ(px(250, 50), color(COLOR_BACKGROUND)) << "the desktop shows where no window is";
+}
+
 TEST_F(Paint, DcsAreClippedToWhatOfTheWindowIsVisible) {
     const HWND below = top("below", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
     top("above", 100, 100, 100, 100, WS_POPUP | WS_VISIBLE);
