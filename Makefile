@@ -3,6 +3,7 @@
 # make test   install what is missing, build, run every test (with a short fuzz smoke)
 # make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
 # make fuzz   run every fuzz target for FUZZ_SECONDS each, in FUZZ_JOBS parallel jobs
+# make bench-peers  bench_tabdlg beside the same dialog in Qt 5 and GTK 3 (installs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -11,7 +12,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 
-.PHONY: all build deps test test-asan fuzz fuzz-build run bench format clean
+.PHONY: all build deps test test-asan fuzz fuzz-build run bench bench-peers format clean
 
 all: build
 
@@ -56,6 +57,10 @@ run: deps
 bench: deps
 	@$(MAKE) --no-print-directory build
 	@scripts/run-bench.sh $(BUILD)
+
+bench-peers: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/bench-peers.sh $(BUILD)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -28,27 +28,36 @@ HDC screen_dc() {
     return create_surface_dc(screen(), POINT{0, 0}, Region(RECT{0, 0, kWidth, kHeight}));
 }
 
-// Seconds one memcpy of a full frame takes here and now: the best of a few rounds.
-double memcpy_frame_seconds() {
+// Seconds one `op` of a full frame from `a` to `b` takes here and now: the best of a few rounds.
+template <class Op> double frame_seconds(Op op) {
     std::vector<std::uint32_t> a(kFrameBytes / 4, 0x123456), b(kFrameBytes / 4);
     double best = 1e9;
     for (int round = 0; round < 5; ++round) {
         auto start = Clock::now();
-        constexpr int kCopies = 50;
-        for (int i = 0; i < kCopies; ++i) {
-            std::memcpy(b.data(), a.data(), kFrameBytes);
+        constexpr int kRounds = 50;
+        for (int i = 0; i < kRounds; ++i) {
+            op(b.data(), a.data());
             benchmark::DoNotOptimize(b.data());
             benchmark::ClobberMemory();
         }
-        best =
-            std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / kCopies);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / kRounds);
     }
     return best;
 }
 
-// Runs `frame` as the timed body and reports its rate against memcpy's.
-template <class F> void versus_memcpy(benchmark::State& state, F frame) {
+double memcpy_frame_seconds() {
+    return frame_seconds([](void* b, const void* a) { std::memcpy(b, a, kFrameBytes); });
+}
+
+double memset_frame_seconds() {
+    return frame_seconds([](void* b, const void*) { std::memset(b, 0xC0, kFrameBytes); });
+}
+
+// Runs `frame` as the timed body and reports its rate against memcpy's and,
+// for fills, against memset's (1.0: as fast as they are).
+template <class F> void versus_libc(benchmark::State& state, F frame, bool fill) {
     double memcpy_s = memcpy_frame_seconds();
+    double memset_s = fill ? memset_frame_seconds() : 0;
     auto start = Clock::now();
     for (auto _ : state) {
         frame();
@@ -57,7 +66,9 @@ template <class F> void versus_memcpy(benchmark::State& state, F frame) {
     double per_frame = std::chrono::duration<double>(Clock::now() - start).count() /
                        static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
-    state.counters["memcpy_ratio"] = memcpy_s / per_frame; // 1.0: as fast as memcpy
+    state.counters["memcpy_ratio"] = memcpy_s / per_frame;
+    if (fill)
+        state.counters["memset_ratio"] = memset_s / per_frame;
 }
 
 void BM_FillRectFullScreen(benchmark::State& state) {
@@ -65,7 +76,7 @@ void BM_FillRectFullScreen(benchmark::State& state) {
     HBRUSH brushes[2] = {CreateSolidBrush(RGB(192, 192, 192)), CreateSolidBrush(RGB(0, 0, 128))};
     RECT all{0, 0, kWidth, kHeight};
     int i = 0;
-    versus_memcpy(state, [&] { FillRect(dc, &all, brushes[i++ & 1]); });
+    versus_libc(state, [&] { FillRect(dc, &all, brushes[i++ & 1]); }, true);
     DeleteObject(brushes[0]);
     DeleteObject(brushes[1]);
 }
@@ -77,7 +88,8 @@ void BM_BitBltSrcCopyFullScreen(benchmark::State& state) {
     HBITMAP bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
     HGDIOBJ old = SelectObject(mem, bitmap);
     PatBlt(mem, 0, 0, kWidth, kHeight, WHITENESS);
-    versus_memcpy(state, [&] { BitBlt(dc, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY); });
+    versus_libc(
+        state, [&] { BitBlt(dc, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY); }, false);
     SelectObject(mem, old);
     DeleteObject(bitmap);
     DeleteDC(mem);

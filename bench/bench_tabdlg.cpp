@@ -519,7 +519,10 @@ void BM_ScaleCycle(benchmark::State& state) {
     state.counters["handles"] = static_cast<double>(handles);
 }
 
-// One Ctrl+Tab in an open generated dialog, until idle.
+// One Ctrl+Tab in an open generated dialog, until idle, going on from tab to
+// tab: five changes in six stay in the row next to the page, the sixth brings
+// the next row forward. `written` is the pixels written a switch. Budget: at
+// 5,400 tabs at most 3 times its time at 6, in the same run.
 void BM_ScaleSwitch(benchmark::State& state) {
     const int nTabs = static_cast<int>(state.range(0));
     CGenTabDlg dlg(g_pFrame, nTabs);

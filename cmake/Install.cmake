@@ -14,7 +14,8 @@ set(CORVANE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Corvane)
 # Every library of the platform and the tab dialog library, exported as
 # Corvane::<name without the corvane_ prefix>.
 set(corvane_package_libs
-  corvane_api corvane_kernel corvane_gdi corvane_host corvane_user corvane_ctl3d
+  corvane_api corvane_kernel corvane_gdi corvane_host corvane_user corvane_dialogs corvane_script
+  corvane_ctl3d
   corvane_afx_core corvane_afx corvane_afx_main corvane_tabdlg_geometry corvane_tabdlg)
 
 foreach(lib IN LISTS corvane_package_libs)
@@ -47,7 +48,7 @@ install(EXPORT CorvaneTargets NAMESPACE Corvane:: DESTINATION ${CORVANE_PACKAGE_
 # Headers: the classic API, each layer's own interface, the tab dialog library.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-foreach(layer kernel gdi host user ctl3d afx)
+foreach(layer kernel gdi host user dialogs script ctl3d afx)
   if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${layer}/include)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${layer}/include/
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

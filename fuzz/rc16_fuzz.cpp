@@ -33,7 +33,7 @@ std::vector<std::uint8_t> dib(std::uint32_t height, std::uint32_t rows) {
     return b;
 }
 
-// Files a script may name: a header, a bitmap and an icon.
+// Files a script may name: a header, a bitmap, an icon and a cursor.
 const corvane::rc16::MemoryFileSystem& fixtures() {
     static const corvane::rc16::MemoryFileSystem fs = [] {
         corvane::rc16::MemoryFileSystem f;
@@ -51,6 +51,8 @@ const corvane::rc16::MemoryFileSystem& fixtures() {
         put32(ico, 22);
         ico.insert(ico.end(), image.begin(), image.end());
         f.add("a.ico", ico);
+        ico[2] = 2; // the same image as a cursor, its hot spot where the icon's planes are
+        f.add("a.cur", ico);
         return f;
     }();
     return fs;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "corvane/user/platform.h"
-#include "corvane/user/script.h"
+#include "corvane/script/script.h"
 #include "win16/user.h"
 
 namespace {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, only when one is missing.
+# Installs every Debian package the project needs, only when one is missing;
+# given package names, installs those instead (as the peer benchmarks do).
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
   libclang-rt-14-dev valgrind
   libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev
   fonts-wine fonts-liberation
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils xclip x11-xkb-utils
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

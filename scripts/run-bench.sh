@@ -55,6 +55,8 @@ ratio = lambda r: "%.2f" % r
 
 for run in ("BM_FillRectFullScreen", "BM_BitBltSrcCopyFullScreen"):
     budget(run + " memcpy_ratio", value(run, "memcpy_ratio"), 0.5, ratio, lambda g, l: g >= l)
+budget("BM_FillRectFullScreen memset_ratio", value("BM_FillRectFullScreen", "memset_ratio"), 0.8,
+       ratio, lambda g, l: g >= l)
 
 for op in ("BM_CreateDestroy", "BM_GetDlgItem", "BM_ZOrder", "BM_EnumChildWindows",
            "BM_GetWindowNext"):

@@ -108,7 +108,7 @@ TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
     ASSERT_EQ(std::system(run.c_str()), 0);
     // The main window's plain child lies at screen (204, 73)..(354, 153).
     const std::string click = "DISPLAY=" + d +
-                              " xdotool search --sync --name Corvane"
+                              " xdotool search --sync --class windows_demo"
                               " mousemove --window %1 250 100 click 1 type --window %1 aB1"
                               " >/dev/null 2>&1";
     EXPECT_EQ(std::system(("timeout 20 sh -c '" + click + "'").c_str()), 0);

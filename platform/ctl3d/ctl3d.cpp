@@ -9,7 +9,7 @@
 #include <set>
 
 #include "corvane/ctl3d/look3d.h"
-#include "corvane/user/control_look.h"
+#include "corvane/dialogs/control_look.h"
 #include "corvane/user/nonclient.h"
 #include "corvane/user/state.h"
 #include "windows.h"

@@ -24,6 +24,7 @@
 #include <tuple>
 
 #include "corvane/gdi/text.h"
+#include "corvane/kernel/codepage.h"
 #include "font.h"
 #include "internal.h"
 
@@ -340,16 +341,6 @@ RealFont& realise(const LOGFONT& lf) {
     return *slot;
 }
 
-// ANSI (Windows-1252) to Unicode for outline fonts.
-unsigned unicode_of(unsigned char c) {
-    static constexpr std::array<std::uint16_t, 32> k80 = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    return c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : c;
-}
-
 } // namespace
 
 bool RealFont::Request::operator<(const Request& o) const {
@@ -466,7 +457,23 @@ const Glyph& RealFont::glyph(unsigned char c) {
     auto& slot = glyphs_[c];
     if (!slot) {
         slot = std::make_unique<Glyph>();
-        load(c, *slot);
+        Glyph& g = *slot;
+        load(c, g);
+        for (int y = 0; y < g.height; ++y) {
+            const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
+            for (int x = 0; x < g.width;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < g.width && row[end])
+                    ++end;
+                g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
+                                   static_cast<std::int16_t>(end)});
+                x = end;
+            }
+        }
     }
     return *slot;
 }
@@ -494,7 +501,7 @@ void RealFont::load(unsigned char c, Glyph& g) {
                     g.ink[static_cast<std::size_t>(y * g.width + x)] = 1;
         return;
     }
-    FT_UInt index = FT_Get_Char_Index(face_, request_.raster ? c : unicode_of(c));
+    FT_UInt index = FT_Get_Char_Index(face_, request_.raster ? c : kernel::unicode_of_ansi(c));
     FT_Int32 flags = FT_LOAD_RENDER | (request_.raster ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face_, index, flags) != 0)
         return;

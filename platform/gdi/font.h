@@ -23,6 +23,11 @@ struct Glyph {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> ink; // width * height, 1 where the glyph paints
+    // The same ink as runs along the rows, top row first: what drawing reads.
+    struct Span {
+        std::int16_t y, left, right; // right outside
+    };
+    std::vector<Span> spans;
 };
 
 struct FontMetrics {

@@ -204,6 +204,17 @@ HICON WINAPI CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE cPlanes, BYTE c
     return icon ? HICON{icon->handle} : HICON{};
 }
 
+namespace corvane::gdi {
+
+std::optional<IconImage> icon_image(HICON hicon) {
+    const IconObject* icon = icon_of(hicon.value());
+    if (!icon)
+        return std::nullopt;
+    return IconImage{icon->image, icon->mask};
+}
+
+} // namespace corvane::gdi
+
 BOOL WINAPI DestroyIcon(HICON hicon) {
     IconObject* icon = icon_of(hicon.value());
     if (!icon)
@@ -218,20 +229,26 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
     IconObject* icon = icon_of(hicon.value());
     if (!dc || !icon)
         return FALSE;
-    ClipTest clip(*dc);
     int w = icon->image.width(), h = icon->image.height();
     int ox = dc->sx(x), oy = dc->sy(y);
+    const RECT box{ox, oy, ox + w, oy + h};
     std::uint64_t written = 0;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            if (!clip(ox + i, oy + j))
-                continue;
-            std::uint32_t& d = dc->surface->row(oy + j)[ox + i];
-            std::uint32_t keep = icon->mask[static_cast<std::size_t>(j * w + i)] ? 0xFFFFFF : 0;
-            std::uint32_t image = icon->image.pixel(i, j);
-            d = (d & keep) ^ (dc->mono ? mono_of(image) : image);
-            ++written;
+    for (const RECT& c : dc->clip().rects()) {
+        const RECT r = intersect_rect(c, box);
+        if (rect_empty(r))
+            continue;
+        for (int py = r.top; py < r.bottom; ++py) {
+            const int j = py - oy;
+            std::uint32_t* d = dc->surface->row(py);
+            const std::uint32_t* image = icon->image.row(j) - ox;
+            const std::uint8_t* mask = icon->mask.data() + static_cast<std::size_t>(j * w) - ox;
+            for (int px = r.left; px < r.right; ++px) {
+                std::uint32_t keep = mask[px] ? 0xFFFFFF : 0;
+                d[px] = (d[px] & keep) ^ (dc->mono ? mono_of(image[px]) : image[px]);
+            }
         }
+        written += static_cast<std::uint64_t>(r.right - r.left) * (r.bottom - r.top);
+    }
     count_pixels(written);
     return TRUE;
 }

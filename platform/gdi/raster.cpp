@@ -233,31 +233,56 @@ RECT source_limit(const Source& src) {
 
 namespace {
 
-// One span of one value. A few pixels are stored one by one and then doubled
-// with memcpy, which moves wide words where a plain loop of 32-bit stores would not.
+// Sixteen bytes of pixels; unaligned, so that a span may start anywhere.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16), aligned(4)));
+
+// One span of one value, by stores only. Long spans use the string store
+// instruction where there is one: it writes whole cache lines without first
+// reading them, as memset does; shorter ones take 64 bytes a step.
 void fill_span(std::uint32_t* d, std::size_t n, std::uint32_t pixel) {
-    std::size_t done = std::min<std::size_t>(n, 16);
-    std::fill_n(d, done, pixel);
-    while (done < n) {
-        std::size_t k = std::min(done, n - done);
-        std::memcpy(d + done, d, k * sizeof *d);
-        done += k;
+#if defined(__x86_64__)
+    if (n >= 4096) {
+        asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(pixel) : "memory");
+        return;
     }
+#endif
+    const Pixels4 v = {pixel, pixel, pixel, pixel};
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        auto* q = reinterpret_cast<Pixels4*>(d + i);
+        q[0] = v;
+        q[1] = v;
+        q[2] = v;
+        q[3] = v;
+    }
+    for (; i + 4 <= n; i += 4)
+        *reinterpret_cast<Pixels4*>(d + i) = v;
+    for (; i < n; ++i)
+        d[i] = pixel;
 }
 
 } // namespace
 
 void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel) {
+    Surface& s = *dc.surface;
     for (const RECT& c : dc.clip().rects()) {
         RECT r = intersect_rect(area, c);
         if (rect_empty(r))
             continue;
         auto w = static_cast<std::size_t>(r.right - r.left);
-        const std::uint32_t* first = dc.surface->row(r.top) + r.left;
-        fill_span(dc.surface->row(r.top) + r.left, w, pixel);
-        for (int y = r.top + 1; y < r.bottom; ++y)
-            std::memcpy(dc.surface->row(y) + r.left, first, w * sizeof *first);
-        count_pixels(w * static_cast<std::size_t>(r.bottom - r.top));
+        auto h = static_cast<std::size_t>(r.bottom - r.top);
+        std::uint32_t* d = s.row(r.top) + r.left;
+        const auto stride = static_cast<std::size_t>(s.width());
+        if (w == stride) // whole rows lie end to end: one span
+            fill_span(d, w * h, pixel);
+        else if (w < 4) // the edges of frames and lines: a few stores a row
+            for (std::size_t y = 0; y < h; ++y, d += stride)
+                for (std::size_t x = 0; x < w; ++x)
+                    d[x] = pixel;
+        else
+            for (std::size_t y = 0; y < h; ++y, d += stride)
+                fill_span(d, w, pixel);
+        count_pixels(w * h);
     }
 }
 

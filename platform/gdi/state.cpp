@@ -178,7 +178,11 @@ Surface::Surface(int width, int height, std::uint32_t fill) {
 void Surface::resize(int width, int height, std::uint32_t fill) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    if (fill == 0)
+        pixels_ = Pixels(n); // fresh zeroed memory rather than zeroes written
+    else
+        pixels_.assign(n, fill);
 }
 
 Surface& screen() {

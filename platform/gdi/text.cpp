@@ -1,6 +1,7 @@
 // Text: TextOut and ExtTextOut with alignment, background and quarter-turn
 // escapement, extents and metrics, and the measuring helper for USER.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "corvane/gdi/text.h"
@@ -18,22 +19,66 @@ int string_length(LPCSTR s, int count) {
     return count < 0 ? static_cast<int>(std::strlen(s)) : count;
 }
 
-// Pen positions of the characters along the baseline, and the total width.
-struct Run {
-    std::vector<int> x;
-    int width = 0;
-};
+int advance(RealFont& font, const unsigned char* s, int i, int extra, const int* dx) {
+    return dx ? dx[i] : font.glyph(s[i]).advance + extra;
+}
 
-Run layout(RealFont& font, const unsigned char* s, int n, int extra, const int* dx) {
-    Run run;
-    run.x.resize(static_cast<std::size_t>(n));
+// The width of the characters along the baseline.
+int run_width(RealFont& font, const unsigned char* s, int n, int extra, const int* dx) {
     int pen = 0;
-    for (int i = 0; i < n; ++i) {
-        run.x[static_cast<std::size_t>(i)] = pen;
-        pen += dx ? dx[i] : font.glyph(s[i]).advance + extra;
+    for (int i = 0; i < n; ++i)
+        pen += advance(font, s, i, extra, dx);
+    return pen;
+}
+
+// An upright glyph whose cell starts at surface pixel (x, y), in the ink
+// colour, within `rects` (the parts of the clip the text can reach), run by
+// run; returns the pixels written.
+std::uint64_t blit_glyph(Dc& dc, const Glyph& g, int x, int y, const std::vector<RECT>& rects,
+                         std::uint32_t ink) {
+    const RECT box{x, y, x + g.width, y + g.height};
+    std::uint64_t written = 0;
+    for (const RECT& c : rects) {
+        const RECT r = intersect_rect(c, box);
+        if (rect_empty(r))
+            continue;
+        for (const Glyph::Span& s : g.spans) {
+            const int py = y + s.y;
+            if (py < r.top || py >= r.bottom)
+                continue;
+            const int left = std::max(x + s.left, static_cast<int>(r.left));
+            const int right = std::min(x + s.right, static_cast<int>(r.right));
+            if (left >= right)
+                continue;
+            std::uint32_t* d = dc.surface->row(py);
+            for (int px = left; px < right; ++px)
+                d[px] = ink;
+            written += static_cast<std::uint64_t>(right - left);
+        }
     }
-    run.width = pen;
-    return run;
+    return written;
+}
+
+// The rectangles of the clip, within the limit if any, that the cells of the
+// upright glyphs reach when the run starts at `origin` (the top of its cell).
+std::vector<RECT> clip_reached(Dc& dc, RealFont& font, const unsigned char* s, int n, int extra,
+                               const int* dx, POINT origin, const RECT* limit) {
+    RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int i = 0, pen = 0; i < n; pen += advance(font, s, i, extra, dx), ++i) {
+        const Glyph& g = font.glyph(s[i]);
+        const int x = origin.x + pen + g.left, y = origin.y + g.top;
+        box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + g.width),
+                   std::max(box.bottom, y + g.height)};
+    }
+    std::vector<RECT> reach;
+    for (const RECT& c : dc.clip().rects()) {
+        RECT r = intersect_rect(c, box);
+        if (limit)
+            r = intersect_rect(r, *limit);
+        if (!rect_empty(r))
+            reach.push_back(r);
+    }
+    return reach;
 }
 
 int quarter_turns_of(const Dc& dc) {
@@ -90,29 +135,26 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
     RealFont& font = dc_font(*dc);
     const FontMetrics& m = font.metrics();
     const auto* text = reinterpret_cast<const unsigned char*>(lpszString);
-    Run run = layout(font, text, n, dc->st.char_extra, lpDx);
+    const int width = run_width(font, text, n, dc->st.char_extra, lpDx);
     int q = quarter_turns_of(*dc);
 
     UINT align = dc->st.text_align;
     bool update_cp = (align & TA_UPDATECP) != 0;
     POINT ref = update_cp ? dc->st.position : POINT{nXStart, nYStart};
-    int u0 = (align & TA_CENTER) == TA_CENTER ? -run.width / 2
-             : (align & TA_RIGHT)             ? -run.width
-                                              : 0;
+    int u0 = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
     int v0 = (align & TA_BASELINE) == TA_BASELINE ? -m.ascent : (align & TA_BOTTOM) ? -m.height : 0;
     int ox = dc->sx(ref.x), oy = dc->sy(ref.y);
     const RECT* limit = (fuOptions & ETO_CLIPPED) && rect ? &*rect : nullptr;
 
     if (dc->st.bk_mode == OPAQUE) {
-        RECT box = turn_rect(q, u0, v0, u0 + run.width, v0 + m.height);
+        RECT box = turn_rect(q, u0, v0, u0 + width, v0 + m.height);
         fill_clipped(*dc, RECT{ox + box.left, oy + box.top, ox + box.right, oy + box.bottom}, limit,
                      bk);
     }
 
     std::uint32_t ink = device_pixel(*dc, dc->st.text_color);
     ClipTest clip(*dc);
-    RECT text_box =
-        turn_rect(q, u0, v0 - m.height, u0 + run.width + m.max_width, v0 + 2 * m.height);
+    RECT text_box = turn_rect(q, u0, v0 - m.height, u0 + width + m.max_width, v0 + 2 * m.height);
     text_box =
         RECT{ox + text_box.left, oy + text_box.top, ox + text_box.right, oy + text_box.bottom};
     bool unclipped = !limit && clip.covers(text_box);
@@ -130,20 +172,28 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
         dc->surface->row(y)[x] = ink;
         ++written;
     };
-    for (int i = 0; i < n; ++i) {
-        const Glyph& g = font.glyph(text[i]);
-        int gu = u0 + run.x[static_cast<std::size_t>(i)] + g.left;
-        int gv = v0 + g.top;
-        for (int y = 0; y < g.height; ++y) {
-            const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
-            for (int x = 0; x < g.width; ++x)
-                if (row[x])
-                    plot(gu + x, gv + y);
+    const int extra = dc->st.char_extra;
+    if (q == 0) { // upright: the glyphs' runs, clipped a rectangle at a time
+        const std::vector<RECT> reach = clip_reached(*dc, font, text, n, extra, lpDx,
+                                                     POINT{ox + u0, oy + v0}, limit);
+        for (int i = 0, pen = 0; i < n; pen += advance(font, text, i, extra, lpDx), ++i) {
+            const Glyph& g = font.glyph(text[i]);
+            written += blit_glyph(*dc, g, ox + u0 + pen + g.left, oy + v0 + g.top, reach, ink);
+        }
+    } else {
+        for (int i = 0, pen = 0; i < n; pen += advance(font, text, i, extra, lpDx), ++i) {
+            const Glyph& g = font.glyph(text[i]);
+            for (int y = 0; y < g.height; ++y) {
+                const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
+                for (int x = 0; x < g.width; ++x)
+                    if (row[x])
+                        plot(u0 + pen + g.left + x, v0 + g.top + y);
+            }
         }
     }
     const LOGFONT* lf = font_of(dc->st.font) ? &font_of(dc->st.font)->log : nullptr;
     if (lf && (lf->lfUnderline || lf->lfStrikeOut)) {
-        for (int u = u0; u < u0 + run.width; ++u) {
+        for (int u = u0; u < u0 + width; ++u) {
             if (lf->lfUnderline)
                 plot(u, v0 + font.underline_row());
             if (lf->lfStrikeOut)
@@ -154,9 +204,7 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
 
     if (update_cp) {
         // The current position moves past the text, along its direction.
-        int along = (align & TA_CENTER) == TA_CENTER ? 0
-                    : (align & TA_RIGHT)             ? -run.width
-                                                     : run.width;
+        int along = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -width : width;
         POINT step = q == 1   ? POINT{0, -along}
                      : q == 2 ? POINT{-along, 0}
                      : q == 3 ? POINT{0, along}
@@ -263,9 +311,9 @@ SIZE text_extent(HDC hdc, std::string_view text) {
     if (!dc)
         return SIZE{0, 0};
     RealFont& font = dc_font(*dc);
-    Run run = layout(font, reinterpret_cast<const unsigned char*>(text.data()),
-                     static_cast<int>(text.size()), dc->st.char_extra, nullptr);
-    return SIZE{run.width, font.metrics().height};
+    int width = run_width(font, reinterpret_cast<const unsigned char*>(text.data()),
+                          static_cast<int>(text.size()), dc->st.char_extra, nullptr);
+    return SIZE{width, font.metrics().height};
 }
 
 } // namespace corvane::gdi

@@ -1,15 +1,83 @@
 // The SDL2 host: the screen in a real window at an integer scale, the
-// window's keyboard and mouse as raw events, and a short beep.
+// window's keyboard, text input and mouse as raw events, a short beep, and the
+// desktop's title bar, pointer and clipboard.
+//
+// SDL2 is opened at run time when the first window is made: a program that
+// never shows one (headless runs, tests) maps none of its libraries.
 #include <SDL.h>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "corvane/host/host.h"
+#include "corvane/kernel/library.h"
 #include "win16/user.h"
 
 namespace corvane::host {
 
 namespace {
+
+// Every SDL function the host calls, called through the table below.
+#define CORVANE_SDL_FUNCTIONS(X)                                                                   \
+    X(SDL_InitSubSystem)                                                                           \
+    X(SDL_QuitSubSystem)                                                                           \
+    X(SDL_GetError)                                                                                \
+    X(SDL_GetDesktopDisplayMode)                                                                   \
+    X(SDL_CreateWindow)                                                                            \
+    X(SDL_DestroyWindow)                                                                           \
+    X(SDL_SetWindowTitle)                                                                          \
+    X(SDL_SetWindowIcon)                                                                           \
+    X(SDL_CreateRenderer)                                                                          \
+    X(SDL_DestroyRenderer)                                                                         \
+    X(SDL_CreateTexture)                                                                           \
+    X(SDL_DestroyTexture)                                                                          \
+    X(SDL_UpdateTexture)                                                                           \
+    X(SDL_RenderClear)                                                                             \
+    X(SDL_RenderCopy)                                                                              \
+    X(SDL_RenderPresent)                                                                           \
+    X(SDL_CreateRGBSurfaceWithFormatFrom)                                                          \
+    X(SDL_FreeSurface)                                                                             \
+    X(SDL_PollEvent)                                                                               \
+    X(SDL_WaitEvent)                                                                               \
+    X(SDL_WaitEventTimeout)                                                                        \
+    X(SDL_GetModState)                                                                             \
+    X(SDL_StartTextInput)                                                                          \
+    X(SDL_ShowCursor)                                                                              \
+    X(SDL_CreateSystemCursor)                                                                      \
+    X(SDL_CreateColorCursor)                                                                       \
+    X(SDL_SetCursor)                                                                               \
+    X(SDL_FreeCursor)                                                                              \
+    X(SDL_HasClipboardText)                                                                        \
+    X(SDL_GetClipboardText)                                                                        \
+    X(SDL_SetClipboardText)                                                                        \
+    X(SDL_free)                                                                                    \
+    X(SDL_OpenAudioDevice)                                                                         \
+    X(SDL_CloseAudioDevice)                                                                        \
+    X(SDL_PauseAudioDevice)                                                                        \
+    X(SDL_QueueAudio)
+
+struct Sdl {
+#define CORVANE_SDL_SLOT(f) decltype(&::f) f = nullptr;
+    CORVANE_SDL_FUNCTIONS(CORVANE_SDL_SLOT)
+#undef CORVANE_SDL_SLOT
+};
+
+// The library's functions, opened once; null, with `error` set, without it.
+const Sdl* load_sdl(std::string& error) {
+    static Sdl sdl;
+    static std::string failure;
+    static const bool loaded = [] {
+#define CORVANE_SDL_SYMBOL(f) kernel::LibrarySymbol{#f, kernel::library_slot(sdl.f)},
+        return kernel::open_library("libSDL2-2.0.so.0", {CORVANE_SDL_FUNCTIONS(CORVANE_SDL_SYMBOL)},
+                                    failure);
+#undef CORVANE_SDL_SYMBOL
+    }();
+    if (!loaded)
+        error = failure;
+    return loaded ? &sdl : nullptr;
+}
+
+#undef CORVANE_SDL_FUNCTIONS
 
 // SDL key codes to virtual keys (US layout).
 unsigned virtual_key(const SDL_Keysym& k) {
@@ -126,18 +194,46 @@ unsigned virtual_key(const SDL_Keysym& k) {
     }
 }
 
+// The desktop's pointer for each of ours but Hidden and Image.
+SDL_SystemCursor system_cursor(Pointer p) {
+    switch (p) {
+    case Pointer::IBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case Pointer::Wait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case Pointer::Cross:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case Pointer::SizeNWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case Pointer::SizeNESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case Pointer::SizeWE:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case Pointer::SizeNS:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case Pointer::SizeAll:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case Pointer::No:
+        return SDL_SYSTEM_CURSOR_NO;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW; // the up arrow has no desktop pointer of its own
+    }
+}
+
 class SdlHost final : public Host {
 public:
+    explicit SdlHost(const Sdl& sdl) : sdl_(sdl) {}
+
     bool open(int width, int height, int scale, std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
+        if (sdl_.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = sdl_.SDL_GetError();
             return false;
         }
         video_ = true;
         if (scale <= 0) {
             SDL_DisplayMode mode;
             scale = 1;
-            if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            if (sdl_.SDL_GetDesktopDisplayMode(0, &mode) == 0)
                 while ((scale + 1) * width <= mode.w * 9 / 10 &&
                        (scale + 1) * height <= mode.h * 9 / 10)
                     ++scale;
@@ -145,40 +241,46 @@ public:
         scale_ = scale;
         width_ = width;
         height_ = height;
-        window_ = SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width * scale, height * scale, 0);
+        window_ = sdl_.SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width * scale, height * scale, 0);
         if (!window_) {
-            error = SDL_GetError();
+            error = sdl_.SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        renderer_ = sdl_.SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
-            error = SDL_GetError();
+            error = sdl_.SDL_GetError();
             return false;
         }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height);
+        texture_ = sdl_.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture_) {
-            error = SDL_GetError();
+            error = sdl_.SDL_GetError();
             return false;
         }
-        SDL_ShowCursor(SDL_ENABLE);
+        sdl_.SDL_ShowCursor(SDL_ENABLE);
+        sdl_.SDL_StartTextInput();
         return true;
     }
 
     ~SdlHost() override {
         if (audio_)
-            SDL_CloseAudioDevice(audio_);
+            sdl_.SDL_CloseAudioDevice(audio_);
         if (texture_)
-            SDL_DestroyTexture(texture_);
+            sdl_.SDL_DestroyTexture(texture_);
         if (renderer_)
-            SDL_DestroyRenderer(renderer_);
+            sdl_.SDL_DestroyRenderer(renderer_);
         if (window_)
-            SDL_DestroyWindow(window_);
+            sdl_.SDL_DestroyWindow(window_);
+        for (SDL_Cursor* c : system_cursors_)
+            if (c)
+                sdl_.SDL_FreeCursor(c);
+        if (image_cursor_)
+            sdl_.SDL_FreeCursor(image_cursor_);
         if (audio_init_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl_.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (video_)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            sdl_.SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool has_display() const override { return true; }
@@ -187,15 +289,15 @@ public:
     void present(const gdi::Surface& screen) override {
         if (screen.width() != width_ || screen.height() != height_)
             return;
-        SDL_UpdateTexture(texture_, nullptr, screen.pixels().data(), width_ * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        sdl_.SDL_UpdateTexture(texture_, nullptr, screen.pixels().data(), width_ * 4);
+        sdl_.SDL_RenderClear(renderer_);
+        sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        sdl_.SDL_RenderPresent(renderer_);
     }
 
     bool poll(RawEvent& out) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl_.SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT:
                 out = RawEvent{};
@@ -210,6 +312,17 @@ public:
                 out.kind = RawEvent::Kind::Key;
                 out.vk = vk;
                 out.down = e.type == SDL_KEYDOWN; // a repeat is a press while held
+                return true;
+            }
+            case SDL_TEXTINPUT: {
+                // Alt with a key is a menu's mnemonic, which its key event carries;
+                // AltGr (the right Alt) types the layout's third characters.
+                const SDL_Keymod mods = sdl_.SDL_GetModState();
+                if ((mods & KMOD_LALT) && !(mods & (KMOD_RALT | KMOD_MODE)))
+                    break;
+                out = RawEvent{};
+                out.kind = RawEvent::Kind::Text;
+                out.text = e.text.text;
                 return true;
             }
             case SDL_MOUSEMOTION:
@@ -246,15 +359,15 @@ public:
 
     void wait(int timeout_ms) override {
         if (timeout_ms < 0)
-            SDL_WaitEvent(nullptr);
+            sdl_.SDL_WaitEvent(nullptr);
         else
-            SDL_WaitEventTimeout(nullptr, timeout_ms);
+            sdl_.SDL_WaitEventTimeout(nullptr, timeout_ms);
     }
 
     // 80 ms of a soft 800 Hz square wave; silently nothing without audio.
     void beep() override {
         if (!audio_init_) {
-            audio_init_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            audio_init_ = sdl_.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
             if (!audio_init_)
                 return;
             SDL_AudioSpec want{};
@@ -262,9 +375,9 @@ public:
             want.format = AUDIO_S16SYS;
             want.channels = 1;
             want.samples = 512;
-            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+            audio_ = sdl_.SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
             if (audio_)
-                SDL_PauseAudioDevice(audio_, 0);
+                sdl_.SDL_PauseAudioDevice(audio_, 0);
         }
         if (!audio_)
             return;
@@ -273,15 +386,94 @@ public:
         const int period = spec_.freq / 800;
         for (int i = 0; i < n; ++i)
             samples[static_cast<std::size_t>(i)] = (i % period) < period / 2 ? 3000 : -3000;
-        SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(n * sizeof(Sint16)));
+        sdl_.SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(n * sizeof(Sint16)));
+    }
+
+    void set_title(const std::string& title) override {
+        if (title != title_) {
+            title_ = title;
+            sdl_.SDL_SetWindowTitle(window_, title.c_str());
+        }
+    }
+
+    void set_icon(const Image& icon) override {
+        if (SDL_Surface* s = surface_of(icon)) {
+            sdl_.SDL_SetWindowIcon(window_, s);
+            sdl_.SDL_FreeSurface(s);
+        }
+    }
+
+    void set_pointer(Pointer pointer, const Image* image, int hot_x, int hot_y) override {
+        if (pointer == Pointer::Hidden) {
+            sdl_.SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        sdl_.SDL_ShowCursor(SDL_ENABLE);
+        SDL_Cursor* cursor = nullptr;
+        if (pointer == Pointer::Image && image) {
+            // The picture at the window's scale, as the screen under it is.
+            Image big;
+            big.width = image->width * scale_;
+            big.height = image->height * scale_;
+            big.pixels.resize(static_cast<std::size_t>(big.width) * big.height);
+            for (int y = 0; y < big.height; ++y)
+                for (int x = 0; x < big.width; ++x)
+                    big.pixels[static_cast<std::size_t>(y) * big.width + x] =
+                        image->pixels[static_cast<std::size_t>(y / scale_) * image->width +
+                                      x / scale_];
+            if (SDL_Surface* s = surface_of(big)) {
+                cursor = sdl_.SDL_CreateColorCursor(s, hot_x * scale_, hot_y * scale_);
+                sdl_.SDL_FreeSurface(s);
+            }
+            if (image_cursor_)
+                sdl_.SDL_FreeCursor(image_cursor_);
+            image_cursor_ = cursor;
+        } else {
+            const SDL_SystemCursor id = system_cursor(pointer);
+            SDL_Cursor*& slot = system_cursors_[static_cast<std::size_t>(id)];
+            if (!slot)
+                slot = sdl_.SDL_CreateSystemCursor(id);
+            cursor = slot;
+        }
+        if (cursor)
+            sdl_.SDL_SetCursor(cursor);
+    }
+
+    bool clipboard_text(std::string& out) override {
+        if (!sdl_.SDL_HasClipboardText())
+            return false;
+        char* text = sdl_.SDL_GetClipboardText();
+        if (!text)
+            return false;
+        out = text;
+        sdl_.SDL_free(text);
+        return true;
+    }
+
+    void set_clipboard_text(const std::string& text) override {
+        sdl_.SDL_SetClipboardText(text.c_str());
     }
 
 private:
+    // A surface over the image's pixels (which must outlive it).
+    SDL_Surface* surface_of(const Image& image) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.pixels.size() < static_cast<std::size_t>(image.width) * image.height)
+            return nullptr;
+        return sdl_.SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(image.pixels.data()), image.width, image.height, 32,
+            image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    }
+
+    const Sdl& sdl_;
     bool video_ = false;
     bool audio_init_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> system_cursors_{};
+    SDL_Cursor* image_cursor_ = nullptr;
+    std::string title_ = "Corvane";
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec spec_{};
     int scale_ = 1;
@@ -292,7 +484,10 @@ private:
 } // namespace
 
 std::unique_ptr<Host> create_sdl_host(int width, int height, int scale, std::string& error) {
-    auto host = std::make_unique<SdlHost>();
+    const Sdl* sdl = load_sdl(error);
+    if (!sdl)
+        return nullptr;
+    auto host = std::make_unique<SdlHost>(*sdl);
     if (!host->open(width, height, scale, error))
         return nullptr;
     return host;

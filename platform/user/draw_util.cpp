@@ -1,4 +1,4 @@
-#include "draw_util.h"
+#include "corvane/user/draw_util.h"
 
 #include "windows.h"
 

@@ -1,4 +1,4 @@
-// USER's side of the host: the host the platform runs on and the script's wait.
+// USER's side of the host: the host the platform runs on.
 #pragma once
 
 #include "corvane/host/host.h"
@@ -14,8 +14,5 @@ Host* current_host();
 void present_screen();
 // Moves the host's waiting events into the raw input queue.
 void pump_host_events();
-// Milliseconds until a running `wait MS` of the script ends on the real
-// clock, or -1 when none runs.
-int script_wait_ms();
 
 } // namespace corvane::user

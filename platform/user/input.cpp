@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "corvane/host/host.h"
+#include "corvane/user/desktop.h"
 #include "corvane/user/input.h"
 #include "corvane/user/state.h"
 #include "host_link.h"
@@ -92,13 +93,14 @@ UINT scan_code_of(UINT vk, bool* extended) {
     return 0;
 }
 
-void raw_key(UINT vk, bool down) {
+void raw_key(UINT vk, bool down, bool text_apart) {
     auto& s = state();
     if (vk == 0 || vk > 0xFF)
         return;
     RawInput r;
     r.kind = RawInput::Kind::Key;
     r.vk = vk;
+    r.text_apart = text_apart;
     r.scan = scan_code_of(vk, &r.extended);
     r.down = down;
     r.time = now();
@@ -110,6 +112,15 @@ void raw_key(UINT vk, bool down) {
     } else {
         s.async_state[vk] &= static_cast<BYTE>(~0x80);
     }
+    push_raw(r);
+}
+
+void raw_char(unsigned char c) {
+    RawInput r;
+    r.kind = RawInput::Kind::Char;
+    r.vk = c;
+    r.time = now();
+    r.pt = state().cursor;
     push_raw(r);
 }
 
@@ -233,6 +244,16 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
         out.lParam = static_cast<LPARAM>(flags);
         return true;
     }
+    if (raw.kind == RawInput::Kind::Char) {
+        Window* target = s.focus ? s.focus : s.active;
+        if (!target)
+            return false;
+        out.hwnd = target->handle;
+        out.message = s.focus ? WM_CHAR : WM_SYSCHAR;
+        out.wParam = static_cast<WPARAM>(raw.vk);
+        out.lParam = 1;
+        return true;
+    }
     Window* target = s.capture;
     int hit = HTCLIENT;
     if (!target) {
@@ -296,8 +317,11 @@ bool finish_raw_input(const RawInput& raw, MSG& msg) {
         // The hook sees the key before any window; nonzero discards it.
         if (call_keyboard_hooks(static_cast<WPARAM>(raw.vk), msg.lParam))
             return false;
+        s.host_text_key = raw.text_apart ? msg : MSG{};
         return true;
     }
+    if (raw.kind == RawInput::Kind::Char)
+        return true;
     if (raw.kind == RawInput::Kind::MouseButton) {
         static constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
         BYTE& k = s.key_state[kButtonKeys[raw.button]];
@@ -423,6 +447,11 @@ BOOL WINAPI TranslateMessage(const MSG FAR* msg) {
                             ctrl, s.key_state[VK_NUMLOCK] & 1);
     if (!ch)
         return FALSE;
+    const MSG& typed = s.host_text_key;
+    if (msg->message == WM_KEYDOWN && ch >= 0x20 && ch != 0x7F && typed.message == msg->message &&
+        typed.hwnd == msg->hwnd && typed.wParam == msg->wParam && typed.lParam == msg->lParam &&
+        typed.time == msg->time)
+        return FALSE; // its character comes from the host's layout
     PostMessage(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
                 static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;
@@ -712,6 +741,7 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     auto& s = state();
     const HCURSOR old = s.cursor_shape;
     s.cursor_shape = cursor;
+    update_pointer();
     return old;
 }
 
@@ -722,6 +752,7 @@ HCURSOR WINAPI GetCursor() {
 int WINAPI ShowCursor(BOOL show) {
     auto& s = state();
     s.cursor_count += show ? 1 : -1;
+    update_pointer();
     return s.cursor_count;
 }
 

@@ -1,5 +1,5 @@
 // The message queue of the one task: sending, posting, reading the queue
-// (with the keyboard hooks, the script driver and the host in between),
+// (with the keyboard hooks, the idle input and the host in between),
 // dispatching, hooks, timers and the clock.
 //
 // Sections:
@@ -13,8 +13,8 @@
 
 #include "corvane/host/host.h"
 #include "corvane/kernel/handles.h"
+#include "corvane/user/idle_input.h"
 #include "corvane/user/platform.h"
-#include "corvane/user/script.h"
 #include "corvane/user/state.h"
 #include "corvane/user/trace.h"
 #include "host_link.h"
@@ -133,14 +133,6 @@ bool range_has(UINT lo, UINT hi, UINT first, UINT last) {
     return (!lo && !hi) || (lo <= last && hi >= first);
 }
 
-// The raw event at the front, cooked into its message. Key state, hooks and
-// the event's removal happen only when the message is taken.
-struct Cooked {
-    bool valid = false;
-    MSG msg{};
-};
-Cooked g_cooked;
-
 bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     auto& s = state();
     if (!range_has(lo, hi, WM_KEYFIRST, WM_KEYLAST) &&
@@ -148,18 +140,18 @@ bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         !range_has(lo, hi, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK))
         return false;
     while (!s.raw.empty()) {
-        if (!g_cooked.valid) {
+        if (!s.cooked.valid) {
             MSG m{};
             if (!cook_raw_input(s.raw.front(), m)) {
                 s.raw.pop_front();
                 continue;
             }
-            g_cooked.msg = m;
-            g_cooked.valid = true;
+            s.cooked.msg = m;
+            s.cooked.valid = true;
         }
-        MSG m = g_cooked.msg;
+        MSG m = s.cooked.msg;
         if (!window_from(m.hwnd)) {
-            g_cooked.valid = false;
+            s.cooked.valid = false;
             s.raw.pop_front();
             continue;
         }
@@ -173,7 +165,7 @@ bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         }
         const RawInput raw = s.raw.front();
         s.raw.pop_front();
-        g_cooked.valid = false;
+        s.cooked.valid = false;
         if (!finish_raw_input(raw, m))
             continue; // consumed by a keyboard hook, or eaten by activation
         out = m;
@@ -182,9 +174,19 @@ bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     return false;
 }
 
-// The idle turn of a reader that found nothing: the script's next lines, the
-// host's events, or the headless end. Answers true when something may have
-// been queued.
+IdleInput& idle_source() {
+    static IdleInput source;
+    return source;
+}
+
+bool idle_input_active() {
+    const IdleInput& in = idle_source();
+    return in.active && in.active();
+}
+
+// The idle turn of a reader that found nothing: the idle input's next lines,
+// the host's events, or the headless end. Answers true when something may
+// have been queued.
 bool idle_turn(bool may_block) {
     auto& s = state();
     Host* host = current_host();
@@ -194,21 +196,21 @@ bool idle_turn(bool may_block) {
         if (!s.raw.empty() || !s.posted.empty())
             return true;
     }
-    if (script_active() && run_script_step())
+    if (idle_input_active() && idle_source().step())
         return true;
     if (!may_block)
         return false;
     if (host && host->has_display()) {
         int delay = next_timer_delay();
-        const int script_delay = script_active() ? script_wait_ms() : -1;
-        if (script_delay >= 0 && (delay < 0 || script_delay < delay))
-            delay = script_delay;
+        const int input_delay = idle_input_active() ? idle_source().wait_ms() : -1;
+        if (input_delay >= 0 && (delay < 0 || input_delay < delay))
+            delay = input_delay;
         host->wait(delay);
         pump_host_events();
         return true;
     }
     // Headless, with no script left to drive the program: it ends.
-    if (!script_active() && !s.quit_pending)
+    if (!idle_input_active() && !s.quit_pending)
         PostQuitMessage(0);
     return true;
 }
@@ -311,6 +313,22 @@ got:
 
 } // namespace
 
+void set_idle_input(const IdleInput& source) {
+    idle_source() = source;
+}
+
+const IdleInput* idle_input() {
+    const IdleInput& in = idle_source();
+    return in.load ? &in : nullptr;
+}
+
+DWORD next_timer_due(DWORD after, DWORD until) {
+    for (const Timer& x : state().timers)
+        if (x.due > after && x.due < until)
+            until = x.due;
+    return until;
+}
+
 // ---------------------------------------------------------------------------
 // Accounting and the test helpers of state.h
 // ---------------------------------------------------------------------------
@@ -345,10 +363,6 @@ LRESULT call_keyboard_hooks(WPARAM vk, LPARAM flags) {
 
 std::size_t live_hooks() {
     return state().hooks.size();
-}
-
-void reset_queue() {
-    g_cooked.valid = false;
 }
 
 } // namespace corvane::user

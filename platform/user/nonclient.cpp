@@ -22,32 +22,24 @@ namespace corvane::user {
 // 1. Hooks
 // ---------------------------------------------------------------------------
 
-namespace {
-
-MenuBarHooks g_menu_hooks;
-ScrollBarHooks g_scroll_hooks;
-FramePainter g_frame_painter = nullptr;
-
-} // namespace
-
 void set_menu_bar_hooks(const MenuBarHooks& hooks) {
-    g_menu_hooks = hooks;
+    state().menu_hooks = hooks;
 }
 
 const MenuBarHooks& menu_bar_hooks() {
-    return g_menu_hooks;
+    return state().menu_hooks;
 }
 
 void set_scroll_bar_hooks(const ScrollBarHooks& hooks) {
-    g_scroll_hooks = hooks;
+    state().scroll_hooks = hooks;
 }
 
 const ScrollBarHooks& scroll_bar_hooks() {
-    return g_scroll_hooks;
+    return state().scroll_hooks;
 }
 
 void set_frame_painter(FramePainter painter) {
-    g_frame_painter = painter;
+    state().frame_painter = painter;
 }
 
 HMENU window_menu(HWND hwnd) {
@@ -141,10 +133,10 @@ FrameLayout layout_for(DWORD style, DWORD exstyle, int width, int height, int me
 }
 
 int menu_height_of(const Window* w, int width) {
-    if ((w->style & WS_CHILD) || !w->menu || !g_menu_hooks.height)
+    if ((w->style & WS_CHILD) || !w->menu || !state().menu_hooks.height)
         return 0;
     const int b = frame_thickness(w->style, w->exstyle);
-    return g_menu_hooks.height(w->handle, w->menu, width - 2 * b);
+    return state().menu_hooks.height(w->handle, w->menu, width - 2 * b);
 }
 
 FrameLayout layout_of(const Window* w) {
@@ -432,17 +424,18 @@ void paint_nonclient(Window* w) {
     }
     const FrameLayout f = layout_of(w);
     const bool active = caption_is_active(w);
-    if (!g_frame_painter || !g_frame_painter(hwnd, dc, f, active))
+    const FramePainter painter = state().frame_painter;
+    if (!painter || !painter(hwnd, dc, f, active))
         paint_frame_band(dc, w, f, width, height, active);
     if (has_caption(w->style))
         paint_caption(w, dc, f, active);
-    if (f.menu_bar.bottom > f.menu_bar.top && g_menu_hooks.paint)
-        g_menu_hooks.paint(hwnd, w->menu, dc, f.menu_bar);
-    if (g_scroll_hooks.paint) {
+    if (f.menu_bar.bottom > f.menu_bar.top && state().menu_hooks.paint)
+        state().menu_hooks.paint(hwnd, w->menu, dc, f.menu_bar);
+    if (state().scroll_hooks.paint) {
         if (f.vscroll.bottom > f.vscroll.top)
-            g_scroll_hooks.paint(hwnd, SB_VERT, dc, f.vscroll);
+            state().scroll_hooks.paint(hwnd, SB_VERT, dc, f.vscroll);
         if (f.hscroll.right > f.hscroll.left)
-            g_scroll_hooks.paint(hwnd, SB_HORZ, dc, f.hscroll);
+            state().scroll_hooks.paint(hwnd, SB_HORZ, dc, f.hscroll);
     }
     fill(dc, f.size_box, COLOR_BTNFACE);
     ReleaseDC(hwnd, dc);
@@ -664,8 +657,8 @@ LRESULT sys_command(Window* w, WPARAM cmd, LPARAM lParam) {
         return 0;
     case SC_KEYMENU:
     case SC_MOUSEMENU:
-        if (g_menu_hooks.sys_command)
-            g_menu_hooks.sys_command(hwnd, static_cast<UINT>(cmd & 0xFFF0), lParam);
+        if (state().menu_hooks.sys_command)
+            state().menu_hooks.sys_command(hwnd, static_cast<UINT>(cmd & 0xFFF0), lParam);
         return 0;
     default:
         return 0;
@@ -702,13 +695,13 @@ LRESULT nc_button_down(Window* w, WPARAM hit, LPARAM lParam, UINT msg) {
         return 0;
     case HTSYSMENU:
     case HTMENU:
-        if (g_menu_hooks.nc_mouse)
-            g_menu_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
+        if (state().menu_hooks.nc_mouse)
+            state().menu_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
         return 0;
     case HTVSCROLL:
     case HTHSCROLL:
-        if (g_scroll_hooks.nc_mouse)
-            g_scroll_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
+        if (state().scroll_hooks.nc_mouse)
+            state().scroll_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
         return 0;
     default:
         return 0;

@@ -19,8 +19,6 @@ using gdi::Region;
 
 namespace {
 
-bool g_screen_dirty = false; // pixels changed outside GDI (desktop, caret, scrolling)
-
 Region rect_region(const RECT& r) {
     if (r.right <= r.left || r.bottom <= r.top)
         return {};
@@ -49,8 +47,9 @@ void validate_client(Window* w, const Region* area) {
 } // namespace
 
 bool take_screen_dirty() {
-    const bool d = g_screen_dirty;
-    g_screen_dirty = false;
+    auto& s = state();
+    const bool d = s.screen_dirty;
+    s.screen_dirty = false;
     return d;
 }
 
@@ -219,7 +218,7 @@ void paint_desktop() {
         for (int y = t; y < b; ++y)
             std::fill(screen.row(y) + l, screen.row(y) + rr, px);
     }
-    g_screen_dirty = true;
+    state().screen_dirty = true;
 }
 
 bool has_paint(const Window* w) {
@@ -380,8 +379,6 @@ void reset_paint() {
     for (const OpenDc& d : s.dcs)
         gdi::delete_surface_dc(d.dc);
     s.dcs.clear();
-    s.caret = Caret{};
-    g_screen_dirty = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -411,7 +408,7 @@ void caret_xor() {
         }
     }
     c.drawn = !c.drawn;
-    g_screen_dirty = true;
+    state().screen_dirty = true;
 }
 
 void caret_hide_internal() {

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/kernel/codepage.h"
+#include "corvane/user/desktop.h"
+#include "corvane/user/idle_input.h"
 #include "corvane/user/input.h"
 #include "corvane/user/platform.h"
-#include "corvane/user/script.h"
 #include "host_link.h"
 #include "wnd.h"
 
@@ -61,6 +63,7 @@ void present_screen() {
         return;
     g_presented_pixels = written;
     g_host->present(gdi::screen());
+    update_desktop_window();
 }
 
 void pump_host_events() {
@@ -70,7 +73,11 @@ void pump_host_events() {
     while (g_host->poll(e)) {
         switch (e.kind) {
         case host::RawEvent::Kind::Key:
-            raw_key(e.vk, e.down);
+            raw_key(e.vk, e.down, true);
+            break;
+        case host::RawEvent::Kind::Text:
+            for (char c : kernel::utf8_to_ansi(e.text))
+                raw_char(static_cast<unsigned char>(c));
             break;
         case host::RawEvent::Kind::MouseMove:
             raw_mouse_move(e.x, e.y);
@@ -157,7 +164,12 @@ bool platform_start(int& argc, char** argv) {
             all << in.rdbuf();
             text = all.str();
         }
-        load_script(text, script);
+        const IdleInput* driver = idle_input();
+        if (!driver) {
+            std::fprintf(stderr, "%s: this program has no script driver\n", argv[0]);
+            return false;
+        }
+        driver->load(text, script);
     }
     return true;
 }
@@ -168,7 +180,8 @@ int platform_stop(int app_status) {
     // so that objects that live as long as their window are freed.
     destroy_all_windows();
     g_host.reset();
-    return headless && script_failed() ? 2 : app_status;
+    const IdleInput* driver = idle_input();
+    return headless && driver && driver->failed() ? 2 : app_status;
 }
 
 void set_main_window(HWND hwnd) {

@@ -1,11 +1,8 @@
 // The one place USER keeps its state: start, reset and accounting.
-#include <algorithm>
-
 #include "corvane/gdi/state.h"
 #include "corvane/kernel/handles.h"
 #include "corvane/kernel/module.h"
 #include "corvane/kernel/state.h"
-#include "corvane/user/controls.h"
 #include "corvane/user/state.h"
 #include "wnd.h"
 
@@ -51,7 +48,6 @@ void start_user(UserState& s) {
             HCURSOR(kernel::handle_table().add(HandleKind::Cursor, &g_cursor_objects[i])));
     s.cursor_shape = s.system_cursors.front();
 
-    start_dialogs();
     for (StartHook hook : start_hooks())
         hook();
     invalidate_screen(gdi::Region(d->rect), nullptr);
@@ -64,21 +60,26 @@ void free_window_record(Window* w) {
     delete w;
 }
 
+// Made on first use; a layer that adds its start hook before then (as the
+// dialog layer does while the program is loaded) does not start USER.
+UserState* g_state = nullptr;
+
 } // namespace
 
 UserState& state() {
-    static UserState* s = new UserState;
-    if (!s->desktop && !g_starting) {
+    if (!g_state)
+        g_state = new UserState;
+    if (!g_state->desktop && !g_starting) {
         g_starting = true;
-        start_user(*s);
+        start_user(*g_state);
         g_starting = false;
     }
-    return *s;
+    return *g_state;
 }
 
 void add_start_hook(StartHook hook) {
     start_hooks().push_back(hook);
-    if (state().desktop)
+    if (g_state && g_state->desktop)
         hook();
 }
 
@@ -100,53 +101,19 @@ unsigned beep_count() {
 void reset_user() {
     auto& s = state();
     destroy_all_windows();
-    s.posted.clear();
-    s.raw.clear();
-    reset_queue();
-    s.timers.clear();
     reset_paint();
     // Whatever survived destruction (windows whose procedures refused to go).
     if (s.desktop)
         free_window_record(s.desktop);
-    s.desktop = nullptr;
-    s.zombies.clear();
     for (auto& h : s.hooks)
         kernel::handle_table().remove(h->handle, HandleKind::Hook);
     for (HCURSOR c : s.system_cursors)
         kernel::handle_table().remove(c.value(), HandleKind::Cursor);
+    const bool virtual_clock = s.virtual_clock;
+    s = UserState{};
+    s.virtual_clock = virtual_clock;
     const int width = gdi::screen().width();
     const int height = gdi::screen().height();
-    s.classes.clear();
-    s.hooks.clear();
-    s.system_cursors.clear();
-    s.registered_messages.clear();
-    s.posted.clear();
-    s.timers.clear();
-    s.dcs.clear();
-    s.sys_brushes.clear();
-    s.main_window = HWND();
-    s.focus = s.active = s.capture = nullptr;
-    s.app_active = false;
-    s.quit_pending = false;
-    s.quit_code = 0;
-    s.send_depth = 0;
-    s.last_msg = MSG{};
-    s.next_timer_id = 1;
-    s.next_atom = 0xC000;
-    std::fill(std::begin(s.key_state), std::end(s.key_state), 0);
-    std::fill(std::begin(s.async_state), std::end(s.async_state), 0);
-    std::fill(std::begin(s.async_pressed), std::end(s.async_pressed), 0);
-    s.cursor = POINT{};
-    s.cursor_count = 0;
-    s.last_click_window = nullptr;
-    s.last_click_valid = false;
-    s.double_click_time = 500;
-    s.caret = Caret{};
-    s.beeps = 0;
-    s.clock = 0;
-    s.peek_idle_once = false;
-    s.lone_key = 0;
-    s.live_windows = 0;
     gdi::reset_gdi();
     kernel::reset_kernel();
     gdi::set_screen_size(width, height);

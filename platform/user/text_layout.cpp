@@ -1,4 +1,4 @@
-#include "text_layout.h"
+#include "corvane/user/text_layout.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "corvane/user/tree.h"
-#include "dialogs_internal.h"
+#include "corvane/user/window_text.h"
 #include "wnd.h"
 
 namespace corvane::user {

@@ -17,6 +17,7 @@
 #include "corvane/kernel/faults.h"
 #include "corvane/kernel/handles.h"
 #include "corvane/user/menu_bar.h"
+#include "corvane/user/window_text.h"
 #include "wnd.h"
 
 namespace corvane::user {
@@ -335,6 +336,17 @@ WndClass* find_class(LPCSTR name) {
 }
 
 } // namespace
+
+std::string window_text(HWND hwnd) {
+    const int len = GetWindowTextLength(hwnd);
+    if (len <= 0) {
+        return {};
+    }
+    std::string s(static_cast<std::size_t>(len) + 1, '\0');
+    const int got = GetWindowText(hwnd, s.data(), len + 1);
+    s.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return s;
+}
 
 // ---------------------------------------------------------------------------
 // 2. Classes

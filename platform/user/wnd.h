@@ -15,7 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corvane/gdi/image.h"
 #include "corvane/gdi/surface.h"
+#include "corvane/user/menu_bar.h"
+#include "corvane/user/nonclient.h"
 #include "windows.h"
 
 namespace corvane::user {
@@ -190,15 +193,25 @@ struct Hook {
 };
 
 struct RawInput {
-    enum class Kind : std::uint8_t { Key, MouseMove, MouseButton };
+    // Char: a character typed through the host's keyboard layout.
+    enum class Kind : std::uint8_t { Key, Char, MouseMove, MouseButton };
     Kind kind = Kind::Key;
-    UINT vk = 0;
+    UINT vk = 0; // Char: the character
+    bool text_apart = false; // Key: its characters come as Char input of their own
     UINT scan = 0;
     bool down = false;
     bool extended = false;
     int button = 0; // 0 left, 1 right, 2 middle
     POINT pt{};
     DWORD time = 0;
+};
+
+// A cursor of the application's own: its picture and hot spot.
+struct CursorPicture {
+    HCURSOR handle;
+    gdi::IconImage picture;
+    int hot_x = 0;
+    int hot_y = 0;
 };
 
 struct OpenDc {
@@ -220,6 +233,15 @@ struct Caret {
     UINT blink = 500;
 };
 
+// The raw event at the front of the queue, cooked into its message. Key state,
+// hooks and the event's removal happen only when the message is taken.
+struct CookedInput {
+    bool valid = false;
+    MSG msg{};
+};
+
+// Everything USER knows of the running program; resetting the platform
+// replaces it with a fresh record (the clock's kind is the program's own).
 struct UserState {
     std::vector<std::unique_ptr<WndClass>> classes;
     ATOM next_atom = 0xC000;
@@ -241,6 +263,7 @@ struct UserState {
 
     std::deque<MSG> posted;
     std::deque<RawInput> raw;
+    CookedInput cooked;
     bool quit_pending = false;
     int quit_code = 0;
     int send_depth = 0;
@@ -268,6 +291,7 @@ struct UserState {
 
     std::vector<OpenDc> dcs;
     Caret caret;
+    bool screen_dirty = true; // pixels changed outside GDI (desktop, caret, scrolling)
     unsigned beeps = 0;
 
     bool virtual_clock = true;
@@ -277,6 +301,17 @@ struct UserState {
     COLORREF sys_colors[21]{};
     std::vector<HBRUSH> sys_brushes;
     std::vector<HCURSOR> system_cursors;
+
+    // What the layers above installed in the frame code (again at every start).
+    MenuBarHooks menu_hooks;
+    ScrollBarHooks scroll_hooks;
+    FramePainter frame_painter = nullptr;
+    // Cursors from the application's resources, by module and name.
+    std::map<std::pair<WORD, std::string>, std::unique_ptr<CursorPicture>> loaded_cursors;
+
+    // The last key message made of a key whose characters the host types
+    // apart (as Text input): TranslateMessage makes no printable character of it.
+    MSG host_text_key{};
 };
 
 UserState& state();
@@ -316,7 +351,6 @@ void trace_message(const char* how, HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 LRESULT call_keyboard_hooks(WPARAM vk, LPARAM flags);
 std::size_t live_hooks();
-void reset_queue();
 
 // --- input.cpp ---
 void forget_window_input(Window* w); // focus, capture, activation, clicks
@@ -328,8 +362,6 @@ bool cook_raw_input(const RawInput& raw, MSG& out);
 // The message is taken from the queue: key state, keyboard hooks, mouse
 // activation. False when it is discarded (a hook consumed the key).
 bool finish_raw_input(const RawInput& raw, MSG& msg);
-// The next press is no double click, however soon it comes (the script's clicks).
-void forget_last_click();
 
 // --- paint.cpp ---
 // Marks a screen area for repainting in every visible window it touches
@@ -353,6 +385,7 @@ void caret_blink();
 // True once after the screen changed outside GDI's drawing (desktop, caret, scrolling).
 bool take_screen_dirty();
 void caret_window_gone(Window* w);
+// Frees the DCs still handed out (platform reset).
 void reset_paint();
 
 // --- nonclient.cpp ---

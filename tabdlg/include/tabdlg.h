@@ -19,6 +19,7 @@
 #include "tabpage.h"
 
 class CTabTitleWnd;
+struct TabCell;
 
 // ---------------------------------------------------------------------------
 // 1. Library start-up and shared state
@@ -69,6 +70,9 @@ public:
     // CTabDialog::OnInitDialog. The dialog owns the caption and page-name
     // lists and their strings from now on; the bitmap and colour lists stay
     // the caller's. A font argument is a caller's font or TAB_DEFAULT_FONT.
+    // A later call frees what the earlier one handed over; on a running
+    // dialog it also makes the new fonts, lays the rows out again at the
+    // width the dialog has and repaints. The pages stay those built at start.
     void SetTabInfo(CPtrArray* pTitles, CPtrArray* pPageNames, UINT nPlaceholderID, int nInitialTab,
                     CWordArray* pBitmaps, CDWordArray* pColors, CFont* pTabFont, CFont* pSelFont,
                     CFont* pPageFont, COLORREF crSelText, int nMaxPerRow);
@@ -90,6 +94,9 @@ public:
     void PaintTabs(CDC* pDC);
     // Room kept along every tab for its bitmap: bitmap width + 5, or 0.
     int GetBitmapRoom() const;
+    // pWhenBoth when both caption fonts are set; otherwise the dialog's own
+    // font, or null when it has none.
+    CFont* PickFont(CFont* pWhenBoth) const;
     int GetTabCount() const;
     // The dialog's own caption string of a tab, or null outside the tabs.
     CString* GetCaption(int nTab) const;
@@ -155,5 +162,18 @@ private:
     void FreeTabInfo();
     void FreeOwnFonts();
     void MakeFonts();
-    void RotateRows();
+    // g_hPageFont = the page font, for the page builder.
+    void PublishPageFont();
+    // SetTabInfo on a running dialog: fonts, page controls, rows, repaint.
+    void Restart();
+    // Brings the current tab's row next to the page; the positions it moved.
+    int RotateRows();
+    // The tab whose hit rectangle holds the point, or -1.
+    int TabAtPoint(CPoint point) const;
+    // The tab is one of the row next to the page.
+    BOOL InFirstRow(int nTab) const;
+    // Makes the hit rectangle lists nRects long: the rectangles held are
+    // kept for reuse, those past the end freed, missing ones made.
+    void SizeTabRects(int nRects);
+    void DrawCaption(CDC* pDC, const TabCell& cell, int j, COLORREF crNormal);
 };

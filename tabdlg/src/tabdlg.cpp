@@ -95,11 +95,20 @@ void CTabDialog::InitFields() {
 
 CTabDialog::~CTabDialog() {
     FreeTabInfo();
-    for (int i = 0; i < m_tabRects.GetSize(); ++i) {
+    SizeTabRects(0);
+    FreeOwnFonts();
+}
+
+void CTabDialog::SizeTabRects(int nRects) {
+    const int nHeld = m_tabRects.GetSize();
+    for (int i = nRects; i < nHeld; ++i) {
         delete static_cast<RECT*>(m_tabRects[i]);
     }
-    m_tabRects.SetSize(0, -1);
-    FreeOwnFonts();
+    m_tabRects.SetSize(nRects, -1);
+    for (int i = nHeld; i < nRects; ++i) {
+        m_tabRects[i] = new RECT{0, 0, 0, 0};
+    }
+    m_rectTabIndex.SetSize(nRects, -1);
 }
 
 namespace {
@@ -127,8 +136,22 @@ void CTabDialog::FreeTabInfo() {
     m_pPageNames = nullptr;
 }
 
-// Deletes the fonts the dialog made. The page font may still be the one the
-// page builder hands out; it must not outlive its font.
+namespace {
+
+// The page font may still be the one the page builder hands out; the builder
+// must not outlive its font.
+void DeletePageFont(CFont* pFont) {
+    if (pFont != nullptr) {
+        if (g_hPageFont == HFONT(pFont->GetSafeHandle())) {
+            g_hPageFont = nullptr;
+        }
+        delete pFont;
+    }
+}
+
+} // namespace
+
+// Deletes the fonts the dialog made.
 void CTabDialog::FreeOwnFonts() {
     if (m_bOwnTabFont && m_pTabFont != nullptr) {
         delete m_pTabFont;
@@ -136,11 +159,8 @@ void CTabDialog::FreeOwnFonts() {
     if (m_bOwnSelFont && m_pSelFont != nullptr) {
         delete m_pSelFont;
     }
-    if (m_bOwnPageFont && m_pPageFont != nullptr) {
-        if (g_hPageFont == HFONT(m_pPageFont->GetSafeHandle())) {
-            g_hPageFont = nullptr;
-        }
-        delete m_pPageFont;
+    if (m_bOwnPageFont) {
+        DeletePageFont(m_pPageFont);
     }
     m_bOwnTabFont = m_bOwnSelFont = m_bOwnPageFont = FALSE;
 }
@@ -162,6 +182,10 @@ void CTabDialog::SetTabInfo(CPtrArray* pTitles, CPtrArray* pPageNames, UINT nPla
         m_pPageNames = nullptr;
     }
     FreeTabInfo();
+    // The page controls of a running dialog hold the page font: it goes only
+    // once they have the new one.
+    CFont* pOldPageFont = m_bOwnPageFont ? m_pPageFont : nullptr;
+    m_bOwnPageFont = FALSE;
     FreeOwnFonts();
     m_tabFlags.SetSize(0, -1);
 
@@ -184,6 +208,10 @@ void CTabDialog::SetTabInfo(CPtrArray* pTitles, CPtrArray* pPageNames, UINT nPla
     for (int n = 0; n < GetTabCount(); ++n) {
         m_tabFlags.SetAtGrow(m_tabFlags.GetSize(), 0);
     }
+    if (m_hWnd && m_rowStart.GetSize() > 0) {
+        Restart();
+    }
+    DeletePageFont(pOldPageFont);
 }
 
 // ---------------------------------------------------------------------------
@@ -199,6 +227,14 @@ CString* CTabDialog::GetCaption(int nTab) const {
         return nullptr;
     }
     return static_cast<CString*>(m_pTabTitles->GetAt(nTab));
+}
+
+CFont* CTabDialog::PickFont(CFont* pWhenBoth) const {
+    if (m_pTabFont != nullptr && m_pSelFont != nullptr) {
+        return pWhenBoth;
+    }
+    HFONT hFont(static_cast<WORD>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
 }
 
 int CTabDialog::GetBitmapRoom() const {

@@ -89,6 +89,42 @@ void CTabDialog::MakeFonts() {
     }
 }
 
+void CTabDialog::PublishPageFont() {
+    g_hPageFont = m_pPageFont != nullptr ? HFONT(m_pPageFont->GetSafeHandle()) : nullptr;
+}
+
+// A running dialog handed new tabs: the new fonts are made, every built page
+// control gets the new page font (or the dialog's, as the builder gives),
+// the rows are laid out again for the new tabs at the capacity the dialog was
+// sized for, the current tab's page and row come forward, and all is repainted.
+void CTabDialog::Restart() {
+    MakeFonts();
+    PublishPageFont();
+    HFONT hFont = g_hPageFont;
+    if (!hFont) {
+        hFont = HFONT(static_cast<WORD>(SendMessage(WM_GETFONT)));
+    }
+    if (m_pPageSet != nullptr) {
+        for (int i = 0; i < m_pPageSet->nPages; ++i) {
+            const TabPage FAR& page = m_pPageSet->lpPages[i];
+            for (WORD n = 0; page.lphwndControls != nullptr && n < page.nItems; ++n) {
+                ::SendMessage(page.lphwndControls[n], WM_SETFONT, static_cast<WPARAM>(hFont), TRUE);
+            }
+        }
+    }
+    const int nPerRow = m_nTabsPerRow > 0 ? m_nTabsPerRow : 1;
+    m_rowStart.SetSize(0, -1);
+    for (int j = 0; j == 0 || j < GetTabCount(); j += nPerRow) {
+        m_rowStart.SetAtGrow(m_rowStart.GetSize(), static_cast<WORD>(j));
+    }
+    m_nRows = m_rowStart.GetSize();
+    if (m_pPageSet != nullptr) {
+        TabPageSetSelect(m_pPageSet, m_bSharedPage ? 0 : m_nCurTab);
+    }
+    RotateRows();
+    Invalidate(TRUE);
+}
+
 // ---------------------------------------------------------------------------
 // 2. Moving the template's controls
 // ---------------------------------------------------------------------------
@@ -130,8 +166,8 @@ BOOL CALLBACK TabShiftChildProc(HWND hWnd, LPARAM lParam) {
 
 } // namespace
 
-void CTabDialog::RotateRows() {
-    TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab);
+int CTabDialog::RotateRows() {
+    return TabRotateRows(m_rowStart, m_nRows, m_nTabsPerRow, m_nCurTab);
 }
 
 // ---------------------------------------------------------------------------
@@ -151,7 +187,7 @@ BOOL CTabDialog::OnInitDialog() {
 
     // B. Fonts.
     MakeFonts();
-    g_hPageFont = m_pPageFont != nullptr ? HFONT(m_pPageFont->GetSafeHandle()) : nullptr;
+    PublishPageFont();
 
     // C. Focus title window and placeholder.
     const RECT rcTitle = {20, 20, 70, 40};
@@ -169,12 +205,7 @@ BOOL CTabDialog::OnInitDialog() {
     }
 
     // D. Measuring font and page area.
-    if (m_pTabFont != nullptr && m_pSelFont != nullptr) {
-        m_pFont = m_pSelFont;
-    } else {
-        HFONT hFont(static_cast<WORD>(SendMessage(WM_GETFONT)));
-        m_pFont = hFont ? CFont::FromHandle(hFont) : nullptr;
-    }
+    m_pFont = PickFont(m_pSelFont);
     m_rcPage = RECT{0, 0, 0, 0};
     if (pPlaceholder != nullptr) {
         pPlaceholder->GetWindowRect(&m_rcPage);

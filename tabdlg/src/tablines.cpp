@@ -67,8 +67,21 @@ TabLineList TabOutlineLines(int cyText, int nEnd, int nStart, int nAcross, int n
 // 2. The page frame
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The box with corners (a0, c0) and (a1, c1), both painted, meets pKeep (or
+// there is no pKeep).
+BOOL Meets(const RECT* pKeep, int a0, int c0, int a1, int c1) {
+    return pKeep == nullptr ||
+           (std::min(a0, a1) < pKeep->right && std::max(a0, a1) >= pKeep->left &&
+            std::min(c0, c1) < pKeep->bottom && std::max(c0, c1) >= pKeep->top);
+}
+
+} // namespace
+
 TabLineList TabPageFrameLines(const RECT& rcPage, BOOL bVertical, int nTextHeight, int nRows,
-                              int nRowShift, int nGap, const TabShortRow* pShort) {
+                              int nRowShift, int nGap, const TabShortRow* pShort,
+                              const RECT* pKeep) {
     const int H = nTextHeight;
     const int S = nRowShift;
     const int g = nGap / 2;
@@ -82,6 +95,9 @@ TabLineList TabPageFrameLines(const RECT& rcPage, BOOL bVertical, int nTextHeigh
     lines.push_back({TabPen::Black, {{A0, C0}, {A0, C1}, {A1, C1}, {A1, C0}}});
     // End and far edges of the page behind each further row.
     for (int r = 1; r < nRows; ++r) {
+        if (!Meets(pKeep, A1 + (r - 1) * S, C0 - r * (H + 6) + 1, A1 + r * S, C1 - r * S)) {
+            continue;
+        }
         lines.push_back({TabPen::Black,
                          {{A1 + r * S, C0 - r * (H + 6) + 1},
                           {A1 + r * S, C1 - r * S},
@@ -95,6 +111,9 @@ TabLineList TabPageFrameLines(const RECT& rcPage, BOOL bVertical, int nTextHeigh
     lines.push_back({TabPen::Grey, {{A0 + 2, C1 - 2}, {A1 - 2, C1 - 2}, {A1 - 2, C0 + 1}}});
     // Shadow inside each page behind.
     for (int r = 1; r < nRows; ++r) {
+        if (!Meets(pKeep, A1 + (r - 1) * S, C0 - r * (H + 6) + 1, A1 + r * S, C1 - r * S)) {
+            continue;
+        }
         lines.push_back({TabPen::Grey,
                          {{A1 + r * S - 1, C0 - r * (H + 6) + 1},
                           {A1 + r * S - 1, C1 - r * S - 1},

@@ -37,6 +37,9 @@ struct TabShortRow {
 };
 
 // The page frame and the edges of the pages behind the further rows, in
-// drawing order. pShort is null when no short row needs its line.
+// drawing order. pShort is null when no short row needs its line. With pKeep
+// (along/across), the pages behind that lie wholly outside it are left out:
+// a paint lists only what its clip box can show.
 TabLineList TabPageFrameLines(const RECT& rcPage, BOOL bVertical, int nTextHeight, int nRows,
-                              int nRowShift, int nGap, const TabShortRow* pShort);
+                              int nRowShift, int nGap, const TabShortRow* pShort,
+                              const RECT* pKeep = nullptr);

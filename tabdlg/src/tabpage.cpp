@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include "tabblock.h"
+
 LPCSTR const g_controlClassNames[6] = {"Button",  "Edit",      "Static",
                                        "Listbox", "Scrollbar", "Combobox"};
 
@@ -219,14 +221,9 @@ BOOL TabPageCreateControls(HWND hDlg, WORD nPlaceholderID, TabPage FAR* lpPage) 
     GetWindowRect(hPlaceholder, &rcOrigin);
     MapWindowPoints(nullptr, hDlg, reinterpret_cast<LPPOINT>(&rcOrigin), 2);
 
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT,
-                                 static_cast<DWORD>(lpPage->nItems) * sizeof(HWND));
-    if (!hBlock) {
-        return FALSE;
-    }
-    lpPage->lphwndControls = static_cast<HWND FAR*>(GlobalLock(hBlock));
+    lpPage->lphwndControls =
+        static_cast<HWND FAR*>(TabAllocLocked(static_cast<DWORD>(lpPage->nItems) * sizeof(HWND)));
     if (lpPage->lphwndControls == nullptr) {
-        GlobalFree(hBlock);
         return FALSE;
     }
 
@@ -288,9 +285,7 @@ BOOL TabPageDestroyControls(TabPage FAR* lpPage) {
             DestroyWindow(lpPage->lphwndControls[i]);
         }
     }
-    HGLOBAL hBlock = GlobalHandle(lpPage->lphwndControls);
-    GlobalUnlock(hBlock);
-    GlobalFree(hBlock);
+    TabFreeLocked(lpPage->lphwndControls);
     lpPage->lphwndControls = nullptr;
     return TRUE;
 }

@@ -5,9 +5,13 @@
 // Rows are drawn from position 0 (next to the page) outward; row k lies
 // k * (H + 6) further from the page and k * S further along. The caption tops
 // of row k are at Y(k) = T - k * (H + 6) - cy - 3, its base line at Y(k) + cy + 3.
+//
+// A paint costs what it can show: rows and pages behind that lie outside the
+// DC's clip box are not drawn, though every tab gets its hit rectangle.
 #include "tabdlg.h"
 
 #include "tabdraw.h"
+#include "tablayout.h"
 #include "tabtitle.h"
 
 void CTabDialog::OnPaint() {
@@ -15,159 +19,153 @@ void CTabDialog::OnPaint() {
     PaintTabs(&dc);
 }
 
+namespace {
+
+// The stretch across that row k's drawing can touch: the tabs' tops 5 above
+// the captions, the joint and row-end lines 2 below the base line, the
+// bitmaps (all of one size) 1 below the caption tops; one pixel spare.
+BOOL RowMeets(const RECT& rcKeep, int nAcross, int cy, int cyBitmap) {
+    const int c0 = nAcross - 6;
+    const int c1 = nAcross + (cy + 6 > cyBitmap + 2 ? cy + 6 : cyBitmap + 2);
+    return c0 < rcKeep.bottom && c1 > rcKeep.top;
+}
+
+} // namespace
+
 void CTabDialog::PaintTabs(CDC* pDC) {
     if (m_rowStart.GetSize() == 0) {
         return; // the start stopped before the layout: nothing to draw
     }
     CPen penGrey(PS_SOLID, 1, RGB(140, 140, 140));
 
-    if (m_pTabFont != nullptr && m_pSelFont != nullptr) {
-        m_pFont = m_pTabFont;
-    } else {
-        HFONT hFont(static_cast<WORD>(SendMessage(WM_GETFONT)));
-        m_pFont = hFont ? CFont::FromHandle(hFont) : nullptr;
-    }
+    m_pFont = PickFont(m_pTabFont);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextAlign(TA_CENTER | TA_TOP);
     // Tabs with no colour of their own get this one, never the one before them.
     const COLORREF crNormal = pDC->GetTextColor();
     CFont* pOldFont = m_pFont != nullptr ? pDC->SelectObject(m_pFont) : nullptr;
 
-    int cy = pDC->GetTextExtent("y", 1).cy;
+    // Every caption is measured in the font selected here: the current tab's
+    // font is taken back after it. A text extent is as high as its font, so
+    // this one height serves every caption.
+    const int cy = pDC->GetTextExtent("y", 1).cy;
     m_nTextHeight = cy + 3;
     if (m_pTabBitmaps != nullptr && m_nTextHeight < m_cyBitmap) {
         m_nTextHeight = m_cyBitmap + 3;
     }
-    for (int i = 0; i < m_tabRects.GetSize(); ++i) {
-        delete static_cast<RECT*>(m_tabRects[i]);
-    }
-    m_tabRects.SetSize(0, -1);
-    m_rectTabIndex.SetSize(0, -1);
     CGdiObject* pOldPen = pDC->SelectStockObject(BLACK_PEN);
 
-    const int L = m_rcPage.left;
-    const int T = m_rcPage.top;
-    const int R = m_rcPage.right;
-    const int B = m_rcPage.bottom;
-    const int W = m_nTabWidth;
-    const int G = m_nGap;
-    const int N = m_nTabsPerRow;
-    const int S = m_nRowShift;
-    const int g = G / 2;
-    const int H = m_nTextHeight;
-    const int J = GetBitmapRoom();
-    const int nTabs = GetTabCount();
+    const TabStripMetrics m = {m_rcPage,      m_nTabWidth,   m_nGap,     m_nTabsPerRow,
+                               m_nRowShift,   m_nTextHeight, cy,         GetBitmapRoom(),
+                               GetTabCount(), m_nRows,       m_bVertical};
+    // What this paint can change, on the along and across axes: rows and
+    // pages behind outside it are placed but not drawn.
+    RECT rcClip = {0, 0, 0, 0};
+    pDC->GetClipBox(&rcClip);
+    const RECT rcKeep =
+        m_bVertical ? RECT{rcClip.top, rcClip.left, rcClip.bottom, rcClip.right} : rcClip;
+
     const int nRows = m_nRows < m_rowStart.GetSize() ? m_nRows : m_rowStart.GetSize();
-
-    BOOL bShortRow = FALSE;
-    TabShortRow shortRow = {0, 0, 0};
-    int Ys = 0;
-    BOOL bHaveE = FALSE;
-
+    int nCells = 0;
     for (int k = 0; k < nRows; ++k) {
-        const int Y = T - k * (H + 6) - cy - 3;
-        int x = L + g + k * S;
-        int pos = 1;
+        nCells += TabRowCount(m, m_rowStart[k]);
+    }
+    SizeTabRects(nCells);
+    void** ppRects = m_tabRects.GetData();
+    WORD* pIndex = m_rectTabIndex.GetData();
+    int p = 0;
+    for (int k = 0; k < nRows; ++k) {
         const int nFirst = m_rowStart[k];
-        for (int j = nFirst; N >= 1 && j < nTabs && j < nFirst + N; ++j, ++pos) {
-            const BOOL bCurrent = j == m_nCurTab;
-            CFont* pBeforeSel = nullptr;
-            COLORREF crBeforeSel = 0;
-            if (bCurrent) {
-                if (m_pSelFont != nullptr) {
-                    pBeforeSel = pDC->SelectObject(m_pSelFont);
-                }
-                if (m_crSelText != 0) {
-                    crBeforeSel = pDC->SetTextColor(m_crSelText);
-                } else {
-                    pDC->SetTextColor(crNormal);
-                }
-            } else if (m_pTabColors != nullptr && j < m_pTabColors->GetSize()) {
-                pDC->SetTextColor(m_pTabColors->GetAt(j));
-            } else {
-                pDC->SetTextColor(crNormal);
+        const int nCount = TabRowCount(m, nFirst);
+        const BOOL bDrawn = RowMeets(rcKeep, TabRowAcross(m, k), cy, m_cyBitmap);
+        if (!bDrawn && !(nFirst <= m_nCurTab && m_nCurTab < nFirst + nCount)) {
+            // Out of sight: only its hit rectangles.
+            for (int pos = 1; pos <= nCount; ++pos, ++p) {
+                *static_cast<RECT*>(ppRects[p]) = TabHitRect(m, k, pos);
+                pIndex[p] = static_cast<WORD>(nFirst + pos - 1);
             }
-            if (j < m_tabFlags.GetSize() && (m_tabFlags[j] & 1)) {
-                pDC->SetTextColor(RGB(80, 80, 80)); // disabled, current or not
+            continue;
+        }
+        for (int pos = 1; pos <= nCount; ++pos, ++p) {
+            const int j = nFirst + pos - 1;
+            const TabCell cell = TabPlaceCell(m, k, pos, j);
+            *static_cast<RECT*>(ppRects[p]) = cell.rcHit;
+            pIndex[p] = static_cast<WORD>(j);
+            if (bDrawn) {
+                DrawCaption(pDC, cell, j, crNormal);
             }
-
-            const CString* pCaption = GetCaption(j);
-            const CString caption = pCaption != nullptr ? *pCaption : CString();
-            const int nTextAlong = x + J + (W - J) / 2;
-            if (m_bVertical) {
-                pDC->TextOut(Y, nTextAlong, caption, caption.GetLength());
-            } else {
-                pDC->TextOut(nTextAlong, Y, caption, caption.GetLength());
-            }
-
-            // The hit rectangle spans the whole cell, without DrawTab's clamp.
-            auto* pHit = new RECT;
-            if (m_bVertical) {
-                *pHit = RECT{Y, x - g, Y + cy + 3, x + g + W};
-            } else {
-                *pHit = RECT{x - g, Y, x + g + W, Y + cy + 3};
-            }
-            m_tabRects.SetAtGrow(m_tabRects.GetSize(), pHit);
-            m_rectTabIndex.SetAtGrow(m_rectTabIndex.GetSize(), static_cast<WORD>(j));
-
-            if (bCurrent) {
-                if (m_pSelFont != nullptr) {
-                    pDC->SelectObject(m_pTabFont != nullptr ? m_pTabFont : pBeforeSel);
-                }
-                if (m_crSelText != 0) {
-                    pDC->SetTextColor(crBeforeSel);
-                }
-                m_nSelRowY = Y;
-                RECT rcTitle;
-                if (m_bVertical) {
-                    rcTitle =
-                        RECT{pHit->left - 4, pHit->top + 3, pHit->right + 3, pHit->bottom - 3};
-                } else {
-                    rcTitle =
-                        RECT{pHit->left + 3, pHit->top - 4, pHit->right - 3, pHit->bottom + 3};
-                }
-                m_strTitle = caption;
+            if (j == m_nCurTab) {
+                m_nSelRowY = cell.nAcross;
+                const RECT rcTitle = TabTitleRect(cell.rcHit, m_bVertical);
+                const CString* pCaption = GetCaption(j);
+                m_strTitle = pCaption != nullptr ? *pCaption : CString();
                 if (m_pTitleWnd != nullptr) {
                     m_pTitleWnd->MoveWindow(rcTitle.left, rcTitle.top, rcTitle.right - rcTitle.left,
                                             rcTitle.bottom - rcTitle.top, TRUE);
                 }
             }
-
-            cy = pDC->GetTextExtent(caption, caption.GetLength()).cy;
-            const int x0 = x;
-            x += W + G;
-            const BOOL bLastShort = j == nTabs - 1 && pos != N;
-            const BOOL bRowFull = pos == N;
-            if (bShortRow && !bHaveE && pos == N - 1) {
-                shortRow.nStartAlong = x; // where position N of this row begins
-                bHaveE = TRUE;
+            if (bDrawn) {
+                HBITMAP hBitmap = nullptr;
+                if (m_pTabBitmaps != nullptr && j < m_pTabBitmaps->GetSize()) {
+                    hBitmap = HBITMAP(m_pTabBitmaps->GetAt(j));
+                }
+                DrawTab(pDC, cy, cell.nEnd, cell.nStart, cell.nAcross, m_nGap, &penGrey,
+                        j == m_nCurTab, cell.bLastShort, cell.nRowEnd, m_rcPage.left, k,
+                        cell.bRowFull, m_nRowShift, hBitmap, m_bSquareTabs, this);
             }
-            if (m_bVertical && bRowFull) {
-                x = L + (B - T) + (k + 1) * S + g - 5;
-            }
-            HBITMAP hBitmap = nullptr;
-            if (m_pTabBitmaps != nullptr && j < m_pTabBitmaps->GetSize()) {
-                hBitmap = HBITMAP(m_pTabBitmaps->GetAt(j));
-            }
-            DrawTab(pDC, cy, x, x0, Y, m_nGap, &penGrey, bCurrent, bLastShort, R + k * S, L, k,
-                    bRowFull, S, hBitmap, m_bSquareTabs, this);
-        }
-        if (k < m_nRows - 1 && pos - 1 != N) {
-            bShortRow = TRUE;
-            shortRow.nRow = k;
-            Ys = T - (k + 1) * (H + 6) - cy - 3;
         }
     }
 
     pDC->SelectStockObject(BLACK_PEN);
-    shortRow.nBaseAcross = Ys + cy + 3;
+    TabShortRow shortRow = {0, 0, 0};
+    const BOOL bShortRow = TabFindShortRow(m, m_rowStart, shortRow);
     TabDrawLines(pDC,
-                 TabPageFrameLines(m_rcPage, m_bVertical, H, m_nRows, S, G,
-                                   bShortRow && bHaveE ? &shortRow : nullptr),
+                 TabPageFrameLines(m_rcPage, m_bVertical, m_nTextHeight, m_nRows, m_nRowShift,
+                                   m_nGap, bShortRow ? &shortRow : nullptr, &rcKeep),
                  &penGrey, m_bVertical);
 
     pDC->SelectObject(pOldPen);
     if (pOldFont != nullptr) {
         pDC->SelectObject(pOldFont);
+    }
+}
+
+// One tab's caption, in its colour and font; the DC's font is as before afterwards.
+void CTabDialog::DrawCaption(CDC* pDC, const TabCell& cell, int j, COLORREF crNormal) {
+    const BOOL bCurrent = j == m_nCurTab;
+    CFont* pBeforeSel = nullptr;
+    COLORREF crBeforeSel = 0;
+    if (bCurrent) {
+        if (m_pSelFont != nullptr) {
+            pBeforeSel = pDC->SelectObject(m_pSelFont);
+        }
+        if (m_crSelText != 0) {
+            crBeforeSel = pDC->SetTextColor(m_crSelText);
+        } else {
+            pDC->SetTextColor(crNormal);
+        }
+    } else if (m_pTabColors != nullptr && j < m_pTabColors->GetSize()) {
+        pDC->SetTextColor(m_pTabColors->GetAt(j));
+    } else {
+        pDC->SetTextColor(crNormal);
+    }
+    if (j < m_tabFlags.GetSize() && (m_tabFlags[j] & 1)) {
+        pDC->SetTextColor(RGB(80, 80, 80)); // disabled, current or not
+    }
+
+    const CString* pCaption = GetCaption(j);
+    const CString caption = pCaption != nullptr ? *pCaption : CString();
+    if (m_bVertical) {
+        pDC->TextOut(cell.nAcross, cell.nTextAlong, caption, caption.GetLength());
+    } else {
+        pDC->TextOut(cell.nTextAlong, cell.nAcross, caption, caption.GetLength());
+    }
+    if (bCurrent) {
+        if (m_pSelFont != nullptr) {
+            pDC->SelectObject(m_pTabFont != nullptr ? m_pTabFont : pBeforeSel);
+        }
+        if (m_crSelText != 0) {
+            pDC->SetTextColor(crBeforeSel);
+        }
     }
 }

@@ -9,17 +9,12 @@
 
 #include <string>
 
+#include "tabblock.h"
+
 namespace {
 
 void Notify(TabPageSet FAR* lpSet, WORD wCode) {
     SendMessage(lpSet->hDlg, WM_COMMAND, lpSet->nNotifyID, MAKELPARAM(0, wCode));
-}
-
-// Unlocks and frees the block that holds a locked address.
-void FreeLockedBlock(LPVOID lp) {
-    HGLOBAL hBlock = GlobalHandle(lp);
-    GlobalUnlock(hBlock);
-    GlobalFree(hBlock);
 }
 
 // Swaps the first `from` of the window's text for `to`; a text without it is
@@ -47,13 +42,8 @@ void SwapFirst(HWND hWnd, char from, char to) {
 // ---------------------------------------------------------------------------
 
 TabPageSet FAR* TabPageSetCreate(WORD nNotifyID, HWND hDlg, WORD nPlaceholderID) {
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(TabPageSet));
-    if (!hBlock) {
-        return nullptr;
-    }
-    auto* lpSet = static_cast<TabPageSet FAR*>(GlobalLock(hBlock));
+    auto* lpSet = static_cast<TabPageSet FAR*>(TabAllocLocked(sizeof(TabPageSet)));
     if (lpSet == nullptr) {
-        GlobalFree(hBlock);
         return nullptr;
     }
     lpSet->bOwnBlock = TRUE;
@@ -78,12 +68,12 @@ void TabPageSetDestroy(TabPageSet FAR* lpSet) {
         for (int i = 0; i < lpSet->nPages; ++i) {
             TabPageUnload(&lpSet->lpPages[i]);
         }
-        FreeLockedBlock(lpSet->lpPages);
+        TabFreeLocked(lpSet->lpPages);
         lpSet->lpPages = nullptr;
         lpSet->nPages = 0;
     }
     if (lpSet->bOwnBlock) {
-        FreeLockedBlock(lpSet);
+        TabFreeLocked(lpSet);
     }
 }
 
@@ -97,16 +87,8 @@ namespace {
 BOOL GrowPages(TabPageSet FAR* lpSet) {
     const DWORD cbNew = static_cast<DWORD>(lpSet->nPages + 1) * sizeof(TabPage);
     if (lpSet->lpPages == nullptr) {
-        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, cbNew);
-        if (!hBlock) {
-            return FALSE;
-        }
-        lpSet->lpPages = static_cast<TabPage FAR*>(GlobalLock(hBlock));
-        if (lpSet->lpPages == nullptr) {
-            GlobalFree(hBlock);
-            return FALSE;
-        }
-        return TRUE;
+        lpSet->lpPages = static_cast<TabPage FAR*>(TabAllocLocked(cbNew));
+        return lpSet->lpPages != nullptr;
     }
     HGLOBAL hBlock = GlobalHandle(lpSet->lpPages);
     GlobalUnlock(hBlock);

@@ -25,6 +25,11 @@ BOOL StillThere(HWND hWnd, const CTabDialog* pDlg) {
 
 } // namespace
 
+BOOL CTabDialog::InFirstRow(int nTab) const {
+    return m_rowStart.GetSize() > 0 && m_rowStart[0] <= nTab &&
+           nTab < m_rowStart[0] + m_nTabsPerRow;
+}
+
 void CTabDialog::NextTab() {
     const int nTabs = GetTabCount();
     if (nTabs == 0) {
@@ -51,72 +56,64 @@ void CTabDialog::PrevTab() {
     SelectTab(TAB_KEYBOARD_SELECT, CPoint(0, 0));
 }
 
+int CTabDialog::TabAtPoint(CPoint point) const {
+    const int nTabs = GetTabCount();
+    for (int i = 0; i < nTabs && i < m_tabRects.GetSize() && i < m_rectTabIndex.GetSize(); ++i) {
+        if (PtInRect(static_cast<RECT*>(m_tabRects[i]), point)) {
+            return m_rectTabIndex[i];
+        }
+    }
+    return -1;
+}
+
+// A click names the tab with the hit rectangles of the last paint; a keyboard
+// selection finds it in m_nCurTab, with m_nPrevTab the tab still shown. From
+// there both take one path; they differ only where a refused keyboard
+// selection moves m_nCurTab back and where a click records the change.
 void CTabDialog::SelectTab(UINT nFlags, CPoint point) {
     const HWND hWnd = m_hWnd;
-    if (nFlags != TAB_KEYBOARD_SELECT) {
-        // A click: the hit rectangles of the last paint name the tab.
-        const int nTabs = GetTabCount();
-        int i = 0;
-        while (i < nTabs &&
-               !(i < m_tabRects.GetSize() && PtInRect(static_cast<RECT*>(m_tabRects[i]), point))) {
-            ++i;
+    const BOOL bKeyboard = nFlags == TAB_KEYBOARD_SELECT;
+    const int nNew = bKeyboard ? m_nCurTab : TabAtPoint(point);
+    if (bKeyboard ? m_nCurTab == m_nPrevTab : nNew < 0 || nNew == m_nCurTab) {
+        return;
+    }
+    if (nNew < 0 || nNew >= m_tabFlags.GetSize() || (m_tabFlags[nNew] & 1)) {
+        MessageBeep(0);
+        if (bKeyboard) {
+            m_nCurTab = m_nPrevTab; // a refused tab leaves both on the tab shown
         }
-        if (i >= nTabs || i >= m_rectTabIndex.GetSize()) {
-            return;
-        }
-        const int t = m_rectTabIndex[i];
-        if (t == m_nCurTab) {
-            return;
-        }
-        if (m_tabFlags[t] & 1) {
-            MessageBeep(0);
-            return;
-        }
-        // The clicked tab, with the caption of the tab that is still current.
-        const BOOL bAllowed = OnTabChanging(t, GetCaption(m_nCurTab));
-        if (!StillThere(hWnd, this) || !bAllowed) {
-            return;
-        }
-        m_bChanging = TRUE;
-        if (!m_bSharedPage && m_pPageSet != nullptr) {
-            TabPageSetSelect(m_pPageSet, t);
-            if (!StillThere(hWnd, this)) {
-                return;
-            }
-        }
-        m_nPrevTab = m_nCurTab;
-        m_nCurTab = t;
-    } else {
-        if (m_nCurTab == m_nPrevTab) {
-            return;
-        }
-        // A refused tab leaves both indexes on the tab whose page stays shown.
-        if (m_nCurTab < 0 || m_nCurTab >= m_tabFlags.GetSize() || (m_tabFlags[m_nCurTab] & 1)) {
-            MessageBeep(0);
+        return;
+    }
+    // The caption of m_nCurTab: the tab still current for a click, the new
+    // one for a keyboard selection.
+    const BOOL bAllowed = OnTabChanging(nNew, GetCaption(m_nCurTab));
+    if (!StillThere(hWnd, this)) {
+        return;
+    }
+    if (!bAllowed) {
+        if (bKeyboard) {
             m_nCurTab = m_nPrevTab;
-            return;
         }
-        const BOOL bAllowed = OnTabChanging(m_nCurTab, GetCaption(m_nCurTab));
+        return;
+    }
+    m_bChanging = TRUE;
+    if (!m_bSharedPage && m_pPageSet != nullptr) {
+        TabPageSetSelect(m_pPageSet, nNew);
         if (!StillThere(hWnd, this)) {
             return;
         }
-        if (!bAllowed) {
-            m_nCurTab = m_nPrevTab;
-            return;
-        }
-        m_bChanging = TRUE;
-        if (!m_bSharedPage && m_pPageSet != nullptr) {
-            TabPageSetSelect(m_pPageSet, m_nCurTab);
-            if (!StillThere(hWnd, this)) {
-                return;
-            }
-        }
+    }
+    if (!bKeyboard) {
+        m_nPrevTab = m_nCurTab;
+        m_nCurTab = nNew;
     }
 
-    // The common tail.
-    RotateRows();
+    // Where no row moved and both tabs lie next to the page, that row alone changed.
+    const BOOL bOneRow = RotateRows() == 0 && InFirstRow(m_nCurTab) && InFirstRow(m_nPrevTab);
     const RECT rcRepaint =
-        TabRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage);
+        bOneRow
+            ? TabFirstRowRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage)
+            : TabRepaintRect(m_rcPage, m_nRows, m_nTextHeight, m_bVertical, m_bSharedPage);
     if (m_nPrevTab != -1) {
         OnTabDeactivated(m_nPrevTab, GetCaption(m_nPrevTab));
         if (!StillThere(hWnd, this)) {

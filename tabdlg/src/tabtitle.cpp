@@ -44,12 +44,7 @@ void CTabTitleWnd::OnPaint() {
     ::ClientToScreen(pDlg->m_hWnd, &p);
     ::ScreenToClient(m_hWnd, &p);
 
-    CFont* pFont = nullptr;
-    if (pDlg->m_pTabFont != nullptr && pDlg->m_pSelFont != nullptr) {
-        pFont = pDlg->m_pTabFont;
-    } else if (HFONT hFont{static_cast<WORD>(::SendMessage(pDlg->m_hWnd, WM_GETFONT, 0, 0))}) {
-        pFont = CFont::FromHandle(hFont);
-    }
+    CFont* pFont = pDlg->PickFont(pDlg->m_pTabFont);
 
     RECT rc;
     GetClientRect(&rc);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "corvane/user/input.h"
-#include "corvane/user/script.h"
+#include "corvane/script/script.h"
 #include "corvane/user/state.h"
 #include "tabtest_dialog.h"
 #include "tabtest_util.h"
@@ -211,16 +211,29 @@ TEST_F(TabHookTest, OnlyTheActiveTabDialogReacts) {
     second->DestroyWindow();
 }
 
-TEST_F(TabHookTest, KeysOfADestroyedDialogArePassedOn) {
-    auto dlg = Open();
-    const HWND hWnd = dlg->m_hWnd;
-    dlg->DestroyWindow();
-    void* p = nullptr;
-    EXPECT_FALSE(g_tabDialogMap.Lookup(static_cast<WORD>(hWnd), p));
-    dlg->log.clear();
-    Press({VK_CONTROL, VK_TAB});
-    Press({VK_ESCAPE});
+// With the title window focused and no caption to search, a letter is
+// passed on: the hook gives what the next hook gives, not 1.
+TEST_F(TabHookTest, LetterSearchWithoutTabsPassesTheKeyOn) {
+    TabConfig config;
+    config.captions.clear();
+    config.pages.clear();
+    auto dlg = Open(config);
+    ASSERT_TRUE(dlg->m_bTitleFocus);
+    ASSERT_EQ(::GetActiveWindow(), dlg->m_hWnd);
+    EXPECT_EQ(TabKeyHook(HC_ACTION, 'A', 1), 0);
+    EXPECT_EQ(dlg->m_nCurTab, -1);
     EXPECT_TRUE(dlg->log.empty());
+    dlg->DestroyWindow();
+
+    // The same key with a caption to find is consumed.
+    config.captions = {"Alpha", "Beta"};
+    config.pages = {nullptr, nullptr};
+    config.nInitialTab = 1;
+    dlg = Open(config);
+    ASSERT_TRUE(dlg->m_bTitleFocus);
+    EXPECT_EQ(TabKeyHook(HC_ACTION, 'A', 1), 1);
+    EXPECT_EQ(dlg->m_nCurTab, 0);
+    dlg->DestroyWindow();
 }
 
 // A modeless dialog that closes itself on Esc and deletes its object.
@@ -233,17 +246,28 @@ public:
 };
 int CClosingTabDlg::nDeleted = 0;
 
+// Esc destroys the active dialog and its object from inside the hook; the
+// hook then goes on serving the tab dialog that remains, and the destroyed
+// one's handle is no longer looked up.
 TEST_F(TabHookTest, EscThatDestroysAModelessDialogIsSurvived) {
+    auto other = Open();
     TabConfig config;
     auto* pDlg = new CClosingTabDlg(config);
     pDlg->bDestroyOnCancel = TRUE;
     corvane::user::run_until_idle();
     const HWND hWnd = pDlg->m_hWnd;
+    ASSERT_EQ(::GetActiveWindow(), hWnd);
     CClosingTabDlg::nDeleted = 0;
     Press({VK_ESCAPE});
     EXPECT_FALSE(::IsWindow(hWnd));
     EXPECT_EQ(CClosingTabDlg::nDeleted, 1);
+    void* p = nullptr;
+    EXPECT_FALSE(g_tabDialogMap.Lookup(static_cast<WORD>(hWnd), p));
+    other->SetActiveWindow();
     Press({VK_CONTROL, VK_TAB});
+    EXPECT_EQ(other->m_nCurTab, 1);
+    EXPECT_EQ(CClosingTabDlg::nDeleted, 1);
+    other->DestroyWindow();
 }
 
 // The whole road through the script driver: Ctrl+Tab from the first tab to

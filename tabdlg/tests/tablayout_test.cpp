@@ -68,14 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabBreakRowsTest,
 TEST(TabRotateRowsTest, BringsTheCurrentRowNextToThePageKeepingCyclicOrder) {
     CWordArray rowStart;
     SetRows(rowStart, {0, 3, 6});
-    TabRotateRows(rowStart, 3, 3, 6);
+    EXPECT_EQ(TabRotateRows(rowStart, 3, 3, 6), 2);
     EXPECT_EQ(Rows(rowStart), (std::vector<int>{6, 0, 3}));
-    TabRotateRows(rowStart, 3, 3, 4);
+    EXPECT_EQ(TabRotateRows(rowStart, 3, 3, 4), 2);
     EXPECT_EQ(Rows(rowStart), (std::vector<int>{3, 6, 0}));
-    TabRotateRows(rowStart, 3, 3, 5);
+    EXPECT_EQ(TabRotateRows(rowStart, 3, 3, 5), 0);
     EXPECT_EQ(Rows(rowStart), (std::vector<int>{3, 6, 0}));
-    TabRotateRows(rowStart, 3, 3, -1); // in no row
+    EXPECT_EQ(TabRotateRows(rowStart, 3, 3, -1), 0); // in no row
     EXPECT_EQ(Rows(rowStart), (std::vector<int>{3, 6, 0}));
+    EXPECT_EQ(TabRotateRows(rowStart, 3, 3, 7), 1);
+    EXPECT_EQ(Rows(rowStart), (std::vector<int>{6, 0, 3}));
 }
 
 TEST(TabRotateRowsTest, StartingOnTabFiveOfTwoRows) {
@@ -93,14 +95,21 @@ struct RepaintCase {
 
 class TabRepaintRectTest : public ::testing::TestWithParam<RepaintCase> {};
 
+std::vector<int> Edges(const RECT& rc) {
+    return {rc.left, rc.top, rc.right, rc.bottom};
+}
+
+// A change of any rows repaints all of them; one that stays in the row next
+// to the page ends one row (25) and three pixels out from the page's edge at
+// 100. Vertical: the rows lie toward smaller x.
 TEST_P(TabRepaintRectTest, CoversTheRowsAndThePage) {
     const RepaintCase& c = GetParam();
     const RECT rcPage = {10, 100, 310, 300};
-    const RECT rc = TabRepaintRect(rcPage, 2, 19, c.bVertical, c.bSharedPage);
-    EXPECT_EQ(rc.left, c.expected.left);
-    EXPECT_EQ(rc.top, c.expected.top);
-    EXPECT_EQ(rc.right, c.expected.right);
-    EXPECT_EQ(rc.bottom, c.expected.bottom);
+    EXPECT_EQ(Edges(TabRepaintRect(rcPage, 2, 19, c.bVertical, c.bSharedPage)), Edges(c.expected));
+    RECT first = c.expected;
+    (c.bVertical ? first.left : first.top) = 72;
+    EXPECT_EQ(Edges(TabFirstRowRepaintRect(rcPage, 2, 19, c.bVertical, c.bSharedPage)),
+              Edges(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(

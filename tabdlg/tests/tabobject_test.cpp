@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "tabtest_util.h"
+
 // Live heap blocks of this program, to see that the dialog frees exactly what
 // it was handed.
 namespace {
@@ -114,13 +116,6 @@ TEST(TabDialogObjectTest, IndexesOutsideTheTabsDoNothing) {
     EXPECT_EQ(dlg.GetTabCaption(5), "About");
 }
 
-TEST(TabDialogObjectTest, InvalidateTabBeforeAnyPaintDoesNothing) {
-    CTabDialog dlg(0, FALSE, FALSE, FALSE);
-    Configure(dlg, TabLists(), 0);
-    dlg.InvalidateTab(2);
-    EXPECT_EQ(dlg.m_tabRects.GetSize(), 0);
-}
-
 TEST(TabDialogObjectTest, DestructorFreesTheListsTheirStringsAndTheHitRectangles) {
     const long nBefore = g_liveBlocks;
     {
@@ -132,15 +127,53 @@ TEST(TabDialogObjectTest, DestructorFreesTheListsTheirStringsAndTheHitRectangles
     EXPECT_EQ(g_liveBlocks, nBefore);
 }
 
-TEST(TabDialogObjectTest, DialogThatNeverStartedIsDestroyedWithoutLists) {
-    const long nBefore = g_liveBlocks;
-    {
-        CTabDialog modal(102, nullptr, 0, FALSE, FALSE, FALSE);
-        CTabDialog modeless(0, FALSE, TRUE, TRUE);
-        EXPECT_EQ(modal.m_pTabTitles, nullptr);
-        EXPECT_EQ(modeless.m_pPageNames, nullptr);
+// What the destructor of a dialog that never started looks at: no lists, no
+// hit rectangles, no fonts of its own.
+TEST(TabDialogObjectTest, DialogThatNeverStartedHoldsNothingToFree) {
+    CTabDialog modal(102, nullptr, 0, FALSE, FALSE, FALSE);
+    CTabDialog modeless(0, FALSE, TRUE, TRUE);
+    for (const CTabDialog* pDlg : {&modal, &modeless}) {
+        EXPECT_EQ(pDlg->m_pTabTitles, nullptr);
+        EXPECT_EQ(pDlg->m_pPageNames, nullptr);
+        EXPECT_EQ(pDlg->m_tabRects.GetSize(), 0);
+        EXPECT_FALSE(pDlg->m_bOwnTabFont || pDlg->m_bOwnSelFont || pDlg->m_bOwnPageFont);
+        EXPECT_EQ(pDlg->m_pPageSet, nullptr);
     }
-    EXPECT_EQ(g_liveBlocks, nBefore);
+}
+
+// Painting without a window into a memory DC whose clip box shows nothing:
+// every tab still gets its hit rectangle, and each paint leaves exactly the
+// rectangles of its tabs on the heap, fewer when fewer tabs are drawn.
+TEST(TabDialogObjectTest, EveryPaintFreesTheRectanglesItNoLongerNeeds) {
+    tabtest::StartPlatform();
+    CTabDialog dlg(0, FALSE, FALSE, FALSE);
+    Configure(dlg, TabLists(), 0);
+    dlg.m_pTabFont = dlg.m_pSelFont = dlg.m_pPageFont = nullptr; // the DC's font serves
+    dlg.m_rcPage = RECT{10, 100, 310, 300};
+    dlg.m_nTabWidth = 50;
+    dlg.m_nGap = 7;
+    dlg.m_nTabsPerRow = 3;
+    dlg.m_nRows = 2;
+    dlg.m_rowStart.Add(0);
+    dlg.m_rowStart.Add(3);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    dlg.PaintTabs(&dc);
+    ASSERT_EQ(dlg.m_tabRects.GetSize(), 6);
+    const long nSixTabs = g_liveBlocks;
+    for (int i = 0; i < 3; ++i) {
+        dlg.PaintTabs(&dc);
+        EXPECT_EQ(g_liveBlocks, nSixTabs);
+    }
+    dlg.m_nRows = 1;
+    dlg.PaintTabs(&dc);
+    EXPECT_EQ(dlg.m_tabRects.GetSize(), 3);
+    EXPECT_EQ(g_liveBlocks, nSixTabs - 3);
+    dlg.m_nRows = 2;
+    dlg.PaintTabs(&dc);
+    EXPECT_EQ(dlg.m_rectTabIndex.GetSize(), 6);
+    EXPECT_EQ(g_liveBlocks, nSixTabs);
+    EXPECT_EQ(static_cast<const RECT*>(dlg.m_tabRects[4])->left, 75);
 }
 
 TEST(TabDialogObjectTest, SecondSetTabInfoFreesTheFirstListsAndStartsAfresh) {

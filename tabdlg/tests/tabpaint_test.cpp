@@ -219,15 +219,77 @@ TEST_F(TabPaintTest, WorkedExampleIsDrawnPixelForPixel) {
     dlg.DestroyWindow();
 }
 
-TEST_F(TabPaintTest, EveryPaintKeepsExactlyOneRectanglePerTab) {
-    CRecordingTabDlg dlg(ExampleConfig());
-    SetExample(dlg);
-    Canvas canvas(340, 320);
-    for (int i = 0; i < 3; ++i) {
-        dlg.PaintTabs(&canvas.dc);
-        EXPECT_EQ(dlg.m_tabRects.GetSize(), 5);
-        EXPECT_EQ(dlg.m_rectTabIndex.GetSize(), 5);
+// A paint leaves out what lies outside its clip box. Eight tabs, three a
+// row, the short row next to the page (so the page frame draws the base line
+// behind it), bitmaps on the tabs: for bands through each row, between rows
+// and over the frame alone, a clipped paint draws inside the band exactly
+// what a whole paint draws, nothing outside it, and records every tab.
+TEST_F(TabPaintTest, PaintThroughAClipBoxDrawsWhatAWholePaintDrawsThere) {
+    for (const BOOL bVertical : {FALSE, TRUE}) {
+        TabConfig config = ExampleConfig();
+        config.captions = {"A", "B", "C", "D", "E", "F", "G", "H"};
+        config.pages = {"CHECK_DIALOG", nullptr, nullptr, nullptr,
+                        nullptr,        nullptr, nullptr, nullptr};
+        config.nBitmaps = 6;
+        config.bVertical = bVertical;
+        CRecordingTabDlg dlg(config);
+        SetExample(dlg);
+        dlg.m_nRows = 3;
+        dlg.m_rowStart.SetSize(0, -1);
+        for (const WORD nFirst : {6, 0, 3}) {
+            dlg.m_rowStart.Add(nFirst);
+        }
+        dlg.m_nCurTab = 7;
+        Canvas whole(340, 320);
+        dlg.PaintTabs(&whole.dc);
+        std::vector<std::vector<int>> wholeRects;
+        for (int i = 0; i < dlg.m_tabRects.GetSize(); ++i) {
+            wholeRects.push_back(Rect(dlg.m_tabRects[i]));
+        }
+        ASSERT_EQ(wholeRects.size(), 8u);
+
+        // Across bands: row 0, the edges where rows 0 and 1 meet, row 2, the page only.
+        for (const auto& [c0, c1] :
+             {std::pair{76, 103}, {70, 77}, {77, 90}, {20, 50}, {150, 320}}) {
+            const RECT band = bVertical ? RECT{c0, 0, c1, 320} : RECT{0, c0, 340, c1};
+            Canvas clipped(340, 320);
+            clipped.dc.IntersectClipRect(&band);
+            dlg.PaintTabs(&clipped.dc);
+            int nDrawn = 0;
+            for (int y = 0; y < 320; ++y) {
+                for (int x = 0; x < 340; ++x) {
+                    const POINT pt = {x, y};
+                    const COLORREF expected = PtInRect(&band, pt) ? whole.at(x, y) : kSentinel;
+                    ASSERT_EQ(clipped.at(x, y), expected)
+                        << "vertical " << bVertical << " band " << c0 << " at " << x << "," << y;
+                    nDrawn += expected != kSentinel;
+                }
+            }
+            EXPECT_GT(nDrawn, 0) << c0;
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(Rect(dlg.m_tabRects[i]), wholeRects[i]) << c0 << " " << i;
+            }
+        }
+        dlg.DestroyWindow();
     }
+}
+
+// InvalidateTab asks for the tab's hit rectangle of the last paint and no
+// more; a tab without one asks for nothing.
+TEST_F(TabPaintTest, InvalidateTabAsksForItsHitRectangleOnly) {
+    CRecordingTabDlg dlg(TabConfig{});
+    corvane::user::run_until_idle();
+    RECT rcUpdate;
+    ASSERT_FALSE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE));
+    for (int p = 0; p < dlg.m_rectTabIndex.GetSize(); ++p) {
+        const int nTab = dlg.m_rectTabIndex[p];
+        dlg.InvalidateTab(nTab);
+        ASSERT_TRUE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE)) << nTab;
+        EXPECT_EQ(Rect(&rcUpdate), Rect(dlg.m_tabRects[p])) << nTab;
+        corvane::user::run_until_idle();
+    }
+    dlg.InvalidateTab(6);
+    EXPECT_FALSE(::GetUpdateRect(dlg.m_hWnd, &rcUpdate, FALSE));
     dlg.DestroyWindow();
 }
 
@@ -410,7 +472,7 @@ TEST_F(TabPaintTest, TitleFrameIsDottedWhileFocusedAndLightGreyOtherwise) {
         config.captions = {"Radio", "", "Edit"}; // tab 1: an empty caption
         config.pages = {"RADIO_DIALOG", "CHECK_DIALOG", "EDIT_DIALOG"};
         config.nInitialTab = 1;
-        config.nBitmaps = bBitmaps ? 3 : 0;
+        config.nBitmaps = bBitmaps ? 3 : -1;
         CRecordingTabDlg dlg(config);
         corvane::user::run_until_idle();
         const HWND hTitle = dlg.TitleWindow();

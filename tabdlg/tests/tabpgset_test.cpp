@@ -203,6 +203,38 @@ TEST_F(TabPageSetTest, PageShownAgainAfterAnIdentifierWithoutAPage) {
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(hHost_, 109)));
 }
 
+// A page whose second control is of a class that does not exist: the add
+// fails, the first control goes again, the template is given back, no
+// notification is sent; selecting the page later builds nothing either.
+TEST_F(TabPageSetTest, PageWhoseControlsFailToBuildIsGivenBackWhole) {
+    tabtest::TemplateBytes t;
+    t.header(WS_POPUP, 2).u8(0).str("").str("");
+    t.button(0, 0, 41, "Built");
+    t.item(0, 20, 40, 14, 42, WS_CHILD).str("NoSuchClass").str("Never").u8(0);
+    const HINSTANCE hModule = tabtest::RegisterTemplates({{"BROKEN", t.bytes()}});
+    const auto before = corvane::kernel::kernel_counts();
+    for (const WORD wFlags : {WORD(TPF_CREATENOW), WORD(0)}) {
+        TabPage page = {};
+        page.hInstance = hModule;
+        page.lpszTemplate = "BROKEN";
+        page.nPageID = wFlags ? 3 : 4;
+        page.wFlags = wFlags;
+        const int nAdded = TabPageSetAdd(pSet_, &page);
+        EXPECT_EQ(nAdded, wFlags ? 0 : 1) << wFlags;
+        EXPECT_FALSE(TabPageSetSelect(pSet_, page.nPageID)) << wFlags;
+        EXPECT_FALSE(GetDlgItem(hHost_, 41)) << wFlags;
+        EXPECT_FALSE(GetDlgItem(hHost_, 42)) << wFlags;
+        EXPECT_EQ(pSet_->nLoaded, 0) << wFlags;
+        EXPECT_TRUE(g_notices.empty()) << wFlags;
+    }
+    TabPageSetDestroy(pSet_);
+    pSet_ = nullptr;
+    const auto after = corvane::kernel::kernel_counts();
+    EXPECT_EQ(after.global_blocks, before.global_blocks - 1); // the set's own block
+    EXPECT_EQ(after.loaded_resources, before.loaded_resources);
+    corvane::kernel::unregister_module(hModule);
+}
+
 TEST_F(TabPageSetTest, AddThatFailsGivesBackWhatItLoadedAndBuilt) {
     using corvane::kernel::FaultPoint;
     EXPECT_EQ(Add("NO_SUCH_PAGE", 0, TPF_CREATENOW), 0);

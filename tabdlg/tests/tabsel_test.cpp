@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include "corvane/gdi/surface.h"
 #include "corvane/user/input.h"
 #include "corvane/user/state.h"
+#include "tablayout.h"
 #include "tabtest_dialog.h"
 #include "tabtest_util.h"
 
@@ -218,6 +220,56 @@ TEST_F(TabSelectTest, RowsRotateKeepingTheirCyclicOrder) {
     EXPECT_EQ(Rows(dlg->m_rowStart), (std::vector<int>{3, 6, 0}));
     KeyboardSelect(*dlg, 5);
     EXPECT_EQ(Rows(dlg->m_rowStart), (std::vector<int>{3, 6, 0}));
+    dlg->DestroyWindow();
+}
+
+// The strip's pixels on the screen: the dialog's client area above the page,
+// with the page's top edge (the page's controls draw themselves).
+std::vector<std::uint32_t> StripPixels(const CTabDialog& dlg) {
+    RECT rc;
+    dlg.GetClientRect(&rc);
+    rc.bottom = dlg.m_rcPage.top + 3;
+    dlg.ClientToScreen(&rc);
+    const corvane::gdi::Surface& screen = corvane::gdi::screen();
+    std::vector<std::uint32_t> pixels;
+    for (int y = std::max(rc.top, 0); y < std::min<int>(rc.bottom, screen.height()); ++y) {
+        for (int x = std::max(rc.left, 0); x < std::min<int>(rc.right, screen.width()); ++x) {
+            pixels.push_back(screen.pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// A change that stays in the row next to the page asks for that row and the
+// page only; one that moves the rows asks for all of them. Either way the
+// strip ends as a repaint of the whole dialog leaves it.
+TEST_F(TabSelectTest, ChangeRepaintsTheRowsItChangesAndEndsAsAWholeRepaint) {
+    TabConfig config;
+    config.nBitmaps = 6;
+    config.bColors = true;
+    config.crSelText = RGB(255, 0, 0);
+    auto dlg = Open(config);
+    ASSERT_EQ(Rows(dlg->m_rowStart), (std::vector<int>{0, 3}));
+    const struct {
+        int nTab;
+        BOOL bOneRow;
+    } changes[] = {{2, TRUE}, {0, TRUE}, {4, FALSE}, {3, TRUE}, {1, FALSE}};
+    for (const auto& change : changes) {
+        const RECT rcAsked =
+            change.bOneRow
+                ? TabFirstRowRepaintRect(dlg->m_rcPage, dlg->m_nRows, dlg->m_nTextHeight, FALSE,
+                                         FALSE)
+                : TabRepaintRect(dlg->m_rcPage, dlg->m_nRows, dlg->m_nTextHeight, FALSE, FALSE);
+        KeyboardSelect(*dlg, change.nTab);
+        RECT rcUpdate;
+        ASSERT_TRUE(::GetUpdateRect(dlg->m_hWnd, &rcUpdate, FALSE));
+        EXPECT_EQ(rcUpdate.top, std::max(rcAsked.top, 0)) << "to tab " << change.nTab;
+        corvane::user::run_until_idle();
+        const std::vector<std::uint32_t> after = StripPixels(*dlg);
+        dlg->InvalidateRect(nullptr, TRUE);
+        corvane::user::run_until_idle();
+        EXPECT_TRUE(after == StripPixels(*dlg)) << "to tab " << change.nTab;
+    }
     dlg->DestroyWindow();
 }
 

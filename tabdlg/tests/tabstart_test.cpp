@@ -303,14 +303,65 @@ TEST_F(TabStartTest, WindowsEndRemovesTheDialogFromTheMapAndFreesItsPages) {
               before.live(corvane::kernel::HandleKind::Window));
 }
 
+// The second bitmap is measured, the only one of a list of one; an empty list
+// measures none, keeps no room for bitmaps and paints every tab.
+// New tabs for a running dialog: its fonts are made at once, the page
+// controls move to the new page font before the old one is deleted, and the
+// next paint draws the new tabs in rows of the width the dialog has.
+TEST_F(TabStartTest, SetTabInfoOnARunningDialogMakesNewFontsAndKeepsThePageFontValid) {
+    TabConfig config;
+    CRecordingTabDlg dlg(config);
+    corvane::user::run_until_idle();
+    const HWND hControl = dlg.GetDlgItem(IDC_RADIO1)->m_hWnd;
+    const HFONT hOldPageFont(static_cast<WORD>(::SendMessage(hControl, WM_GETFONT, 0, 0)));
+    ASSERT_EQ(hOldPageFont, HFONT(dlg.m_pPageFont->GetSafeHandle()));
+
+    auto* pTitles = new CPtrArray;
+    auto* pNames = new CPtrArray;
+    for (const char* caption : {"One", "Two", "Three", "Four"}) {
+        pTitles->Add(TabNewString(caption));
+        pNames->Add(nullptr);
+    }
+    dlg.SetTabInfo(pTitles, pNames, IDC_PLACEHOLDER, 2, nullptr, nullptr, TAB_DEFAULT_FONT,
+                   TAB_DEFAULT_FONT, TAB_DEFAULT_FONT, 0, 3);
+    for (CFont* pFont : {dlg.m_pTabFont, dlg.m_pSelFont, dlg.m_pPageFont}) {
+        ASSERT_NE(pFont, nullptr);
+        ASSERT_NE(pFont, TAB_DEFAULT_FONT);
+        LogFontOf(pFont);
+    }
+    EXPECT_TRUE(dlg.m_bOwnTabFont && dlg.m_bOwnSelFont && dlg.m_bOwnPageFont);
+    EXPECT_EQ(LogFontOf(dlg.m_pSelFont).lfWeight, FW_BOLD);
+    const HFONT hNewPageFont(static_cast<WORD>(::SendMessage(hControl, WM_GETFONT, 0, 0)));
+    EXPECT_EQ(hNewPageFont, HFONT(dlg.m_pPageFont->GetSafeHandle()));
+    EXPECT_EQ(g_hPageFont, hNewPageFont);
+    LOGFONT lf;
+    EXPECT_EQ(::GetObject(hOldPageFont, sizeof lf, &lf), 0); // the old one is gone
+
+    corvane::user::run_until_idle();
+    EXPECT_EQ(Rows(dlg.m_rowStart), (std::vector<int>{0, 3}));
+    EXPECT_EQ(dlg.m_tabRects.GetSize(), 4);
+    EXPECT_EQ(dlg.m_strTitle, "Three");
+    dlg.NextTab();
+    corvane::user::run_until_idle();
+    EXPECT_EQ(Rows(dlg.m_rowStart), (std::vector<int>{3, 0}));
+    EXPECT_EQ(dlg.m_strTitle, "Four");
+    dlg.DestroyWindow();
+}
+
 TEST_F(TabStartTest, BitmapListsOfAnyLengthAreMeasuredWithinTheirEntries) {
-    for (const auto& [nBitmaps, cxExpected] : {std::pair{1, 13}, {2, 15}, {6, 15}}) {
+    const struct {
+        int nBitmaps, cx, cy, nRoom;
+    } cases[] = {{0, 0, 0, 0}, {1, 13, 15, 18}, {2, 15, 15, 20}, {6, 15, 15, 20}};
+    for (const auto& c : cases) {
         TabConfig config;
-        config.nBitmaps = nBitmaps;
+        config.nBitmaps = c.nBitmaps;
         CRecordingTabDlg dlg(config);
-        EXPECT_EQ(dlg.m_cxBitmap, cxExpected) << nBitmaps;
-        EXPECT_EQ(dlg.m_cyBitmap, 15) << nBitmaps;
-        EXPECT_EQ(dlg.GetBitmapRoom(), cxExpected + 5) << nBitmaps;
+        ASSERT_NE(dlg.m_pTabBitmaps, nullptr);
+        EXPECT_EQ(dlg.m_cxBitmap, c.cx) << c.nBitmaps;
+        EXPECT_EQ(dlg.m_cyBitmap, c.cy) << c.nBitmaps;
+        EXPECT_EQ(dlg.GetBitmapRoom(), c.nRoom) << c.nBitmaps;
+        corvane::user::run_until_idle();
+        EXPECT_EQ(dlg.m_tabRects.GetSize(), 6) << c.nBitmaps;
         dlg.DestroyWindow();
     }
 }

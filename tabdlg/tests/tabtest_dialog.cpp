@@ -41,7 +41,7 @@ BOOL CRecordingTabDlg::OnInitDialog() {
         const char* page = n < config.pages.size() ? config.pages[n] : nullptr;
         pPages->Add(page != nullptr ? TabNewString(page) : nullptr);
     }
-    if (config.nBitmaps > 0) {
+    if (config.nBitmaps >= 0) {
         pBitmaps_ = new CWordArray;
         for (int n = 0; n < config.nBitmaps; ++n) {
             const std::string name = "TAB" + std::to_string(n % 6);

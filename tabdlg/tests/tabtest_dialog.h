@@ -19,7 +19,7 @@ struct TabConfig {
                                       "DEMO_DIALOG",  "LIST_DIALOG",  "ABOUT_DIALOG"};
     int nInitialTab = 0;
     int nMaxPerRow = 3;
-    int nBitmaps = 0; // the first n of the six test bitmaps
+    int nBitmaps = -1; // the first n of the six test bitmaps; -1: no list
     bool bColors = false;
     CFont* pTabFont = TAB_DEFAULT_FONT;
     CFont* pSelFont = TAB_DEFAULT_FONT;

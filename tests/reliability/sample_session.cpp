@@ -4,7 +4,7 @@
 
 #include "corvane/kernel/module.h"
 #include "corvane/user/platform.h"
-#include "corvane/user/script.h"
+#include "corvane/script/script.h"
 #include "corvane/user/state.h"
 
 namespace reliability {

@@ -70,15 +70,20 @@ bool read_xwd(const fs::path& file, int x, int y, int width, int height, gdi::Su
     return true;
 }
 
-// An X server, crvn_sam in a window on it, and the pipe that feeds its script.
+// An X server, a program (crvn_sam unless told) in a window on it, and the
+// pipe that feeds its script. `layout`: the server's keyboard layout.
 class RealWindowSession {
 public:
-    RealWindowSession() {
+    explicit RealWindowSession(fs::path exe = sample_exe(), const std::string& layout = "")
+        : exe_(std::move(exe)) {
         start_server();
         if (display_.empty())
             return;
+        if (!layout.empty() && on_x({"setxkbmap", layout}).exit_code != 0)
+            return;
         start_program();
-        const RunResult found = xdo({"search", "--sync", "--name", "^Corvane$"}, 20);
+        const RunResult found =
+            xdo({"search", "--sync", "--class", "^" + exe_.filename().string() + "$"}, 20);
         window_ = found.out.substr(0, found.out.find('\n'));
         const RunResult geometry = xdo({"getwindowgeometry", "--shell", window_});
         for (const char* key : {"X=", "Y="}) {
@@ -118,6 +123,31 @@ public:
     }
     void key(const std::string& keys) { xdo({"key", "--delay", "40", keys}); }
     void type(const std::string& text) { xdo({"type", "--delay", "40", text}); }
+    // A line for the program's script.
+    void send(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.push_back(line);
+    }
+
+    // The window's title as the X server has it, once it reads `want` (or
+    // as it is after 10 s).
+    std::string title_when(const std::string& want) {
+        std::string title;
+        for (auto deadline = std::chrono::steady_clock::now() + 10s;
+             std::chrono::steady_clock::now() < deadline && title != want;
+             std::this_thread::sleep_for(20ms)) {
+            title = xdo({"getwindowname", window_}).out;
+            if (!title.empty() && title.back() == '\n')
+                title.pop_back();
+        }
+        return title;
+    }
+
+    // A command line (a shell's, for pipes) run against the X server.
+    RunResult on_x(std::vector<std::string> args, int timeout_s = 10) {
+        args.insert(args.begin(), "/usr/bin/env");
+        return run_program(args, {"DISPLAY=" + display_}, timeout_s);
+    }
 
     // The window tree, once it satisfies `until` (or the last one after 10 s).
     Json tree_when(const std::function<bool(const Json&)>& until) {
@@ -165,6 +195,7 @@ public:
     const SampleRun& scratch() const { return run_; }
 
 private:
+    fs::path exe_;
     SampleRun run_;
     fs::path fb_dir_ = run_.path("fb");
     fs::path log_ = run_.path("crvn_sam.log");
@@ -181,14 +212,8 @@ private:
     std::thread feeder_;
 
     RunResult xdo(std::vector<std::string> args, int timeout_s = 10) {
-        args.insert(args.begin(), "/usr/bin/env");
-        args.insert(args.begin() + 1, "xdotool");
-        return run_program(args, {"DISPLAY=" + display_}, timeout_s);
-    }
-
-    void send(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending_.push_back(line);
+        args.insert(args.begin(), "xdotool");
+        return on_x(args, timeout_s);
     }
 
     // Xvfb picks a free display and names it on the pipe once it accepts clients.
@@ -238,7 +263,7 @@ private:
             dup2(out, 2);
             setenv("DISPLAY", display_.c_str(), 1);
             setenv("XDG_CONFIG_HOME", run_.config_dir().c_str(), 1);
-            const std::string exe = sample_exe().string();
+            const std::string exe = exe_.string();
             execl(exe.c_str(), exe.c_str(), "--scale", "1", "--script", "-",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -380,6 +405,64 @@ TEST_F(RealWindow, TheKeyboardAloneOpensAndEndsTheModelessDialog) {
     const Json closed =
         x.tree_when([](const Json& t) { return top_levels(t, "Corvane Dialog").empty(); });
     EXPECT_TRUE(top_levels(closed, "Corvane Dialog").empty());
+}
+
+// The program on the desktop: the title follows the active window, keys typed
+// through a German layout (a dead key among them) give their characters, and
+// the clipboard's text goes out to other programs and comes in from them.
+TEST_F(RealWindow, TheWindowJoinsTheDesktop) {
+    if (!on_path("xclip") || !on_path("setxkbmap"))
+        GTEST_SKIP() << "xclip or setxkbmap is not installed (scripts/install-deps.sh installs both)";
+    RealWindowSession x(DIALOGS_DEMO_EXE, "de");
+    ASSERT_TRUE(x.ready()) << "no window on the X server\n" << x.log();
+    EXPECT_EQ(x.title_when("Dialogs Demo"), "Dialogs Demo");
+
+    x.send("menu Dialog/Every Control...");
+    const auto edit_reads = [](const std::string& want) {
+        return [want](const Json& t) {
+            std::vector<const Json*> dialogs = top_levels(t, "Every Control");
+            const Json* edit = dialogs.empty() ? nullptr : find_first(*dialogs.front(), with_id(207));
+            return edit != nullptr && text_of(*edit) == want;
+        };
+    };
+    ASSERT_TRUE(edit_reads("Some text")(x.tree_when(edit_reads("Some text")))) << x.log();
+    EXPECT_EQ(x.title_when("Every Control"), "Every Control");
+
+    // Alt+E: the edit after the "&Edit:" label, its text selected. The dead
+    // acute and e make é.
+    x.key("alt+e");
+    x.type("\xC3\xBC\xC3\x9F");
+    x.key("dead_acute");
+    x.key("e");
+    const std::string typed = "\xFC\xDF\xE9"; // ANSI
+    const Json after_typing = x.tree_when(edit_reads(typed));
+    ASSERT_TRUE(edit_reads(typed)(after_typing))
+        << "the edit reads \"" << text_of(*find_first(after_typing, with_id(207))) << "\"";
+
+    x.key("shift+Home");
+    x.key("ctrl+c");
+    std::string copied;
+    for (int i = 0; i < 100 && copied != "\xC3\xBC\xC3\x9F\xC3\xA9"; ++i) {
+        std::this_thread::sleep_for(50ms);
+        copied = x.on_x({"xclip", "-o", "-selection", "clipboard"}).out;
+    }
+    EXPECT_EQ(copied, "\xC3\xBC\xC3\x9F\xC3\xA9");
+
+    // From outside: the euro sign is in the code page, omega is not.
+    ASSERT_EQ(x.on_x({"/bin/sh", "-c",
+                      "printf 'Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9' | "
+                      "xclip -i -selection clipboard >/dev/null 2>&1"})
+                  .exit_code,
+              0);
+    x.key("shift+Home");
+    x.key("ctrl+v");
+    const std::string pasted = "Gr\xFC\xDF" "e \x80 ?";
+    const Json after_paste = x.tree_when(edit_reads(pasted));
+    EXPECT_TRUE(edit_reads(pasted)(after_paste))
+        << "the edit reads \"" << text_of(*find_first(after_paste, with_id(207))) << "\"";
+
+    x.key("Escape");
+    EXPECT_EQ(x.title_when("Dialogs Demo"), "Dialogs Demo");
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 //   [5] ACCELERATORS
 //   [6] STRINGTABLE
 //   [7] RCDATA and user-defined resources
-//   [8] BITMAP and ICON files
-//   [9] the statement loop and the image
+//   [8] BITMAP, ICON and CURSOR files
+//   [9] VERSIONINFO
+//   [10] the statement loop and the image
 #include "corvane/rc16/compiler.h"
 
 #include <algorithm>
@@ -58,17 +59,13 @@ struct Resource {
 
 struct StringBlock {
     std::uint16_t flags = 0;
+    std::uint16_t language = 0;
     std::array<std::string, 16> strings;
     std::array<bool, 16> defined{};
 };
 
 bool same_keyword(const Token& t, std::string_view keyword) {
-    if (t.kind != TokenKind::Identifier || t.text.size() != keyword.size())
-        return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(t.text[i])) != keyword[i])
-            return false;
-    return true;
+    return t.kind == TokenKind::Identifier && same_letters(t.text, keyword);
 }
 
 std::string upper(std::string s) {
@@ -91,20 +88,31 @@ std::string describe(const Token& t) {
 
 class Parser {
 public:
-    Parser(const std::vector<Token>& tokens, const FileSystem& fs, const FileTable& files,
+    Parser(Preprocessor& pre, const FileSystem& fs, const FileTable& files,
            const CompileOptions& options)
-        : tokens_(tokens), cursor_(tokens_), fs_(fs), files_(files), options_(options) {}
+        : pre_(pre), cursor_([&pre](std::vector<Token>& out) { return pre.next(out); }), fs_(fs),
+          files_(files), options_(options) {}
 
     void run();
     std::vector<std::uint8_t> image() const;
     const std::vector<std::string>& files_read() const { return files_read_; }
+    std::vector<std::string>& warnings() { return warnings_; }
+    std::vector<ResourceLanguage> languages() const;
 
 private:
     // [1]
     [[noreturn]] void fail(Loc loc, const std::string& message) const {
         throw CompileError(files_.name(loc.file), loc, message);
     }
-    const Token& peek(std::size_t ahead = 0) const { return cursor_.peek(ahead); }
+    // What the 16-bit format cannot hold is said once per statement, and
+    // compiled as its classic equivalent.
+    void warn(Loc loc, const std::string& message) {
+        if (options_.warnings_as_errors)
+            fail(loc, message + " (warnings are errors)");
+        warnings_.push_back(files_.name(loc.file) + ":" + std::to_string(loc.line) + ":" +
+                            std::to_string(loc.column) + ": warning: " + message);
+    }
+    const Token& peek(std::size_t ahead = 0) { return cursor_.peek(ahead); }
     const Token& take() { return cursor_.take(); }
     bool accept_keyword(std::string_view keyword) {
         if (!same_keyword(peek(), keyword))
@@ -123,8 +131,8 @@ private:
             fail(peek().loc,
                  "expected ',' after " + std::string(after) + ", found " + describe(peek()));
     }
-    bool at_begin() const { return same_keyword(peek(), "BEGIN") || peek().is_punct("{"); }
-    bool at_end_of_block() const { return same_keyword(peek(), "END") || peek().is_punct("}"); }
+    bool at_begin() { return same_keyword(peek(), "BEGIN") || peek().is_punct("{"); }
+    bool at_end_of_block() { return same_keyword(peek(), "END") || peek().is_punct("}"); }
     void expect_begin(std::string_view what) {
         if (!at_begin())
             fail(peek().loc,
@@ -168,15 +176,29 @@ private:
             fail(peek().loc, "expected a style, found " + describe(peek()));
         return static_cast<std::uint32_t>(expression().parse_style(start).value);
     }
-    std::string text(std::string_view what) {
+    // A string, and the strings written right after it joined to it ("a" "b").
+    std::string strings(std::string_view what) {
         if (peek().kind != TokenKind::String)
             fail(peek().loc,
                  "expected " + std::string(what) + " in double quotes, found " + describe(peek()));
-        const Token& t = take();
-        if (t.text.find('\0') != std::string::npos)
-            fail(t.loc, std::string(what) + " contains a NUL character");
-        return t.text;
+        std::string joined = take().text;
+        while (peek().kind == TokenKind::String)
+            joined += take().text;
+        return joined;
     }
+    std::string text(std::string_view what) {
+        Loc at = peek().loc;
+        std::string t = strings(what);
+        if (t.find('\0') != std::string::npos)
+            fail(at, std::string(what) + " contains a NUL character");
+        return t;
+    }
+    // LANGUAGE, VERSION and CHARACTERISTICS, before a resource's block or on
+    // their own: checked; only LANGUAGE is kept, outside the image.
+    bool common_option(std::uint16_t& language);
+    std::uint16_t language_option();
+    // The names of what a statement dropped, joined for its one warning.
+    static std::string listed(const std::vector<std::string>& items);
     ResName resource_name(std::string_view what);
 
     // [2]
@@ -194,12 +216,14 @@ private:
     }
 
     // [3]
-    void dialog(const ResName& name, Loc at);
-    DialogItem control(Loc dialog_at);
+    struct Dropped; // what an extended statement holds that the image cannot
+    void dialog(const ResName& name, Loc at, bool extended);
+    DialogItem control(Loc dialog_at, bool extended, Dropped& dropped);
 
     // [4]
-    void menu(const ResName& name, Loc at);
+    void menu(const ResName& name, Loc at, bool extended);
     void menu_items(std::vector<MenuItem>& items, int depth);
+    void extended_menu_items(std::vector<MenuItem>& items, int depth, Dropped& dropped);
     std::uint16_t menu_options(bool popup);
 
     // [5]
@@ -215,13 +239,21 @@ private:
     // [8]
     std::vector<std::uint8_t> read_file(const Token& name_token, std::string& path);
     void bitmap(const ResName& name, Loc at);
-    void icon(const ResName& name, Loc at);
+    void icon(const ResName& name, Loc at, bool cursor);
 
     // [9]
-    void add(Loc at, ResName type, ResName name, std::uint16_t flags,
-             std::vector<std::uint8_t> data);
+    void version_info(const ResName& name, Loc at);
+    void version_block(std::vector<std::uint8_t>& out, int depth);
 
-    std::vector<Token> tokens_;
+    // [10]
+    void add(Loc at, ResName type, ResName name, std::uint16_t flags,
+             std::vector<std::uint8_t> data, std::uint16_t language);
+    void add(Loc at, ResName type, ResName name, std::uint16_t flags,
+             std::vector<std::uint8_t> data) {
+        add(at, std::move(type), std::move(name), flags, std::move(data), language_);
+    }
+
+    Preprocessor& pre_;
     TokenCursor cursor_;
     const FileSystem& fs_;
     const FileTable& files_;
@@ -230,8 +262,42 @@ private:
     std::set<std::pair<std::string, std::string>> defined_;
     std::map<std::uint16_t, StringBlock> strings_;
     std::vector<std::string> files_read_;
+    std::vector<std::string> warnings_;
+    std::vector<ResourceLanguage> languages_;
+    std::uint16_t language_ = 0; // the script's LANGUAGE in force
     std::uint16_t next_icon_ordinal_ = 1;
+    std::uint16_t next_cursor_ordinal_ = 1;
 };
+
+bool Parser::common_option(std::uint16_t& language) {
+    if (accept_keyword("LANGUAGE")) {
+        language = language_option();
+        return true;
+    }
+    if (accept_keyword("VERSION") || accept_keyword("CHARACTERISTICS")) {
+        number("a number");
+        return true;
+    }
+    return false;
+}
+
+std::uint16_t Parser::language_option() {
+    Loc at = peek().loc;
+    std::int64_t primary = number("a language");
+    expect_comma("the language");
+    std::int64_t sub = number("a sublanguage");
+    if (primary < 0 || primary > 0x3FF || sub < 0 || sub > 0x3F)
+        fail(at, "LANGUAGE " + std::to_string(primary) + ", " + std::to_string(sub) +
+                     " is out of range (0 to 1023, 0 to 63)");
+    return static_cast<std::uint16_t>(primary | sub << 10);
+}
+
+std::string Parser::listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return out;
+}
 
 ResName Parser::resource_name(std::string_view what) {
     const Token& t = peek();
@@ -270,7 +336,7 @@ Parser::MemoryOptions Parser::memory_options() {
         else if (accept_keyword("LOADONCALL"))
             step = {0, kPreload};
         else if (accept_keyword("DISCARDABLE"))
-            step = {kDiscardable | kMoveable, 0}; // only a moveable block can be discarded
+            step = {kDiscardable | kMoveable | kPure, 0}; // a discardable block is moveable and pure
         else
             return options;
         options.steps.push_back(step);
@@ -299,6 +365,7 @@ constexpr ControlKind kControls[] = {
     {"AUTO3STATE", ControlKind::Form::Text, kClassButton, kWsTabStop | 0x06},
     {"GROUPBOX", ControlKind::Form::Text, kClassButton, 0x07},
     {"AUTORADIOBUTTON", ControlKind::Form::Text, kClassButton, kWsTabStop | 0x09},
+    {"PUSHBOX", ControlKind::Form::Text, kClassButton, kWsTabStop | 0x0A},
     {"EDITTEXT", ControlKind::Form::NoText, kClassEdit, kWsTabStop | kWsBorder | 0x00},
     {"LISTBOX", ControlKind::Form::NoText, kClassListbox, kWsBorder | 0x0001},
     {"COMBOBOX", ControlKind::Form::NoText, kClassCombobox, kWsTabStop | 0x0001},
@@ -312,8 +379,20 @@ constexpr std::pair<std::string_view, std::uint8_t> kClassNames[] = {
     {"LISTBOX", kClassListbox}, {"SCROLLBAR", kClassScrollbar}, {"COMBOBOX", kClassCombobox},
 };
 
-void Parser::dialog(const ResName& name, Loc at) {
+// What an extended statement (DIALOGEX, MENUEX, or a DIALOG's 32-bit
+// extras) holds that the 16-bit image has no place for, in the order met.
+struct Parser::Dropped {
+    std::vector<std::string> items;
+    void add(const std::string& what) {
+        if (std::find(items.begin(), items.end(), what) == items.end())
+            items.push_back(what);
+    }
+};
+
+void Parser::dialog(const ResName& name, Loc at, bool extended) {
     DialogTemplate d;
+    Dropped dropped;
+    std::uint16_t language = language_;
     std::uint16_t flags = memory_options(kMoveable | kPure | kDiscardable);
     d.x = coordinate("the dialog's x");
     expect_comma("x");
@@ -322,6 +401,10 @@ void Parser::dialog(const ResName& name, Loc at) {
     d.cx = coordinate("the dialog's width");
     expect_comma("the width");
     d.cy = coordinate("the dialog's height");
+    if (extended && accept_punct(",")) {
+        number("a help id");
+        dropped.add("help ids");
+    }
     std::optional<std::uint32_t> explicit_style;
     bool has_caption = false;
     bool has_font = false;
@@ -329,6 +412,9 @@ void Parser::dialog(const ResName& name, Loc at) {
         const Token& t = peek();
         if (accept_keyword("STYLE")) {
             explicit_style = style(0);
+        } else if (accept_keyword("EXSTYLE")) {
+            style(0);
+            dropped.add("extended styles");
         } else if (accept_keyword("CAPTION")) {
             d.caption = text("a caption");
             has_caption = true;
@@ -337,6 +423,15 @@ void Parser::dialog(const ResName& name, Loc at) {
             expect_comma("the point size");
             d.face = text("a face name");
             has_font = true;
+            if (extended && accept_punct(",")) { // weight, italic, character set
+                number("a font weight");
+                if (accept_punct(",")) {
+                    number("an italic flag");
+                    if (accept_punct(","))
+                        number("a character set");
+                }
+                dropped.add("the font's weight, italic and character set");
+            }
         } else if (accept_keyword("MENU")) {
             ResName menu = resource_name("a menu name");
             d.menu = menu.is_ordinal ? DialogTemplate::Menu::Ordinal : DialogTemplate::Menu::Name;
@@ -349,18 +444,21 @@ void Parser::dialog(const ResName& name, Loc at) {
                 d.class_name = text("a class name");
             if (d.class_name.empty())
                 fail(t.loc, "a class name must not be empty");
+        } else if (common_option(language)) {
         } else if (t.kind == TokenKind::End) {
-            fail(t.loc, "DIALOG without BEGIN");
+            fail(t.loc, std::string(extended ? "DIALOGEX" : "DIALOG") + " without BEGIN");
         } else {
-            fail(t.loc, "unexpected " + describe(t) +
-                            " in DIALOG (expected STYLE, CAPTION, FONT, MENU, CLASS or BEGIN)");
+            fail(t.loc, "unexpected " + describe(t) + " in " +
+                            (extended ? "DIALOGEX" : "DIALOG") +
+                            " (expected STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, LANGUAGE "
+                            "or BEGIN)");
         }
     }
     Loc block = peek().loc;
     take();
     while (!block_done(block)) {
         Loc item_at = peek().loc;
-        d.items.push_back(control(at));
+        d.items.push_back(control(at, extended, dropped));
         if (d.items.size() > 255)
             fail(item_at, "a dialog holds at most 255 controls");
     }
@@ -368,10 +466,17 @@ void Parser::dialog(const ResName& name, Loc at) {
                              : kWsPopup | kWsBorder | kWsSysMenu | (has_caption ? kWsCaption : 0);
     if (has_font)
         d.style |= kDsSetFont;
-    add(at, ResName::from_ordinal(kernel::kResDialog), name, flags, encode_dialog(d));
+    if (extended)
+        warn(at, "DIALOGEX compiled as DIALOG" +
+                     (dropped.items.empty() ? std::string()
+                                            : ": the 16-bit format drops its " +
+                                                  listed(dropped.items)));
+    else if (!dropped.items.empty())
+        warn(at, "the 16-bit format drops this DIALOG's " + listed(dropped.items));
+    add(at, ResName::from_ordinal(kernel::kResDialog), name, flags, encode_dialog(d), language);
 }
 
-DialogItem Parser::control(Loc dialog_at) {
+DialogItem Parser::control(Loc dialog_at, bool extended, Dropped& dropped) {
     const Token& keyword = peek();
     const ControlKind* kind = nullptr;
     for (const ControlKind& k : kControls)
@@ -379,7 +484,7 @@ DialogItem Parser::control(Loc dialog_at) {
             kind = &k;
     if (!kind) {
         if (keyword.kind == TokenKind::End)
-            fail(dialog_at, "DIALOG without END");
+            fail(dialog_at, std::string(extended ? "DIALOGEX" : "DIALOG") + " without END");
         fail(keyword.loc, "expected a control statement, found " + describe(keyword));
     }
     take();
@@ -424,21 +529,38 @@ DialogItem Parser::control(Loc dialog_at) {
     item.x = coordinate("x");
     expect_comma("x");
     item.y = coordinate("y");
+    // After the style: the extended style, and in a DIALOGEX a help id.
+    auto extras = [&] {
+        if (!accept_punct(","))
+            return;
+        style(0);
+        dropped.add("extended styles");
+        if (extended && accept_punct(",")) {
+            number("a help id");
+            dropped.add("help ids");
+        }
+    };
     if (kind->form == Form::Icon) {
         if (accept_punct(",")) {
             item.cx = coordinate("width");
             expect_comma("the width");
             item.cy = coordinate("height");
-            if (accept_punct(","))
+            if (accept_punct(",")) {
                 defaults = style(defaults);
+                extras();
+            }
         }
     } else {
         expect_comma("y");
         item.cx = coordinate("width");
         expect_comma("the width");
         item.cy = coordinate("height");
-        if (kind->form != Form::Generic && accept_punct(","))
+        if (kind->form == Form::Generic) {
+            extras();
+        } else if (accept_punct(",")) {
             defaults = style(defaults);
+            extras();
+        }
     }
     item.style = defaults;
     if (at_begin()) {
@@ -506,19 +628,101 @@ void Parser::menu_items(std::vector<MenuItem>& items, int depth) {
     }
 }
 
-void Parser::menu(const ResName& name, Loc at) {
+// MENUEX items: MENUITEM "text" [, id [, type [, state]]] and POPUP "text"
+// [, id [, type [, state [, help id]]]], any field left empty. The types and
+// states that the classic menu has become its flags; the rest is dropped.
+void Parser::extended_menu_items(std::vector<MenuItem>& items, int depth, Dropped& dropped) {
+    constexpr std::uint32_t kSeparator = 0x800, kMenuBarBreak = 0x20, kMenuBreak = 0x40,
+                            kRightJustify = 0x4000, kBitmap = 0x4, kOwnerDraw = 0x100,
+                            kRadioCheck = 0x200, kRightOrder = 0x2000;
+    constexpr std::uint32_t kGrayed = 0x3, kChecked = 0x8, kHilite = 0x80, kDefault = 0x1000;
+    Loc block = peek().loc;
+    expect_begin("to open the menu's items");
+    while (!block_done(block)) {
+        const Token& t = peek();
+        bool popup = same_keyword(t, "POPUP");
+        if (!popup && !same_keyword(t, "MENUITEM"))
+            fail(t.loc, "expected MENUITEM or POPUP, found " + describe(t));
+        Loc item_at = t.loc;
+        take();
+        MenuItem item;
+        if (!popup && accept_keyword("SEPARATOR")) {
+            items.push_back(item);
+            continue;
+        }
+        item.text = text(popup ? "a popup text" : "a menu item text");
+        std::uint32_t fields[4] = {0, 0, 0, 0}; // id, type, state, help id
+        for (int i = 0; i < (popup ? 4 : 3) && accept_punct(","); ++i) {
+            if (peek().is_punct(",") || at_begin() || same_keyword(peek(), "MENUITEM") ||
+                same_keyword(peek(), "POPUP") || at_end_of_block())
+                continue;
+            fields[i] = static_cast<std::uint32_t>(number(i == 0   ? "an id"
+                                                          : i == 1 ? "a menu type"
+                                                          : i == 2 ? "a menu state"
+                                                                   : "a help id"));
+        }
+        auto [id, type, state, help] = fields;
+        if (type & kSeparator) {
+            items.push_back(MenuItem{});
+            continue;
+        }
+        item.id = static_cast<std::uint16_t>(id);
+        item.flags = static_cast<std::uint16_t>(
+            (type & kMenuBarBreak ? kMfMenuBarBreak : 0) | (type & kMenuBreak ? kMfMenuBreak : 0) |
+            (type & kRightJustify ? kMfHelp : 0) | (type & (kBitmap | kOwnerDraw)) |
+            (state & kGrayed) | (state & kChecked ? kMfChecked : 0));
+        if (popup && id)
+            dropped.add("popup ids");
+        if (help)
+            dropped.add("help ids");
+        if (type & kRadioCheck)
+            dropped.add("radio checks");
+        if (type & kRightOrder)
+            dropped.add("right-to-left order");
+        if (state & kDefault)
+            dropped.add("default items");
+        if (state & kHilite)
+            dropped.add("highlighted states");
+        if (popup) {
+            if (depth + 1 >= kMaxMenuDepth)
+                fail(item_at, "popups nest too deeply (more than 16 levels)");
+            item.popup = true;
+            extended_menu_items(item.children, depth + 1, dropped);
+            if (item.children.empty())
+                fail(item_at, "POPUP \"" + item.text + "\" has no items");
+        }
+        items.push_back(std::move(item));
+    }
+}
+
+void Parser::menu(const ResName& name, Loc at, bool extended) {
     std::uint16_t flags = memory_options(kMoveable | kPure | kDiscardable);
+    std::uint16_t language = language_;
+    while (common_option(language)) {
+    }
     std::vector<MenuItem> items;
-    menu_items(items, 0);
+    Dropped dropped;
+    if (extended)
+        extended_menu_items(items, 0, dropped);
+    else
+        menu_items(items, 0);
     if (items.empty())
-        fail(at, "MENU has no items");
-    add(at, ResName::from_ordinal(kernel::kResMenu), name, flags, encode_menu(items));
+        fail(at, std::string(extended ? "MENUEX" : "MENU") + " has no items");
+    if (extended)
+        warn(at, "MENUEX compiled as MENU" +
+                     (dropped.items.empty()
+                          ? std::string()
+                          : ": the 16-bit format drops its " + listed(dropped.items)));
+    add(at, ResName::from_ordinal(kernel::kResMenu), name, flags, encode_menu(items), language);
 }
 
 // [5] ACCELERATORS -------------------------------------------------------------------
 
 void Parser::accelerators(const ResName& name, Loc at) {
     std::uint16_t flags = memory_options(kMoveable | kPure);
+    std::uint16_t language = language_;
+    while (common_option(language)) {
+    }
     Loc block = peek().loc;
     expect_begin("to open the accelerator table");
     std::vector<Accelerator> entries;
@@ -584,13 +788,16 @@ void Parser::accelerators(const ResName& name, Loc at) {
     if (entries.empty())
         fail(at, "ACCELERATORS has no entries");
     add(at, ResName::from_ordinal(kernel::kResAccelerator), name, flags,
-        encode_accelerators(entries));
+        encode_accelerators(entries), language);
 }
 
 // [6] STRINGTABLE ---------------------------------------------------------------------
 
 void Parser::string_table(Loc) {
     std::uint16_t flags = memory_options(kMoveable | kPure | kDiscardable);
+    std::uint16_t language = language_;
+    while (common_option(language)) {
+    }
     Loc block = peek().loc;
     expect_begin("to open the string table");
     while (!block_done(block)) {
@@ -599,18 +806,26 @@ void Parser::string_table(Loc) {
         accept_punct(",");
         if (peek().kind != TokenKind::String)
             fail(peek().loc, "expected the string in double quotes, found " + describe(peek()));
-        const Token& s = take();
-        if (s.text.size() > 255)
-            fail(s.loc, "string " + std::to_string(id) + " is longer than 255 characters");
+        Loc string_at = peek().loc;
+        std::string text = strings("a string");
+        if (text.size() > 255) {
+            warn(string_at, "string " + std::to_string(id) + " is " +
+                                std::to_string(text.size()) +
+                                " characters long; the 16-bit string table holds 255 and "
+                                "the rest is cut");
+            text.resize(255);
+        }
         auto block_id = static_cast<std::uint16_t>(id / 16 + 1);
         auto [it, fresh] = strings_.try_emplace(block_id);
-        if (fresh)
+        if (fresh) {
             it->second.flags = flags;
+            it->second.language = language;
+        }
         StringBlock& b = it->second;
         if (b.defined[id % 16])
             fail(at, "string id " + std::to_string(id) + " is already defined");
         b.defined[id % 16] = true;
-        b.strings[id % 16] = s.text;
+        b.strings[id % 16] = std::move(text);
     }
 }
 
@@ -651,6 +866,9 @@ std::vector<std::uint8_t> Parser::raw_data(Loc at, std::size_t limit) {
 
 void Parser::user_resource(const ResName& type, const ResName& name, Loc at) {
     std::uint16_t flags = memory_options(kMoveable | kPure);
+    std::uint16_t language = language_;
+    while (common_option(language)) {
+    }
     std::vector<std::uint8_t> data;
     if (at_begin()) {
         data = raw_data(at, kMaxFileSize);
@@ -658,7 +876,7 @@ void Parser::user_resource(const ResName& type, const ResName& name, Loc at) {
         std::string path;
         data = read_file(peek(), path);
     }
-    add(at, type, name, flags, std::move(data));
+    add(at, type, name, flags, std::move(data), language);
 }
 
 // [8] BITMAP and ICON ------------------------------------------------------------------
@@ -672,14 +890,15 @@ std::vector<std::uint8_t> Parser::read_file(const Token& t, std::string& path) {
     std::vector<std::string> candidates{join_path(folder_of(files_.name(t.loc.file)), t.text)};
     for (const std::string& dir : options_.include_dirs)
         candidates.push_back(join_path(dir, t.text));
-    for (const std::string& candidate : candidates) {
-        FileSystem::Result r = fs_.read(candidate, kMaxFileSize);
+    for (std::string& candidate : candidates) {
+        FileSystem::Result r = fs_.read_any_case(candidate, kMaxFileSize);
         if (r.status == FileSystem::Status::Missing)
             continue;
         if (r.status == FileSystem::Status::TooLarge)
             fail(t.loc, "'" + t.text + "' is larger than 16 MB");
         if (r.status == FileSystem::Status::NotAFile)
             fail(t.loc, "'" + t.text + "' is not a regular file");
+        pre_.charge_input(r.bytes.size(), t.loc);
         path = candidate;
         files_read_.push_back(candidate);
         return std::move(r.bytes);
@@ -699,7 +918,7 @@ void Parser::bitmap(const ResName& name, Loc at) {
     add(at, ResName::from_ordinal(kernel::kResBitmap), name, flags, std::move(dib));
 }
 
-void Parser::icon(const ResName& name, Loc at) {
+void Parser::icon(const ResName& name, Loc at, bool cursor) {
     // The directory and the images take the same options on different defaults.
     MemoryOptions options = memory_options();
     std::uint16_t group_flags = options.apply(kMoveable | kPure | kDiscardable);
@@ -709,34 +928,192 @@ void Parser::icon(const ResName& name, Loc at) {
     std::vector<std::uint8_t> file = read_file(t, path);
     std::vector<IconImage> images;
     std::string error;
-    if (!icon_from_file(file, images, error))
+    int skipped = 0;
+    if (!(cursor ? cursor_from_file(file, images, error, skipped)
+                 : icon_from_file(file, images, error, skipped)))
         fail(t.loc, "'" + t.text + "': " + error);
+    if (skipped)
+        warn(t.loc, "'" + t.text + "': " + std::to_string(skipped) + " of its " +
+                        std::to_string(skipped + images.size()) +
+                        " images (PNG, or 16 or 32 bits a pixel) left out; the 16-bit format "
+                        "holds the others");
+    std::uint16_t& next = cursor ? next_cursor_ordinal_ : next_icon_ordinal_;
     std::vector<std::uint16_t> ordinals;
     for (IconImage& image : images) {
-        if (next_icon_ordinal_ == 0)
-            fail(t.loc, "too many icon images");
-        ordinals.push_back(next_icon_ordinal_);
-        add(at, ResName::from_ordinal(kernel::kResIcon),
-            ResName::from_ordinal(next_icon_ordinal_++), image_flags, image.data);
+        if (next == 0)
+            fail(t.loc, cursor ? "too many cursor images" : "too many icon images");
+        ordinals.push_back(next);
+        add(at, ResName::from_ordinal(cursor ? kernel::kResCursor : kernel::kResIcon),
+            ResName::from_ordinal(next++), image_flags, image.data);
     }
-    add(at, ResName::from_ordinal(kernel::kResGroupIcon), name, group_flags,
-        encode_icon_group(images, ordinals));
+    add(at, ResName::from_ordinal(cursor ? kernel::kResGroupCursor : kernel::kResGroupIcon), name,
+        group_flags,
+        cursor ? encode_cursor_group(images, ordinals) : encode_icon_group(images, ordinals));
 }
 
-// [9] statements and the image -----------------------------------------------------------
+// [9] VERSIONINFO ------------------------------------------------------------------------
+//
+// The 16-bit layout: each node is its byte count (a word, children
+// included), its value's byte count (a word), its key (NUL-terminated), then
+// its value and its children, each starting on a 4-byte boundary.
+
+namespace {
+
+void put_word(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void put_dword(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put_word(out, static_cast<std::uint16_t>(v & 0xFFFF));
+    put_word(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+void pad4(std::vector<std::uint8_t>& out, std::size_t node_start) {
+    while ((out.size() - node_start) % 4)
+        out.push_back(0);
+}
+
+// Starts a node at out.size(): its two counts (filled in by end_node), key and padding.
+std::size_t begin_node(std::vector<std::uint8_t>& out, const std::string& key) {
+    std::size_t start = out.size();
+    put_word(out, 0);
+    put_word(out, 0);
+    out.insert(out.end(), key.begin(), key.end());
+    out.push_back(0);
+    pad4(out, start);
+    return start;
+}
+
+bool end_node(std::vector<std::uint8_t>& out, std::size_t start, std::size_t value_bytes) {
+    std::size_t size = out.size() - start;
+    if (size > 0xFFFF || value_bytes > 0xFFFF)
+        return false;
+    out[start] = static_cast<std::uint8_t>(size & 0xFF);
+    out[start + 1] = static_cast<std::uint8_t>(size >> 8);
+    out[start + 2] = static_cast<std::uint8_t>(value_bytes & 0xFF);
+    out[start + 3] = static_cast<std::uint8_t>(value_bytes >> 8);
+    return true;
+}
+
+} // namespace
+
+void Parser::version_info(const ResName& name, Loc at) {
+    std::uint16_t flags = memory_options(kMoveable | kPure);
+    std::uint16_t language = language_;
+    std::uint32_t fixed[13] = {0xFEEF04BD, 0x00010000}; // signature, layout version
+    auto version = [&](int field) {
+        std::uint16_t parts[4] = {0, 0, 0, 0};
+        parts[0] = word("a version number");
+        for (int i = 1; i < 4 && accept_punct(","); ++i)
+            parts[i] = word("a version number");
+        fixed[field] = static_cast<std::uint32_t>(parts[0]) << 16 | parts[1];
+        fixed[field + 1] = static_cast<std::uint32_t>(parts[2]) << 16 | parts[3];
+    };
+    constexpr std::pair<std::string_view, int> kFields[] = {
+        {"FILEFLAGSMASK", 6}, {"FILEFLAGS", 7},    {"FILEOS", 8},
+        {"FILETYPE", 9},      {"FILESUBTYPE", 10},
+    };
+    while (!at_begin()) {
+        const Token& t = peek();
+        if (accept_keyword("FILEVERSION")) {
+            version(2);
+            continue;
+        }
+        if (accept_keyword("PRODUCTVERSION")) {
+            version(4);
+            continue;
+        }
+        bool known = false;
+        for (auto [keyword, field] : kFields) {
+            if (accept_keyword(keyword)) {
+                fixed[field] = static_cast<std::uint32_t>(number("a number"));
+                known = true;
+                break;
+            }
+        }
+        if (known || common_option(language))
+            continue;
+        fail(t.loc, "unexpected " + describe(t) +
+                        " in VERSIONINFO (expected FILEVERSION, PRODUCTVERSION, FILEFLAGSMASK, "
+                        "FILEFLAGS, FILEOS, FILETYPE, FILESUBTYPE or BEGIN)");
+    }
+    std::vector<std::uint8_t> out;
+    std::size_t root = begin_node(out, "VS_VERSION_INFO");
+    for (std::uint32_t v : fixed)
+        put_dword(out, v);
+    version_block(out, 0);
+    if (!end_node(out, root, sizeof fixed))
+        fail(at, "VERSIONINFO is larger than 64 KB");
+    add(at, ResName::from_ordinal(kernel::kResVersion), name, flags, std::move(out), language);
+}
+
+// The BEGIN ... END of a node: BLOCK "key" BEGIN ... END and VALUE "key", data.
+void Parser::version_block(std::vector<std::uint8_t>& out, int depth) {
+    Loc block = peek().loc;
+    expect_begin("to open the block");
+    while (!block_done(block)) {
+        Loc at = peek().loc;
+        bool is_block = accept_keyword("BLOCK");
+        if (!is_block && !accept_keyword("VALUE"))
+            fail(at, "expected BLOCK or VALUE, found " + describe(peek()));
+        pad4(out, 0);
+        std::string key = text("a key");
+        std::size_t node = begin_node(out, key);
+        std::size_t value_bytes = 0;
+        if (is_block) {
+            if (depth + 1 >= kMaxMenuDepth)
+                fail(at, "blocks nest too deeply (more than 16 levels)");
+            version_block(out, depth + 1);
+        } else {
+            // Strings are written with their NUL; numbers as words, or double
+            // words with an L suffix.
+            while (accept_punct(",")) {
+                const Token& v = peek();
+                if (v.kind == TokenKind::String) {
+                    std::string s = strings("a value");
+                    out.insert(out.end(), s.begin(), s.end());
+                    out.push_back(0);
+                    value_bytes += s.size() + 1;
+                    continue;
+                }
+                if (!expression().starts_expression())
+                    fail(v.loc, "expected a number or a string, found " + describe(v));
+                ExprValue e = expression().parse();
+                auto value = static_cast<std::uint32_t>(e.value);
+                if (e.is_long)
+                    put_dword(out, value);
+                else
+                    put_word(out, static_cast<std::uint16_t>(value));
+                value_bytes += e.is_long ? 4 : 2;
+            }
+        }
+        if (!end_node(out, node, value_bytes))
+            fail(at, "'" + key + "' is larger than 64 KB");
+    }
+}
+
+// [10] statements and the image -----------------------------------------------------------
 
 void Parser::add(Loc at, ResName type, ResName name, std::uint16_t flags,
-                 std::vector<std::uint8_t> data) {
+                 std::vector<std::uint8_t> data, std::uint16_t language) {
     if (!defined_.emplace(type.to_string(), name.to_string()).second)
         fail(at, "resource " + name.to_string() + " of type " + type.to_string() +
                      " is already defined");
+    if (language)
+        languages_.push_back({type.to_string(), name.to_string(), language});
     resources_.push_back({std::move(type), std::move(name), flags, std::move(data)});
 }
 
-constexpr std::string_view kUnsupported[] = {
-    "CURSOR", "FONT",    "VERSIONINFO",  "DIALOGEX", "MENUEX",
-    "HTML",   "TOOLBAR", "MESSAGETABLE", "DLGINIT",
-};
+std::vector<ResourceLanguage> Parser::languages() const {
+    std::vector<ResourceLanguage> all = languages_;
+    for (const auto& [block, b] : strings_)
+        if (b.language)
+            all.push_back({"#6", "#" + std::to_string(block), b.language});
+    return all;
+}
+
+constexpr std::string_view kUnsupported[] = {"FONT", "HTML", "TOOLBAR", "MESSAGETABLE"};
 
 void Parser::run() {
     while (peek().kind != TokenKind::End) {
@@ -745,25 +1122,31 @@ void Parser::run() {
             string_table(first.loc);
             continue;
         }
-        if (same_keyword(first, "LANGUAGE") || same_keyword(first, "VERSION") ||
-            same_keyword(first, "CHARACTERISTICS"))
-            fail(first.loc, first.text + " statements are not part of 16-bit resource scripts");
+        std::uint16_t language = language_;
+        if (common_option(language)) {
+            language_ = language;
+            continue;
+        }
         ResName name = resource_name("a resource name");
         const Token type = peek();
         if (type.kind == TokenKind::End)
             fail(first.loc, "resource " + name.to_string() + " has no type");
         if (type.kind == TokenKind::Identifier) {
             take();
-            if (same_keyword(type, "DIALOG"))
-                dialog(name, first.loc);
-            else if (same_keyword(type, "MENU"))
-                menu(name, first.loc);
+            if (same_keyword(type, "DIALOG") || same_keyword(type, "DIALOGEX"))
+                dialog(name, first.loc, same_keyword(type, "DIALOGEX"));
+            else if (same_keyword(type, "MENU") || same_keyword(type, "MENUEX"))
+                menu(name, first.loc, same_keyword(type, "MENUEX"));
             else if (same_keyword(type, "ACCELERATORS"))
                 accelerators(name, first.loc);
             else if (same_keyword(type, "BITMAP"))
                 bitmap(name, first.loc);
-            else if (same_keyword(type, "ICON"))
-                icon(name, first.loc);
+            else if (same_keyword(type, "ICON") || same_keyword(type, "CURSOR"))
+                icon(name, first.loc, same_keyword(type, "CURSOR"));
+            else if (same_keyword(type, "VERSIONINFO"))
+                version_info(name, first.loc);
+            else if (same_keyword(type, "DLGINIT"))
+                user_resource(ResName::from_ordinal(kernel::kResDlgInit), name, first.loc);
             else if (same_keyword(type, "RCDATA"))
                 user_resource(ResName::from_ordinal(kernel::kResRcData), name, first.loc);
             else if (same_keyword(type, "STRINGTABLE"))
@@ -796,11 +1179,13 @@ CompileResult compile(const std::string& path, const FileSystem& fs,
                       const CompileOptions& options) {
     FileTable files;
     Preprocessor pre(fs, files, {options.include_dirs, options.defines});
-    std::vector<Token> tokens = pre.run(path);
-    Parser parser(tokens, fs, files, options);
+    pre.start(path);
+    Parser parser(pre, fs, files, options);
     parser.run();
     CompileResult result;
     result.res = parser.image();
+    result.warnings = std::move(parser.warnings());
+    result.languages = parser.languages();
     std::vector<std::string> read = pre.files_read();
     read.insert(read.end(), parser.files_read().begin(), parser.files_read().end());
     for (const std::string& f : read)

@@ -5,11 +5,13 @@
 //   [3] the listing
 #include "corvane/rc16/dump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 #include "corvane/kernel/resfile.h"
+#include "corvane/kernel/version.h"
 #include "corvane/rc16/images.h"
 
 namespace corvane::rc16 {
@@ -306,6 +308,77 @@ void dump_bytes(std::span<const std::uint8_t> data, std::ostream& out) {
     out << "\n";
 }
 
+void dump_cursor(Reader& r, std::span<const std::uint8_t> data, std::ostream& out) {
+    unsigned x = r.word("cursor hot spot");
+    unsigned y = r.word("cursor hot spot");
+    DibInfo info;
+    std::string error;
+    if (!read_dib_header(data.subspan(4), info, error))
+        r.fail(error);
+    out << "  hot spot " << x << ", " << y << "  width " << info.width << "  height "
+        << info.height / 2 << "  bits " << info.bit_count << "\n";
+}
+
+void dump_group_cursor(Reader& r, std::ostream& out) {
+    std::uint16_t reserved = r.word("cursor directory");
+    std::uint16_t type = r.word("cursor directory");
+    std::uint16_t count = r.word("cursor directory");
+    if (reserved != 0 || type != 2)
+        r.fail("not a cursor directory");
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned w = r.word("cursor directory entry");
+        unsigned h = r.word("cursor directory entry");
+        unsigned planes = r.word("cursor directory entry");
+        unsigned bits = r.word("cursor directory entry");
+        std::uint32_t bytes = r.dword("cursor directory entry");
+        unsigned ordinal = r.word("cursor directory entry");
+        out << "  image " << i + 1 << ": " << w << " x " << h << "  planes " << planes
+            << "  bits " << bits << "  bytes " << bytes << "  cursor #" << ordinal << "\n";
+    }
+    if (!r.done())
+        r.fail("unexpected bytes after the cursor directory");
+}
+
+// The fixed part, then each node's path and value: a string when it is
+// printable characters up to a NUL (and perhaps more NULs), else its bytes.
+void dump_version(Reader& r, std::span<const std::uint8_t> data, std::ostream& out) {
+    std::vector<kernel::VersionNode> nodes;
+    std::string error;
+    if (!kernel::read_version_nodes(data, nodes, error))
+        r.fail(error);
+    kernel::FixedFileInfo f;
+    if (!kernel::read_fixed_file_info(data, f))
+        r.fail("no fixed file information");
+    auto version = [](std::uint32_t ms, std::uint32_t ls) {
+        return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
+               std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
+    };
+    out << "  file " << version(f.file_version_ms, f.file_version_ls) << "  product "
+        << version(f.product_version_ms, f.product_version_ls) << "  flags "
+        << hex(f.file_flags, 8) << " of " << hex(f.file_flags_mask, 8) << "  os "
+        << hex(f.file_os, 8) << "  type " << f.file_type << "  subtype " << f.file_subtype
+        << "\n";
+    for (const kernel::VersionNode& n : nodes) {
+        out << "  " << n.path;
+        auto v = n.value;
+        auto printable = std::find_if(v.begin(), v.end(), [](std::uint8_t c) { return c < 0x20; });
+        bool text = !v.empty() && v.back() == 0 &&
+                    std::all_of(printable, v.end(), [](std::uint8_t c) { return c == 0; });
+        if (text) {
+            out << " = " << quoted(std::string(v.begin(), v.end() - 1));
+        } else if (!v.empty()) {
+            out << " =";
+            for (std::uint8_t c : v) {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, " %02X", c);
+                out << buf;
+            }
+        }
+        out << "\n";
+    }
+}
+
+
 std::string type_name(const kernel::ResName& type) {
     if (!type.is_ordinal)
         return type.name;
@@ -334,6 +407,10 @@ std::string type_name(const kernel::ResName& type) {
         return "GROUP_CURSOR";
     case kernel::kResGroupIcon:
         return "GROUP_ICON";
+    case kernel::kResVersion:
+        return "VERSIONINFO";
+    case kernel::kResDlgInit:
+        return "DLGINIT";
     default:
         return type.to_string();
     }
@@ -432,6 +509,15 @@ bool dump_res(std::span<const std::uint8_t> bytes, std::ostream& out, std::strin
                 break;
             case kernel::kResGroupIcon:
                 dump_group_icon(r, out);
+                break;
+            case kernel::kResCursor:
+                dump_cursor(r, e.data, out);
+                break;
+            case kernel::kResGroupCursor:
+                dump_group_cursor(r, out);
+                break;
+            case kernel::kResVersion:
+                dump_version(r, e.data, out);
                 break;
             default:
                 dump_bytes(e.data, out);

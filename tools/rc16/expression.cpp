@@ -48,7 +48,7 @@ void ExpressionParser::fail(Loc loc, const std::string& message) const {
     throw std::logic_error("FailFn returned");
 }
 
-bool ExpressionParser::starts_expression() const {
+bool ExpressionParser::starts_expression() {
     const Token& t = cursor_.peek();
     switch (t.kind) {
     case TokenKind::Number:
@@ -187,6 +187,8 @@ ExprValue ExpressionParser::unary() {
 ExprValue ExpressionParser::primary() {
     const Token& t = cursor_.peek();
     if (t.kind == TokenKind::Number) {
+        if (t.overflow)
+            fail(t.loc, "number '" + t.text + "' does not fit in 32 bits");
         cursor_.take();
         return {static_cast<std::int64_t>(t.value), t.is_long};
     }

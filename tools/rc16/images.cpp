@@ -132,20 +132,26 @@ bool bitmap_from_file(std::span<const std::uint8_t> file, std::vector<std::uint8
     return true;
 }
 
-bool icon_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& images,
-                    std::string& error) {
+namespace {
+
+// The images of an .ico (type 1) or .cur (type 2) file. For a cursor the
+// directory's planes and bit count fields hold the hot spot.
+bool images_from_file(std::span<const std::uint8_t> file, std::uint16_t type,
+                      std::vector<IconImage>& images, std::string& error, int& skipped) {
+    const char* kind = type == 1 ? "icon" : "cursor";
     images.clear();
-    if (file.size() < 6 || word_at(file, 0) != 0 || word_at(file, 2) != 1) {
-        error = "not an icon file";
+    skipped = 0;
+    if (file.size() < 6 || word_at(file, 0) != 0 || word_at(file, 2) != type) {
+        error = std::string("not ") + (type == 1 ? "an icon" : "a cursor") + " file";
         return false;
     }
     std::uint16_t count = word_at(file, 4);
     if (count == 0) {
-        error = "icon file holds no images";
+        error = std::string(kind) + " file holds no images";
         return false;
     }
     if (file.size() < 6 + 16u * count) {
-        error = "icon directory runs past the end of the file";
+        error = std::string(kind) + " directory runs past the end of the file";
         return false;
     }
     for (std::uint16_t i = 0; i < count; ++i) {
@@ -154,20 +160,32 @@ bool icon_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& 
         image.width = file[entry];
         image.height = file[entry + 1];
         image.color_count = file[entry + 2];
-        image.planes = word_at(file, entry + 4);
-        image.bit_count = word_at(file, entry + 6);
+        if (type == 1) {
+            image.planes = word_at(file, entry + 4);
+            image.bit_count = word_at(file, entry + 6);
+        } else {
+            image.hotspot_x = word_at(file, entry + 4);
+            image.hotspot_y = word_at(file, entry + 6);
+        }
         std::uint32_t size = dword_at(file, entry + 8);
         std::uint32_t offset = dword_at(file, entry + 12);
-        std::string which = "icon image " + std::to_string(i + 1);
+        std::string which = std::string(kind) + " image " + std::to_string(i + 1);
         if (offset > file.size() || size > file.size() - offset) {
             error = which + " runs past the end of the file";
             return false;
         }
         auto data = file.subspan(offset, size);
+        // Images of the 32-bit system: PNG-compressed, or of 16 or 32 bits a
+        // pixel. The 16-bit format has no place for them; the others are taken.
         if (data.size() >= 4 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' &&
             data[3] == 'G') {
-            error = which + " is PNG-compressed, which 16-bit icons cannot be";
-            return false;
+            ++skipped;
+            continue;
+        }
+        if (data.size() >= 16 && dword_at(data, 0) == 40 &&
+            (word_at(data, 14) == 32 || word_at(data, 14) == 16)) {
+            ++skipped;
+            continue;
         }
         DibInfo info;
         if (!read_dib_header(data, info, error)) {
@@ -190,10 +208,62 @@ bool icon_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& 
             image.planes = info.planes;
         if (image.bit_count == 0)
             image.bit_count = info.bit_count;
+        image.dib_height = static_cast<std::uint16_t>(info.height);
         image.data.assign(data.begin(), data.end());
         images.push_back(std::move(image));
     }
+    if (images.empty()) {
+        error = std::string(kind) + " file holds only images of 16 or 32 bits a pixel or PNG, "
+                                    "which 16-bit resources cannot hold";
+        return false;
+    }
     return true;
+}
+
+void put_word(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+} // namespace
+
+bool icon_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& images,
+                    std::string& error, int& skipped) {
+    return images_from_file(file, 1, images, error, skipped);
+}
+
+bool cursor_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& images,
+                      std::string& error, int& skipped) {
+    if (!images_from_file(file, 2, images, error, skipped))
+        return false;
+    for (IconImage& image : images) { // RT_CURSOR: the hot spot, then the image
+        std::vector<std::uint8_t> data;
+        put_word(data, image.hotspot_x);
+        put_word(data, image.hotspot_y);
+        data.insert(data.end(), image.data.begin(), image.data.end());
+        image.data = std::move(data);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> encode_cursor_group(const std::vector<IconImage>& images,
+                                              const std::vector<std::uint16_t>& ordinals) {
+    std::vector<std::uint8_t> out;
+    put_word(out, 0);
+    put_word(out, 2);
+    put_word(out, static_cast<std::uint16_t>(images.size()));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const IconImage& image = images[i];
+        put_word(out, image.width ? image.width : 256);
+        put_word(out, image.dib_height);
+        put_word(out, image.planes);
+        put_word(out, image.bit_count);
+        auto size = static_cast<std::uint32_t>(image.data.size());
+        put_word(out, static_cast<std::uint16_t>(size & 0xFFFF));
+        put_word(out, static_cast<std::uint16_t>(size >> 16));
+        put_word(out, ordinals[i]);
+    }
+    return out;
 }
 
 std::vector<std::uint8_t> encode_icon_group(const std::vector<IconImage>& images,

@@ -13,6 +13,60 @@ bool is_ident_char(char c) {
     return is_ident_start(c) || (c >= '0' && c <= '9') || c == '.';
 }
 
+Scanner::Scanner(std::string_view text, std::uint32_t file, const FileTable& files)
+    : text_(text), file_(file), files_(files) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+        pos_ = line_start_ = 3;
+}
+
+int cp1252_from_unicode(std::uint32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<int>(code);
+    // 0x80 to 0x9F, in order; 0 where the code page leaves a byte unassigned.
+    static constexpr std::uint16_t kHigh[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] != 0 && kHigh[i] == code)
+            return 0x80 + i;
+    return -1;
+}
+
+// A UTF-8 sequence at pos_, appended as its code page 1252 byte.
+void Scanner::utf8_character(std::string& out) {
+    Loc at = here();
+    auto lead = static_cast<unsigned char>(peek());
+    int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    std::uint32_t code = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : lead & 0x1Fu;
+    for (int i = 1; i <= extra && extra > 0; ++i) {
+        auto c = static_cast<unsigned char>(peek(static_cast<std::size_t>(i)));
+        if ((c & 0xC0) != 0x80) {
+            extra = -1;
+            break;
+        }
+        code = code << 6 | (c & 0x3Fu);
+    }
+    if (extra < 0 || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000)) {
+        if (!lenient_)
+            fail(at, "invalid UTF-8 in a string (the code page is 65001)");
+        ++pos_;
+        return;
+    }
+    pos_ += static_cast<std::size_t>(extra) + 1;
+    int byte = cp1252_from_unicode(code);
+    if (byte < 0) {
+        if (!lenient_) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+            fail(at, std::string("character ") + name +
+                         " has no place in the Western code page (1252)");
+        }
+        return;
+    }
+    out += static_cast<char>(byte);
+}
+
 void Scanner::fail(Loc loc, const std::string& message) const {
     throw CompileError(files_.name(loc.file), loc, message);
 }
@@ -96,7 +150,9 @@ Token Scanner::next() {
         }
         if (is_ident_start(c)) {
             std::size_t start = pos_;
-            while (!at_end() && is_ident_char(peek()))
+            // A back slash inside a name keeps an unquoted path (res\app.ico) one token.
+            while (!at_end() &&
+                   (is_ident_char(peek()) || (peek() == '\\' && is_ident_char(peek(1)))))
                 ++pos_;
             token.kind = TokenKind::Identifier;
             token.text.assign(text_.substr(start, pos_ - start));
@@ -187,9 +243,7 @@ Token Scanner::number(Loc loc) {
             return token;
         fail(loc, "invalid number '" + std::string(text_.substr(start, pos_ - start)) + "'");
     }
-    if (overflow && !lenient_)
-        fail(loc, "number '" + std::string(text_.substr(start, pos_ - start)) +
-                      "' does not fit in 32 bits");
+    token.overflow = overflow;
     token.value = static_cast<std::uint32_t>(value);
     token.text.assign(text_.substr(start, pos_ - start));
     return token;
@@ -305,6 +359,10 @@ Token Scanner::string_literal(Loc loc, bool wide) {
                     return token;
                 fail(loc, "unterminated string");
             }
+            continue;
+        }
+        if (utf8_ && static_cast<unsigned char>(c) >= 0x80) {
+            utf8_character(token.text);
             continue;
         }
         token.text += c;

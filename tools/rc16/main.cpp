@@ -1,5 +1,6 @@
 // rc16: compiles a resource script into a 16-bit .res file, lists a .res file,
 // or turns one into C++ source for embedding.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,23 @@ using namespace corvane::rc16;
 using corvane::kernel::FileSave;
 using corvane::kernel::SaveRefusal;
 
+constexpr const char* kVersion = "rc16 1.1\n";
+
 constexpr const char* kUsage =
-    "usage: rc16 [-I DIR]... [-D NAME[=VALUE]]... [--depfile FILE] -o OUT.res IN.rc\n"
+    "usage: rc16 [OPTION]... -o OUT.res IN.rc\n"
     "       rc16 --dump FILE.res\n"
-    "       rc16 --embed FILE.res -o OUT.cpp\n";
+    "       rc16 --embed FILE.res -o OUT.cpp\n"
+    "Options (a '/' may stand for the '-' of the one-letter forms, as in /fo and /i):\n"
+    "  -o FILE, -fo FILE   write the .res image to FILE ('-': standard output)\n"
+    "  -r                  compile to a .res file (the only thing rc16 does)\n"
+    "  -I DIR, -i DIR      search DIR for includes, after the including file's folder;\n"
+    "                      then the folders of the INCLUDE variable (';' or ':' between)\n"
+    "  -D NAME[=VALUE], -d NAME[=VALUE]\n"
+    "                      define a macro (VALUE 1 when left out)\n"
+    "  -W error, -Werror   stop at the first warning\n"
+    "  -v                  name each file read and what is written\n"
+    "  --depfile FILE      write the dependencies as a make rule\n"
+    "  --help, --version\n";
 
 int usage_error(const std::string& message) {
     std::cerr << "rc16: error: " << message << "\n" << kUsage;
@@ -117,6 +131,39 @@ int embed(const std::string& res_path, const std::string& out_path) {
     return write_atomically(out_path, source.str()) ? 0 : 1;
 }
 
+// A classic option written with '/' ("/fo", "/i", "/d", "/r", "/v") as its '-'
+// form; any other argument, a path such as /tmp/x.rc, stays as it is.
+std::string dash_form(const std::string& a) {
+    if (a.size() < 2 || a[0] != '/')
+        return a;
+    std::string lower = a;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    struct stat info {};
+    if (::stat(a.c_str(), &info) == 0)
+        return a;
+    for (std::string_view flag : {"/fo", "/i", "/d"})
+        if (lower.starts_with(flag) && a.find('/', 1) == std::string::npos)
+            return "-" + lower.substr(1, flag.size() - 1) + a.substr(flag.size());
+    if (lower == "/r" || lower == "/v" || lower == "/?")
+        return "-" + lower.substr(1);
+    return a;
+}
+
+std::vector<std::string> include_variable() {
+    std::vector<std::string> dirs;
+    const char* value = std::getenv("INCLUDE");
+    std::string rest = value ? value : "";
+    while (!rest.empty()) {
+        std::size_t end = rest.find_first_of(";:");
+        std::string dir = rest.substr(0, end);
+        if (!dir.empty())
+            dirs.push_back(dir);
+        rest = end == std::string::npos ? "" : rest.substr(end + 1);
+    }
+    return dirs;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,29 +174,44 @@ int main(int argc, char** argv) {
     std::string input;
     std::string dump_path;
     std::string embed_path;
+    bool verbose = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        const std::string a = dash_form(args[i]);
+        // The value attached ("-Idir", "-foOUT") or in the next argument.
         auto value = [&](const std::string& flag) -> std::string {
-            if (a.size() > flag.size() && flag.size() == 2)
-                return a.substr(2);
+            if (a.size() > flag.size() && flag[1] != '-')
+                return a.substr(flag.size());
             if (i + 1 >= args.size())
                 throw std::invalid_argument(flag + " needs a value");
             return args[++i];
         };
+        auto is = [&](const std::string& flag) { return a.rfind(flag, 0) == 0; };
         try {
-            if (a == "-h" || a == "--help") {
+            if (a == "-h" || a == "--help" || a == "-?") {
                 std::cout << kUsage;
                 return 0;
-            } else if (a.rfind("-I", 0) == 0) {
-                options.include_dirs.push_back(value("-I"));
-            } else if (a.rfind("-D", 0) == 0) {
-                std::string d = value("-D");
+            } else if (a == "--version") {
+                std::cout << kVersion;
+                return 0;
+            } else if (a == "-r") {
+            } else if (a == "-v") {
+                verbose = true;
+            } else if (a == "-Werror" || a == "-W") {
+                if (a == "-W" && value("-W") != "error")
+                    return usage_error("-W takes 'error'");
+                options.warnings_as_errors = true;
+            } else if (is("-fo")) {
+                output = value("-fo");
+            } else if (is("-I") || is("-i")) {
+                options.include_dirs.push_back(value(a.substr(0, 2)));
+            } else if (is("-D") || is("-d")) {
+                std::string d = value(a.substr(0, 2));
                 std::size_t eq = d.find('=');
                 if (eq == std::string::npos)
                     options.defines.emplace_back(d, "1");
                 else
                     options.defines.emplace_back(d.substr(0, eq), d.substr(eq + 1));
-            } else if (a.rfind("-o", 0) == 0) {
+            } else if (is("-o")) {
                 output = value("-o");
             } else if (a == "--depfile") {
                 depfile = value("--depfile");
@@ -157,7 +219,7 @@ int main(int argc, char** argv) {
                 dump_path = value("--dump");
             } else if (a == "--embed") {
                 embed_path = value("--embed");
-            } else if (!a.empty() && a[0] == '-') {
+            } else if (a.size() > 1 && a[0] == '-') {
                 return usage_error("unknown option '" + a + "'");
             } else if (input.empty()) {
                 input = a;
@@ -178,6 +240,8 @@ int main(int argc, char** argv) {
     }
     if (input.empty() || output.empty())
         return usage_error("an input file and -o OUT.res are needed");
+    for (std::string& dir : include_variable())
+        options.include_dirs.push_back(std::move(dir));
 
     DiskFileSystem disk;
     CompileResult result;
@@ -185,11 +249,27 @@ int main(int argc, char** argv) {
         result = compile(input, disk, options);
     } catch (const CompileError& e) {
         std::cerr << e.what() << "\n";
-        remove_stale(output);
+        if (output != "-")
+            remove_stale(output);
         return 1;
     }
-    if (!write_atomically(output, std::string(result.res.begin(), result.res.end())))
+    for (const std::string& warning : result.warnings)
+        std::cerr << warning << "\n";
+    if (verbose)
+        for (const std::string& dep : result.dependencies)
+            std::cerr << "rc16: read " << dep << "\n";
+    if (output == "-") {
+        std::cout.write(reinterpret_cast<const char*>(result.res.data()),
+                        static_cast<std::streamsize>(result.res.size()));
+        std::cout.flush();
+        if (!std::cout)
+            return 1;
+    } else if (!write_atomically(output, std::string(result.res.begin(), result.res.end()))) {
         return 1;
+    }
+    if (verbose)
+        std::cerr << "rc16: wrote " << result.res.size() << " bytes to "
+                  << (output == "-" ? "standard output" : output) << "\n";
     if (!depfile.empty()) {
         std::string rule = make_escape(output) + ":";
         for (const std::string& dep : result.dependencies)

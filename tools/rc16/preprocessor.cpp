@@ -27,14 +27,6 @@ Token number_token(std::int64_t value, Loc loc) {
     return t;
 }
 
-Token punct_token(std::string_view text, Loc loc) {
-    Token t;
-    t.kind = TokenKind::Punct;
-    t.text = text;
-    t.loc = loc;
-    return t;
-}
-
 bool header_file(const std::string& path) {
     std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
@@ -45,21 +37,30 @@ bool header_file(const std::string& path) {
     return ext == "h" || ext == "hh" || ext == "hpp" || ext == "hxx" || ext == "c";
 }
 
+bool is_word(const Token& t, std::string_view word) {
+    return t.kind == TokenKind::Identifier && same_letters(t.text, word);
+}
+
 } // namespace
+
+struct Preprocessor::OpenFile {
+    OpenFile(std::string p, std::uint32_t index, std::vector<std::uint8_t> b, const FileTable& files)
+        : path(std::move(p)), bytes(std::move(b)),
+          scanner(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                  index, files),
+          header_only(header_file(path)) {}
+
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+    Scanner scanner;
+    std::vector<Conditional> conditionals;
+    bool active = true;
+    bool header_only;
+    bool mid_line = false; // a long line is being handed over in pieces
+};
 
 Preprocessor::Preprocessor(const FileSystem& fs, FileTable& files, PreprocessorOptions options)
     : fs_(fs), files_(files), options_(std::move(options)) {
-    for (const BuiltinConstant& c : builtin_constants()) {
-        Macro m;
-        Loc builtin{0, 0, 0};
-        if (c.value < 0) {
-            m.body = {punct_token("(", builtin), punct_token("-", builtin),
-                      number_token(-c.value, builtin), punct_token(")", builtin)};
-        } else {
-            m.body = {number_token(c.value, builtin)};
-        }
-        macros_[std::string(c.name)] = std::move(m);
-    }
     std::uint32_t command_line = files_.add("<command line>");
     for (const auto& [name, value] : options_.defines) {
         Scanner scanner(name, command_line, files_);
@@ -71,73 +72,204 @@ Preprocessor::Preprocessor(const FileSystem& fs, FileTable& files, PreprocessorO
         for (Token t = body.next(); t.kind != TokenKind::Newline && t.kind != TokenKind::End;
              t = body.next())
             m.body.push_back(t);
+        hidden_builtins_.insert(id.text);
         macros_[id.text] = std::move(m);
     }
 }
+
+Preprocessor::~Preprocessor() = default;
 
 void Preprocessor::fail(Loc loc, const std::string& message) const {
     throw CompileError(files_.name(loc.file), loc, message);
 }
 
-// [2] files -------------------------------------------------------------------
+const Macro* Preprocessor::find_macro(const std::string& name) const {
+    if (auto it = macros_.find(name); it != macros_.end())
+        return &it->second;
+    if (!hidden_builtins_.empty() && hidden_builtins_.count(name))
+        return nullptr;
+    const auto& builtins = builtin_macros();
+    auto it = builtins.find(name);
+    return it == builtins.end() ? nullptr : &it->second;
+}
 
-std::vector<Token> Preprocessor::run(const std::string& path) {
-    FileSystem::Result file = fs_.read(path, kMaxFileSize);
-    if (file.status != FileSystem::Status::Ok) {
-        std::uint32_t index = files_.add(path);
+// [2] files and text lines ------------------------------------------------------
+
+void Preprocessor::start(const std::string& path) {
+    std::string found = path;
+    FileSystem::Result file = fs_.read_any_case(found, kMaxFileSize);
+    std::uint32_t index = files_.add(path);
+    if (file.status != FileSystem::Status::Ok)
         fail({index, 1, 1}, file.status == FileSystem::Status::TooLarge
                                 ? "file is larger than 16 MB"
                                 : "cannot open source file");
-    }
-    std::uint32_t index = files_.add(path);
-    files_read_.push_back(path);
-    input_total_ = file.bytes.size();
-    std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-    process_file(path, index, text, header_file(path), 0);
-    return std::move(output_);
+    charge_input(file.bytes.size(), {index, 1, 1});
+    open(path, index, std::move(file.bytes));
 }
 
-void Preprocessor::include(Scanner& scanner, const Token& hash, const std::string& path,
-                           bool header_only, int depth) {
+std::vector<Token> Preprocessor::run(const std::string& path) {
+    start(path);
+    std::vector<Token> all;
+    while (next(all)) {
+    }
+    return all;
+}
+
+void Preprocessor::charge_input(std::size_t bytes, Loc at) {
+    input_total_ += bytes;
+    if (input_total_ > kMaxTotalInput)
+        fail(at, "input exceeds 64 MB in all (recursive #include?)");
+}
+
+void Preprocessor::open(const std::string& path, std::uint32_t index,
+                        std::vector<std::uint8_t> bytes) {
+    files_read_.push_back(path);
+    open_.push_back(std::make_unique<OpenFile>(path, index, std::move(bytes), files_));
+}
+
+bool Preprocessor::next(std::vector<Token>& out) {
+    std::size_t before = out.size();
+    while (!open_.empty()) {
+        OpenFile& f = *open_.back();
+        if (f.mid_line) {
+            text_line(f, Token{}, out);
+            if (out.size() > before)
+                return true;
+            continue;
+        }
+        f.scanner.set_lenient(!f.active);
+        f.scanner.set_utf8(utf8_);
+        Token first = f.scanner.next();
+        if (first.kind == TokenKind::End) {
+            if (!f.conditionals.empty())
+                fail(f.conditionals.back().loc, "#if without #endif");
+            open_.pop_back();
+            continue;
+        }
+        if (first.kind == TokenKind::Newline)
+            continue;
+        if (first.is_punct("#")) {
+            directive(f, first);
+            continue;
+        }
+        if (!f.active || f.header_only) {
+            read_line(f.scanner, line_);
+            continue;
+        }
+        if (is_word(first, "rcinclude")) {
+            rcinclude(f, first);
+            continue;
+        }
+        text_line(f, std::move(first), out);
+        if (out.size() > before)
+            return true;
+    }
+    return false;
+}
+
+// Reads the rest of a line that starts with `first` (or, for a line handed
+// over in pieces, the next piece) and expands it into `out`. A macro call's
+// arguments may run on over several lines. A long line is cut into pieces
+// where no macro call is open, so that its tokens are never all held at once.
+void Preprocessor::text_line(OpenFile& f, Token first, std::vector<Token>& out) {
+    line_.clear();
+    if (!f.mid_line)
+        line_.push_back(std::move(first));
+    f.mid_line = false;
+    constexpr std::size_t kNoCall = static_cast<std::size_t>(-1);
+    std::size_t call = kNoCall; // where the open call's macro name is in line_
+    int nesting = 0;
+    auto names_function = [&](const Token& t) {
+        const Macro* m = t.kind == TokenKind::Identifier ? find_macro(t.text) : nullptr;
+        return m && m->function_like;
+    };
+    for (;;) {
+        if (call == kNoCall && line_.size() >= kPieceTokens && !names_function(line_.back())) {
+            f.mid_line = true;
+            break;
+        }
+        Token t = f.scanner.next();
+        if (t.kind == TokenKind::End) {
+            if (call != kNoCall)
+                fail(line_[call].loc, "unterminated call of macro '" + line_[call].text + "'");
+            break;
+        }
+        if (t.kind == TokenKind::Newline) {
+            if (call == kNoCall)
+                break;
+            continue;
+        }
+        line_.push_back(std::move(t));
+        const Token& last = line_.back();
+        if (call == kNoCall) {
+            if (last.is_punct("(") && line_.size() >= 2 && names_function(line_[line_.size() - 2])) {
+                call = line_.size() - 2;
+                nesting = 1;
+            }
+        } else if (last.is_punct("(")) {
+            ++nesting;
+        } else if (last.is_punct(")") && --nesting == 0) {
+            call = kNoCall;
+        }
+        if (call != kNoCall && line_.size() - call > kMaxCallTokens)
+            fail(line_[call].loc, "the call of macro '" + line_[call].text + "' is longer than " +
+                                      std::to_string(kMaxCallTokens) + " tokens");
+    }
+    piece_tokens_ = 0;
+    expand(line_, out, 0);
+}
+
+void Preprocessor::include(OpenFile& f, const Token& hash) {
     std::string name;
     bool angled = false;
     Loc at;
-    if (!scanner.read_include_name(name, angled, at))
+    if (!f.scanner.read_include_name(name, angled, at))
         fail(at, "expected \"file\" or <file> after #include");
-    std::vector<Token> rest;
-    read_line(scanner, rest);
-    if (!rest.empty())
-        fail(rest.front().loc, "unexpected text after #include");
-    if (depth + 1 > kMaxIncludeDepth)
+    read_line(f.scanner, line_);
+    if (!line_.empty())
+        fail(line_.front().loc, "unexpected text after #include");
+    if (open_.size() > static_cast<std::size_t>(kMaxIncludeDepth))
         fail(hash.loc, "#include nested too deeply (more than 32 levels)");
+    // System headers are built in; a C header's includes of compiler headers are
+    // of no interest to a resource script.
+    include_file(name, angled, at, is_builtin_header(name) || (angled && f.header_only));
+}
 
+// Opens an included file: beside the including file (for "name"), then in the
+// include folders, each without regard to letter case if need be.
+void Preprocessor::include_file(const std::string& name, bool angled, Loc at, bool passable) {
     std::vector<std::string> candidates;
     if (!angled)
-        candidates.push_back(join_path(folder_of(path), name));
+        candidates.push_back(join_path(folder_of(open_.back()->path), name));
     for (const std::string& dir : options_.include_dirs)
         candidates.push_back(join_path(dir, name));
-    for (const std::string& candidate : candidates) {
-        FileSystem::Result file = fs_.read(candidate, kMaxFileSize);
+    for (std::string& candidate : candidates) {
+        FileSystem::Result file = fs_.read_any_case(candidate, kMaxFileSize);
         if (file.status == FileSystem::Status::Missing)
             continue;
         if (file.status == FileSystem::Status::TooLarge)
             fail(at, "include file '" + name + "' is larger than 16 MB");
         if (file.status == FileSystem::Status::NotAFile)
             fail(at, "include file '" + name + "' is not a regular file");
-        input_total_ += file.bytes.size();
-        if (input_total_ > kMaxTotalInput)
-            fail(at, "input exceeds 64 MB in all (recursive #include?)");
-        files_read_.push_back(candidate);
-        std::uint32_t index = files_.add(candidate);
-        std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-        process_file(candidate, index, text, header_file(candidate), depth + 1);
+        charge_input(file.bytes.size(), at);
+        open(candidate, files_.add(candidate), std::move(file.bytes));
         return;
     }
-    // System headers are built in; a C header's includes of compiler headers are
-    // of no interest to a resource script.
-    if (is_builtin_header(name) || (angled && header_only))
-        return;
-    fail(at, "cannot open include file '" + name + "'");
+    if (!passable)
+        fail(at, "cannot open include file '" + name + "'");
+}
+
+// "rcinclude FILE": the file's statements take the line's place.
+void Preprocessor::rcinclude(OpenFile& f, const Token& keyword) {
+    std::string name = f.scanner.read_rest_of_line();
+    read_line(f.scanner, line_);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    if (name.empty())
+        fail(keyword.loc, "rcinclude needs a file name");
+    if (open_.size() > static_cast<std::size_t>(kMaxIncludeDepth))
+        fail(keyword.loc, "rcinclude nested too deeply (more than 32 levels)");
+    include_file(name, false, keyword.loc, false);
 }
 
 void Preprocessor::read_line(Scanner& scanner, std::vector<Token>& line) {
@@ -147,70 +279,37 @@ void Preprocessor::read_line(Scanner& scanner, std::vector<Token>& line) {
         line.push_back(std::move(t));
 }
 
-void Preprocessor::process_file(const std::string& path, std::uint32_t file, std::string_view text,
-                                bool header_only, int depth) {
-    Scanner scanner(text, file, files_);
-    std::vector<Conditional> conditionals;
-    bool active = true;
-    std::vector<Token> line;
-    for (;;) {
-        scanner.set_lenient(!active);
-        Token first = scanner.next();
-        if (first.kind == TokenKind::End)
-            break;
-        if (first.kind == TokenKind::Newline)
-            continue;
-        if (first.is_punct("#")) {
-            line.assign(1, first);
-            directive(scanner, path, line, conditionals, active, header_only, depth);
-            continue;
-        }
-        read_line(scanner, line);
-        if (!active || header_only)
-            continue;
-        line.insert(line.begin(), first);
-        expand(line, output_, 0);
-    }
-    if (!conditionals.empty())
-        fail(conditionals.back().loc, "#if without #endif");
-}
-
 // [3] directives --------------------------------------------------------------
 
-void Preprocessor::directive(Scanner& scanner, const std::string& path, std::vector<Token>& line,
-                             std::vector<Conditional>& conditionals, bool& active, bool header_only,
-                             int depth) {
-    Token hash = line.front();
+void Preprocessor::directive(OpenFile& f, const Token& hash) {
+    Scanner& scanner = f.scanner;
     Token name = scanner.next();
     if (name.kind == TokenKind::Newline || name.kind == TokenKind::End)
         return; // the null directive
     if (name.kind != TokenKind::Identifier) {
-        std::vector<Token> rest;
-        read_line(scanner, rest);
-        if (active)
+        read_line(scanner, line_);
+        if (f.active)
             fail(name.loc, "expected a directive name after '#'");
         return;
     }
-    const std::string& d = name.text;
+    const std::string d = name.text;
     if (d == "include") {
-        if (active) {
-            include(scanner, hash, path, header_only, depth);
-        } else {
-            std::vector<Token> rest;
-            read_line(scanner, rest);
-        }
+        if (f.active)
+            include(f, hash);
+        else
+            read_line(scanner, line_);
         return;
     }
-    if (d == "error" && active) {
+    if (d == "error" && f.active) {
         std::string message = scanner.read_rest_of_line();
         fail(hash.loc, "#error " + message);
     }
-    if (d == "pragma" || d == "line" || d == "error" || d == "warning" || d == "ident") {
+    if (d == "line" || d == "error" || d == "warning" || d == "ident") {
         scanner.read_rest_of_line();
-        std::vector<Token> rest;
-        read_line(scanner, rest);
+        read_line(scanner, line_);
         return;
     }
+    std::vector<Token> line;
     read_line(scanner, line);
     // line = the directive's operands
     auto need_name = [&](const char* directive_name) -> const Token& {
@@ -219,18 +318,19 @@ void Preprocessor::directive(Scanner& scanner, const std::string& path, std::vec
                  std::string("#") + directive_name + " needs a macro name");
         return line.front();
     };
+    std::vector<Conditional>& conditionals = f.conditionals;
     if (d == "if" || d == "ifdef" || d == "ifndef") {
         bool condition = false;
-        if (active) {
+        if (f.active) {
             if (d == "if") {
-                condition = evaluate_condition(line, 0, name.loc);
+                condition = evaluate_condition(line, name.loc);
             } else {
                 const Token& macro = need_name(d.c_str());
-                condition = macros_.count(macro.text) == (d == "ifdef" ? 1u : 0u);
+                condition = (find_macro(macro.text) != nullptr) == (d == "ifdef");
             }
         }
-        conditionals.push_back({active, condition, false, hash.loc});
-        active = active && condition;
+        conditionals.push_back({f.active, condition, false, hash.loc});
+        f.active = f.active && condition;
         return;
     }
     if (d == "elif" || d == "else" || d == "endif") {
@@ -238,7 +338,7 @@ void Preprocessor::directive(Scanner& scanner, const std::string& path, std::vec
             fail(hash.loc, "#" + d + " without #if");
         Conditional& c = conditionals.back();
         if (d == "endif") {
-            active = c.parent_active;
+            f.active = c.parent_active;
             conditionals.pop_back();
             return;
         }
@@ -246,30 +346,61 @@ void Preprocessor::directive(Scanner& scanner, const std::string& path, std::vec
             fail(hash.loc, "#" + d + " after #else");
         if (d == "else") {
             c.in_else = true;
-            active = c.parent_active && !c.taken;
+            f.active = c.parent_active && !c.taken;
             c.taken = true;
             return;
         }
-        bool condition = c.parent_active && !c.taken && evaluate_condition(line, 0, name.loc);
-        active = condition;
+        bool condition = c.parent_active && !c.taken && evaluate_condition(line, name.loc);
+        f.active = condition;
         c.taken = c.taken || condition;
         return;
     }
-    if (!active)
+    if (!f.active)
         return;
+    if (d == "pragma") {
+        pragma(f, line);
+        return;
+    }
     if (d == "define") {
-        need_name("define");
-        define(line, 0);
+        const std::string& macro = need_name("define").text;
+        Macro m = parse_macro_definition(line, 0, [this](Loc loc, const std::string& message) {
+            fail(loc, message);
+        });
+        hidden_builtins_.insert(macro);
+        macros_[macro] = std::move(m);
         return;
     }
     if (d == "undef") {
-        macros_.erase(need_name("undef").text);
+        const std::string& macro = need_name("undef").text;
+        hidden_builtins_.insert(macro);
+        macros_.erase(macro);
         return;
     }
     fail(name.loc, "unknown directive '#" + d + "'");
 }
 
-void Preprocessor::define(const std::vector<Token>& line, std::size_t first) {
+// "#pragma code_page(N)": 65001 reads the text of strings as UTF-8, 1252 and
+// DEFAULT as the Western code page itself. Other pragmas are passed over.
+void Preprocessor::pragma(OpenFile& f, const std::vector<Token>& line) {
+    if (line.empty() || !is_word(line[0], "code_page"))
+        return;
+    Loc at = line[0].loc;
+    if (line.size() != 4 || !line[1].is_punct("(") || !line[3].is_punct(")"))
+        fail(at, "expected code_page(NUMBER) or code_page(DEFAULT)");
+    const Token& page = line[2];
+    if (is_word(page, "default") || (page.kind == TokenKind::Number && page.value == 1252)) {
+        utf8_ = false;
+    } else if (page.kind == TokenKind::Number && page.value == 65001) {
+        utf8_ = true;
+    } else {
+        fail(page.loc, "code page " + page.text +
+                           " is not supported (1252, 65001 or DEFAULT; text is kept in 1252)");
+    }
+    f.scanner.set_utf8(utf8_);
+}
+
+Macro parse_macro_definition(const std::vector<Token>& line, std::size_t first,
+                             const std::function<void(Loc, const std::string&)>& fail) {
     const Token& name = line[first];
     Macro macro;
     std::size_t i = first + 1;
@@ -278,8 +409,10 @@ void Preprocessor::define(const std::vector<Token>& line, std::size_t first) {
         ++i;
         bool expect_param = true;
         for (;; ++i) {
-            if (i >= line.size())
+            if (i >= line.size()) {
                 fail(name.loc, "unterminated parameter list of macro '" + name.text + "'");
+                break;
+            }
             const Token& t = line[i];
             if (t.is_punct(")") && (!expect_param || macro.params.empty())) {
                 ++i;
@@ -299,13 +432,13 @@ void Preprocessor::define(const std::vector<Token>& line, std::size_t first) {
         }
     }
     macro.body.assign(line.begin() + static_cast<std::ptrdiff_t>(i), line.end());
-    macros_[name.text] = std::move(macro);
+    return macro;
 }
 
-bool Preprocessor::evaluate_condition(const std::vector<Token>& line, std::size_t first, Loc at) {
+bool Preprocessor::evaluate_condition(const std::vector<Token>& line, Loc at) {
     // defined X and defined(X) are decided before any expansion.
     std::vector<Token> replaced;
-    for (std::size_t i = first; i < line.size(); ++i) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
         const Token& t = line[i];
         if (t.kind != TokenKind::Identifier || t.text != "defined") {
             replaced.push_back(t);
@@ -317,7 +450,7 @@ bool Preprocessor::evaluate_condition(const std::vector<Token>& line, std::size_
             ++j;
         if (j >= line.size() || line[j].kind != TokenKind::Identifier)
             fail(t.loc, "'defined' needs a macro name");
-        bool is_defined = macros_.count(line[j].text) > 0;
+        bool is_defined = find_macro(line[j].text) != nullptr;
         if (paren) {
             ++j;
             if (j >= line.size() || !line[j].is_punct(")"))
@@ -327,6 +460,7 @@ bool Preprocessor::evaluate_condition(const std::vector<Token>& line, std::size_
         i = j;
     }
     std::vector<Token> expanded;
+    piece_tokens_ = 0;
     expand(replaced, expanded, 0);
     if (expanded.empty())
         fail(at, "#if with no expression");
@@ -342,37 +476,37 @@ bool Preprocessor::evaluate_condition(const std::vector<Token>& line, std::size_
 // [4] macro expansion -----------------------------------------------------------
 
 void Preprocessor::count_tokens(std::size_t n, Loc loc) {
-    token_total_ += n;
-    if (token_total_ > kMaxTokens)
-        fail(loc, "macro expansion produces too many tokens");
+    macro_tokens_ += n;
+    piece_tokens_ += n;
+    if (piece_tokens_ > kMaxExpansionTokens)
+        fail(loc, "macro expansion of this line exceeds " + std::to_string(kMaxExpansionTokens) +
+                      " tokens");
+    if (macro_tokens_ > kBaseMacroTokens + kMacroTokensPerByte * input_total_)
+        fail(loc, "macros produce too many tokens for the size of the input");
 }
 
 // Expands `input` into `out`. A macro being expanded is not expanded again
 // inside itself. Expanded tokens take the location of the macro's use.
-void Preprocessor::expand(const std::vector<Token>& input, std::vector<Token>& out, int depth) {
+void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out, int depth) {
     if (depth > kMaxMacroDepth)
         fail(input.empty() ? Loc{} : input.front().loc, "macros nest too deeply");
     for (std::size_t i = 0; i < input.size(); ++i) {
         const Token& t = input[i];
-        auto it = t.kind == TokenKind::Identifier ? macros_.find(t.text) : macros_.end();
-        if (it == macros_.end() || expanding_.count(t.text)) {
+        const Macro* macro = t.kind == TokenKind::Identifier ? find_macro(t.text) : nullptr;
+        if (!macro || expanding_.count(t.text) ||
+            (macro->function_like && (i + 1 >= input.size() || !input[i + 1].is_punct("(")))) {
             if (depth > 0) // tokens straight from the source are bounded by its size
                 count_tokens(1, t.loc);
             out.push_back(t);
             continue;
         }
-        const Macro& macro = it->second;
         std::vector<Token> body;
-        if (!macro.function_like) {
-            body = macro.body;
+        if (!macro->function_like) {
+            count_tokens(macro->body.size(), t.loc);
+            body = macro->body;
         } else {
-            if (i + 1 >= input.size() || !input[i + 1].is_punct("(")) {
-                if (depth > 0)
-                    count_tokens(1, t.loc);
-                out.push_back(t);
-                continue;
-            }
-            std::vector<std::vector<Token>> args(1);
+            // Each argument is a range of `input`; nothing is copied before expansion.
+            std::vector<std::pair<std::size_t, std::size_t>> args{{i + 2, i + 2}};
             int nesting = 0;
             std::size_t j = i + 2;
             for (;; ++j) {
@@ -386,30 +520,34 @@ void Preprocessor::expand(const std::vector<Token>& input, std::vector<Token>& o
                         break;
                     --nesting;
                 } else if (a.is_punct(",") && nesting == 0) {
-                    args.emplace_back();
+                    args.back().second = j;
+                    args.emplace_back(j + 1, j + 1);
                     continue;
                 }
-                args.back().push_back(a);
             }
-            if (macro.params.empty() && args.size() == 1 && args[0].empty())
+            args.back().second = j;
+            if (macro->params.empty() && args.size() == 1 && args[0].first == args[0].second)
                 args.clear();
-            if (args.size() != macro.params.size())
+            if (args.size() != macro->params.size())
                 fail(t.loc,
-                     "macro '" + t.text + "' expects " + std::to_string(macro.params.size()) +
-                         (macro.params.size() == 1 ? " argument, got " : " arguments, got ") +
+                     "macro '" + t.text + "' expects " + std::to_string(macro->params.size()) +
+                         (macro->params.size() == 1 ? " argument, got " : " arguments, got ") +
                          std::to_string(args.size()));
             std::vector<std::vector<Token>> expanded_args(args.size());
             for (std::size_t a = 0; a < args.size(); ++a)
-                expand(args[a], expanded_args[a], depth + 1);
-            for (const Token& b : macro.body) {
+                expand(input.subspan(args[a].first, args[a].second - args[a].first),
+                       expanded_args[a], depth + 1);
+            count_tokens(macro->body.size(), t.loc);
+            for (const Token& b : macro->body) {
                 auto p = b.kind == TokenKind::Identifier
-                             ? std::find(macro.params.begin(), macro.params.end(), b.text)
-                             : macro.params.end();
-                if (p == macro.params.end()) {
+                             ? std::find(macro->params.begin(), macro->params.end(), b.text)
+                             : macro->params.end();
+                if (p == macro->params.end()) {
                     body.push_back(b);
                     continue;
                 }
-                const auto& arg = expanded_args[static_cast<std::size_t>(p - macro.params.begin())];
+                const auto& arg =
+                    expanded_args[static_cast<std::size_t>(p - macro->params.begin())];
                 count_tokens(arg.size(), t.loc);
                 body.insert(body.end(), arg.begin(), arg.end());
             }

@@ -1,5 +1,7 @@
 #include "corvane/rc16/source.h"
 
+#include <cctype>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -38,6 +40,70 @@ FileSystem::Result DiskFileSystem::read(const std::string& path, std::size_t lim
     return result;
 }
 
+std::vector<std::string> FileSystem::list(const std::string&) const {
+    return {};
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+FileSystem::Result FileSystem::read_any_case(std::string& path, std::size_t limit) const {
+    std::string exact = join_path("", path);
+    Result result = read(exact, limit);
+    if (result.status != Status::Missing) {
+        path = exact;
+        return result;
+    }
+    std::string found = exact.starts_with('/') ? "/" : "";
+    std::size_t start = found.size();
+    while (start <= exact.size()) {
+        std::size_t end = exact.find('/', start);
+        if (end == std::string::npos)
+            end = exact.size();
+        std::string part = exact.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        std::string match;
+        if (part == "." || part == "..") {
+            match = part;
+        } else {
+            for (const std::string& name : list(found.empty() ? "." : found)) {
+                if (name == part) {
+                    match = name;
+                    break;
+                }
+                if (match.empty() && same_letters(name, part))
+                    match = name;
+            }
+            if (match.empty())
+                return result;
+        }
+        found += (found.empty() || found.back() == '/' ? "" : "/") + match;
+    }
+    result = read(found, limit);
+    if (result.status != Status::Missing)
+        path = found;
+    return result;
+}
+
+std::vector<std::string> DiskFileSystem::list(const std::string& folder) const {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
 namespace {
 
 std::string normal_key(const std::string& path) {
@@ -66,6 +132,22 @@ FileSystem::Result MemoryFileSystem::read(const std::string& path, std::size_t l
     result.status = Status::Ok;
     result.bytes = it->second;
     return result;
+}
+
+std::vector<std::string> MemoryFileSystem::list(const std::string& folder) const {
+    std::string prefix = folder == "." ? "" : normal_key(folder) + "/";
+    if (prefix == "/" && folder != "/")
+        prefix.clear();
+    std::vector<std::string> names;
+    for (const auto& [key, bytes] : files_) {
+        if (!key.starts_with(prefix))
+            continue;
+        std::string rest = key.substr(prefix.size());
+        std::string name = rest.substr(0, rest.find('/'));
+        if (!name.empty() && (names.empty() || names.back() != name))
+            names.push_back(name);
+    }
+    return names;
 }
 
 std::string join_path(const std::string& folder, const std::string& path) {

@@ -1,7 +1,7 @@
 // Which windows take the 3D look: registration, automatic subclassing, by hand.
 #include <gtest/gtest.h>
 
-#include "corvane/user/control_look.h"
+#include "corvane/dialogs/control_look.h"
 #include "corvane/user/state.h"
 #include "ctl3d.h"
 #include "windows.h"

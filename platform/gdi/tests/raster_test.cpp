@@ -171,6 +171,36 @@ TEST_F(Fills, FillRectAndFrameRectLeaveRightAndBottomOutside) {
     DeleteObject(red);
 }
 
+// Spans of every length at every start, short ones and the long runs of whole
+// rows, fill exactly their pixels.
+TEST_F(Fills, FillRectFillsEverySpanExactly) {
+    HDC dc = canvas(40, 3);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    for (int left = 0; left < 5; ++left)
+        for (int right = left; right <= 40; ++right) {
+            fill(kSentinel);
+            RECT r{left, 1, right, 2};
+            FillRect(dc, &r, red);
+            SCOPED_TRACE(::testing::Message() << left << ".." << right);
+            ASSERT_EQ(painted(), right - left);
+            ASSERT_EQ(picture()[1], std::string(static_cast<std::size_t>(left), '.') +
+                                        std::string(static_cast<std::size_t>(right - left), '#') +
+                                        std::string(static_cast<std::size_t>(40 - right), '.'));
+        }
+    DeleteObject(red);
+    reset_gdi();
+    dc = canvas(1000, 12); // rows 1 to 10 are 10,000 pixels end to end
+    red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT rows{0, 1, 1000, 11};
+    FillRect(dc, &rows, red);
+    EXPECT_EQ(painted(), 10000);
+    EXPECT_EQ(at(999, 0), kSentinel);
+    EXPECT_EQ(at(0, 11), kSentinel);
+    EXPECT_EQ(at(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(at(999, 10), RGB(255, 0, 0));
+    DeleteObject(red);
+}
+
 TEST_F(Fills, RectangleOutlinesInThePenAndFillsWithTheBrush) {
     HDC dc = canvas(7, 6);
     SelectObject(dc, GetStockObject(GRAY_BRUSH));

@@ -238,6 +238,37 @@ TEST_F(Text, OpaqueBackgroundFillsTheCellAndEtoClippedCuts) {
             EXPECT_EQ(at(x, y) != kSentinel, x >= 4 && x < 6) << x << "," << y;
 }
 
+// Under a clip of several rectangles (holes through the glyphs, one of them
+// splitting a row), text paints exactly its unclipped ink within the clip,
+// upright and turned alike.
+TEST_F(Text, ComplexClipKeepsExactlyTheInkInside) {
+    for (int escapement : {0, 900}) {
+        HDC dc = canvas(40, 40);
+        SelectObject(dc, make_font(-11, "MS Sans Serif", FW_NORMAL, escapement));
+        const int y = escapement ? 30 : 10;
+        auto whole = ink(dc, 10, y, "Wiy");
+        fill(kSentinel); // before the clip, which would keep the holes from it
+        SaveDC(dc);
+        ExcludeClipRect(dc, 12, 0, 14, 40);
+        ExcludeClipRect(dc, 0, 15, 40, 17);
+        ExcludeClipRect(dc, 20, 19, 23, 21);
+        auto clipped = ink(dc, 10, y, "Wiy");
+        RestoreDC(dc, -1);
+        SCOPED_TRACE(escapement);
+        int inked = 0;
+        for (int py = 0; py < 40; ++py)
+            for (int px = 0; px < 40; ++px) {
+                const bool hole = (px >= 12 && px < 14) || (py >= 15 && py < 17) ||
+                                  (px >= 20 && px < 23 && py >= 19 && py < 21);
+                const char want = hole ? '.' : whole[py][px];
+                EXPECT_EQ(clipped[py][px], want) << px << "," << py;
+                inked += whole[py][px] == '#' && hole;
+            }
+        EXPECT_GT(inked, 0); // the holes do cut through ink
+        reset_gdi();
+    }
+}
+
 TEST_F(Text, GetObjectReturnsTheFiftyByteLogfont) {
     LOGFONT lf{};
     lf.lfHeight = -11;

@@ -1,8 +1,14 @@
 // Window frames: hit testing, moving and sizing with the mouse, closing by
 // the system command and Alt+F4; scrolling; the platform's start options; the trace.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/host/host.h"
 #include "corvane/user/input.h"
 #include "corvane/user/nonclient.h"
 #include "corvane/user/platform.h"
@@ -227,6 +233,34 @@ TEST(PlatformStart, TakesItsOptionsOffTheCommandLine) {
     if (display)
         setenv("DISPLAY", saved.c_str(), 1);
     corvane::gdi::set_screen_size(640, 480);
+    reset_user();
+}
+
+// A headless program draws text and writes a picture without mapping any
+// library of the display: SDL2 is opened only for a window.
+TEST(PlatformStart, AHeadlessRunMapsNoDisplayLibrary) {
+    char a0[] = "prog", a1[] = "--headless";
+    char* argv[] = {a0, a1, nullptr};
+    int argc = 2;
+    ASSERT_TRUE(platform_start(argc, argv));
+    const HWND w = CreateWindow("BUTTON", "Text", WS_POPUP | WS_VISIBLE, 0, 0, 80, 30, HWND(),
+                                HMENU(), HINSTANCE(), nullptr);
+    UpdateWindow(w);
+    const std::string png = (std::filesystem::temp_directory_path() /
+                             ("corvane_maps_" + std::to_string(getpid()) + ".png"))
+                                .string();
+    std::string error;
+    EXPECT_TRUE(corvane::host::write_png(corvane::gdi::screen(), png, error)) << error;
+    std::filesystem::remove(png);
+    std::ifstream in("/proc/self/maps");
+    std::stringstream maps;
+    maps << in.rdbuf();
+    ASSERT_NE(maps.str().find("libc"), std::string::npos) << "no maps read";
+    EXPECT_NE(maps.str().find("libfreetype"), std::string::npos) << "the text was not drawn";
+    for (const char* display : {"libSDL2", "libX11", "libxcb", "libwayland", "libasound",
+                                "libpulse", "libdbus"})
+        EXPECT_EQ(maps.str().find(display), std::string::npos) << display << " is mapped";
+    platform_stop(0);
     reset_user();
 }
 

@@ -1,7 +1,7 @@
 // DrawText's line layout, measured with a fixed-width font of 6 pixels.
 #include <gtest/gtest.h>
 
-#include "text_layout.h"
+#include "corvane/user/text_layout.h"
 
 using namespace corvane::user;
 

@@ -35,9 +35,10 @@ protected:
         return s.str();
     }
     // Runs rc16 with `args`; returns its exit status, stdout and stderr in out_/err_.
-    int run(const std::string& args) {
-        std::string command =
-            std::string(RC16_PATH) + " " + args + " >" + path("stdout") + " 2>" + path("stderr");
+    // `env` is put before the command ("NAME=value ").
+    int run(const std::string& args, const std::string& env = "") {
+        std::string command = env + RC16_PATH + " " + args + " >" + path("stdout") + " 2>" +
+                              path("stderr");
         int status = std::system(command.c_str());
         out_ = read("stdout");
         err_ = read("stderr");
@@ -139,4 +140,47 @@ TEST_F(Rc16Command, MisuseIsAUsageError) {
     EXPECT_EQ(run(path("missing.rc")), 2);
     EXPECT_EQ(run("-o " + path("x.res") + " " + path("missing.rc")), 1);
     EXPECT_EQ(err_, path("missing.rc") + ":1:1: error: cannot open source file\n");
+}
+
+// The conventions of classic resource compilers: -r, -fo and /fo, -i and /i,
+// -d and /d, the INCLUDE variable, -v, -o - and the warnings on stderr.
+TEST_F(Rc16Command, TakesTheClassicOptions) {
+    fs::create_directories(dir_ / "inc");
+    fs::create_directories(dir_ / "env");
+    write("inc/ids.h", "#define ID_DATA 7\n");
+    write("env/more.h", "#define MORE 2\n");
+    write("ok.rc", "#include <ids.h>\n#include <more.h>\nID_DATA RCDATA BEGIN VALUE, MORE END\n");
+    const std::string image("\xFF\x0A\x00\xFF\x07\x00\x30\x00\x04\x00\x00\x00\x05\x00\x02\x00",
+                            16);
+    const std::string env = "INCLUDE='" + path("nowhere") + ";" + path("env") + "' ";
+    const char* forms[] = {"-r -i {inc} -d VALUE=5 -fo {out} {in}",
+                           "/r /i {inc} /d VALUE=5 /fo {out} {in}",
+                           "-r -i{inc} -dVALUE=5 -fo{out} {in}"};
+    for (std::string form : forms) {
+        for (auto [key, value] : {std::pair<std::string, std::string>{"{inc}", path("inc")},
+                                  {"{out}", path("ok.res")},
+                                  {"{in}", path("ok.rc")}})
+            form.replace(form.find(key), key.size(), value);
+        fs::remove(path("ok.res"));
+        ASSERT_EQ(run(form, env), 0) << form << "\n" << err_;
+        EXPECT_EQ(read("ok.res"), image) << form;
+    }
+    EXPECT_EQ(run("-v -i " + path("inc") + " -d VALUE=5 -o - " + path("ok.rc"), env), 0)
+        << err_;
+    EXPECT_EQ(out_, image);
+    EXPECT_EQ(err_, "rc16: read " + path("ok.rc") + "\nrc16: read " + path("inc/ids.h") +
+                        "\nrc16: read " + path("env/more.h") +
+                        "\nrc16: wrote 16 bytes to standard output\n");
+
+    write("ex.rc", "1 MENUEX BEGIN MENUITEM \"a\", 1 END\n");
+    EXPECT_EQ(run("-o " + path("ex.res") + " " + path("ex.rc")), 0);
+    EXPECT_EQ(err_, path("ex.rc") + ":1:1: warning: MENUEX compiled as MENU\n");
+    EXPECT_EQ(run("-W error -o " + path("ex2.res") + " " + path("ex.rc")), 1);
+    EXPECT_EQ(err_, path("ex.rc") + ":1:1: error: MENUEX compiled as MENU (warnings are errors)\n");
+    EXPECT_FALSE(fs::exists(path("ex2.res")));
+
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(out_, "rc16 1.1\n");
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(out_.find("-fo FILE"), std::string::npos) << out_;
 }

@@ -39,8 +39,8 @@ TEST(Errors, NameTheFileLineColumnAndFault) {
         {"1 DIALOG 0,0,1,1 BEGIN FOO END\n",
          "input.rc:1:24: error: expected a control statement, found 'FOO'"},
         {"1 DIALOG 0,0,1,1 STYLE WS_POPUP 1 BEGIN END\n",
-         "input.rc:1:33: error: unexpected '1' in DIALOG (expected STYLE, CAPTION, FONT, MENU, "
-         "CLASS or BEGIN)"},
+         "input.rc:1:33: error: unexpected '1' in DIALOG (expected STYLE, EXSTYLE, CAPTION, FONT, "
+         "MENU, CLASS, LANGUAGE or BEGIN)"},
         {"1 RCDATA BEGIN 1 / (2 - 2) END\n", "input.rc:1:18: error: division by zero"},
         {"1 RCDATA BEGIN FOO END\n",
          "input.rc:1:16: error: 'FOO' is not a number (undefined symbol?)"},
@@ -57,10 +57,19 @@ TEST(Errors, NameTheFileLineColumnAndFault) {
         {"1 RCDATA BEGIN 0x100000000 END\n",
          "input.rc:1:16: error: number '0x100000000' does not fit in 32 bits"},
         {"1 RCDATA BEGIN @ END\n", "input.rc:1:16: error: unexpected character '@'"},
-        {"1 CURSOR \"a.cur\"\n", "input.rc:1:3: error: CURSOR resources are not supported"},
+        {"1 FONT \"a.fnt\"\n", "input.rc:1:3: error: FONT resources are not supported"},
         {"70000 RCDATA BEGIN 1 END\n",
          "input.rc:1:1: error: a resource name 70000 is out of range (0 to 65535)"},
         {"IDD_X\n", "input.rc:1:1: error: resource IDD_X has no type"},
+        {"#pragma code_page(65001)\n1 DIALOG 0,0,1,1 CAPTION \"a \xCE\xA9\" BEGIN END\n",
+         "input.rc:2:29: error: character U+03A9 has no place in the Western code page (1252)"},
+        {"#pragma code_page(65001)\n1 RCDATA BEGIN \"\xC3\" END\n",
+         "input.rc:2:17: error: invalid UTF-8 in a string (the code page is 65001)"},
+        {"#pragma code_page(1251)\n",
+         "input.rc:1:19: error: code page 1251 is not supported (1252, 65001 or DEFAULT; text is "
+         "kept in 1252)"},
+        {"#define HIGH(v) ((v) & 0xFF00000000000000)\n1 RCDATA BEGIN HIGH(1) END\n",
+         "input.rc:2:16: error: number '0xFF00000000000000' does not fit in 32 bits"},
         {"/* spans\n two lines */ 1 RCDATA BEGIN X END\n",
          "input.rc:2:30: error: 'X' is not a number (undefined symbol?)"},
     };
@@ -99,7 +108,7 @@ TEST(Errors, LimitsStopRunawayInput) {
         {deep_parens, "expression nested too deeply"},
         {deep_unary, "expression nested too deeply"},
         {macro_chain, "macros nest too deeply"},
-        {macro_bomb, "macro expansion produces too many tokens"},
+        {macro_bomb, "macro expansion of this line exceeds 262144 tokens"},
         {"#define SELF SELF\n1 RCDATA BEGIN SELF END\n", "'SELF' is not a number"},
         {deep_menu, "popups nest too deeply (more than 16 levels)"},
     };

@@ -9,33 +9,6 @@ using corvane::rc16::MemoryFileSystem;
 
 namespace {
 
-void put16(Bytes& b, unsigned v) {
-    put(b, {static_cast<int>(v & 0xFF), static_cast<int>(v >> 8)});
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-// A BITMAPINFOHEADER, its colour table and `rows` rows of pixels numbered by byte.
-Bytes dib(int width, int height, int bits, int rows) {
-    Bytes b;
-    put32(b, 40);
-    put32(b, static_cast<std::uint32_t>(width));
-    put32(b, static_cast<std::uint32_t>(height));
-    put16(b, 1);
-    put16(b, static_cast<unsigned>(bits));
-    for (int i = 0; i < 6; ++i)
-        put32(b, 0);
-    if (bits <= 8)
-        for (int i = 0; i < (1 << bits); ++i)
-            put32(b, static_cast<std::uint32_t>(i * 0x111111));
-    std::size_t row = static_cast<std::size_t>((width * bits + 31) / 32 * 4);
-    for (std::size_t i = 0; i < row * static_cast<std::size_t>(rows); ++i)
-        b.push_back(static_cast<std::uint8_t>(i));
-    return b;
-}
-
 // A .bmp file of a 4-bit DIB; `gap` bytes between the colour table and the pixels.
 Bytes bmp_file(const Bytes& info, std::size_t gap = 0) {
     Bytes b{'B', 'M'};
@@ -46,35 +19,6 @@ Bytes bmp_file(const Bytes& info, std::size_t gap = 0) {
     b.insert(b.end(), info.begin(), info.begin() + header_and_table);
     b.insert(b.end(), gap, 0xEE);
     b.insert(b.end(), info.begin() + header_and_table, info.end());
-    return b;
-}
-
-// An icon file of the given images; their planes and depth are left zero in the
-// directory, as old icon editors wrote them.
-Bytes ico_file(const std::vector<std::pair<int, Bytes>>& images) {
-    Bytes b;
-    put16(b, 0);
-    put16(b, 1);
-    put16(b, static_cast<unsigned>(images.size()));
-    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-    for (const auto& [size, data] : images) {
-        put(b, {size, size, 16, 0});
-        put16(b, 0);
-        put16(b, 0);
-        put32(b, static_cast<std::uint32_t>(data.size()));
-        put32(b, offset);
-        offset += static_cast<std::uint32_t>(data.size());
-    }
-    for (const auto& image : images)
-        b.insert(b.end(), image.second.begin(), image.second.end());
-    return b;
-}
-
-// An icon image: the colour bits and the AND mask under one header of double height.
-Bytes icon_image(int size, int bits) {
-    Bytes b = dib(size, size * 2, bits, size);
-    std::size_t mask_row = static_cast<std::size_t>((size + 31) / 32 * 4);
-    b.insert(b.end(), mask_row * static_cast<std::size_t>(size), 0x00);
     return b;
 }
 
@@ -137,7 +81,7 @@ TEST(Icon, EveryImageBecomesAnIconAndTheGroupNamesThemByOrdinal) {
 
     EXPECT_EQ(entries[0].type, ResName::from_ordinal(3));
     EXPECT_EQ(entries[0].name, ResName::from_ordinal(1));
-    EXPECT_EQ(entries[0].flags, 0x1010);
+    EXPECT_EQ(entries[0].flags, 0x1030); // DISCARDABLE: moveable, pure and discardable
     EXPECT_EQ(Bytes(entries[0].data.begin(), entries[0].data.end()), big);
     EXPECT_EQ(entries[1].name, ResName::from_ordinal(2));
     EXPECT_EQ(Bytes(entries[1].data.begin(), entries[1].data.end()), small);

@@ -3,7 +3,7 @@
 // dialog frames and the grey ground of dialogs.
 #pragma once
 
-#include "corvane/user/control_look.h"
+#include "corvane/dialogs/control_look.h"
 #include "corvane/user/nonclient.h"
 
 namespace corvane::ctl3d {

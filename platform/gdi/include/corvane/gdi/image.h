@@ -40,6 +40,9 @@ struct IconDirEntry {
     std::uint16_t id = 0; // the RT_ICON ordinal
 };
 
+// A live icon's image and mask, copied; nothing for a handle that is no icon.
+std::optional<IconImage> icon_image(HICON icon);
+
 // An RT_GROUP_ICON directory; nothing when damaged.
 std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> bytes);
 // The entry LoadIcon takes: nearest to 32 x 32, then the most colours.

@@ -3,15 +3,40 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "win16/types.h"
 
 namespace corvane::gdi {
 
+// Memory the system hands out zeroed: a large black surface touches no page
+// until it is drawn on (the screen of a program that ends at once, most of all).
+template <class T> struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    // A value-initialised element is the zero already there.
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
 // 32-bit pixels 0x00RRGGBB, row by row, top row first.
 class Surface {
 public:
+    using Pixels = std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>>;
+
     Surface() = default;
     Surface(int width, int height, std::uint32_t fill = 0);
     int width() const { return width_; }
@@ -22,12 +47,12 @@ public:
     }
     std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
     void resize(int width, int height, std::uint32_t fill = 0);
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    const Pixels& pixels() const { return pixels_; }
 
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    Pixels pixels_;
 };
 
 // COLORREF (0x00BBGGRR) to and from surface pixels (0x00RRGGBB).

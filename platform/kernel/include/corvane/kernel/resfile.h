@@ -64,6 +64,8 @@ enum ResType : std::uint16_t {
     kResRcData = 10,
     kResGroupCursor = 12,
     kResGroupIcon = 14,
+    kResVersion = 16,
+    kResDlgInit = 240, // the framework's initial contents of dialog controls
 };
 
 } // namespace corvane::kernel

@@ -26,7 +26,8 @@ void reset_user();
 
 // Functions run at USER's start and after every reset, after the built-in
 // classes: the place to register classes, tree fields and hooks of the
-// platform's own controls and menus.
+// platform's own controls and menus. Hooks run in the order they were added;
+// adding one before USER has started does not start it.
 using StartHook = void (*)();
 void add_start_hook(StartHook hook);
 

@@ -1,10 +1,13 @@
-// The standard constants of the system headers, built in so that a .rc that
-// includes <windows.h> or "afxres.h" compiles without them.
+// The standard constants and macros of the system headers, built in so that
+// a .rc that includes <windows.h> or "afxres.h" compiles without them.
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "corvane/rc16/preprocessor.h"
 
 namespace corvane::rc16 {
 
@@ -13,7 +16,9 @@ struct BuiltinConstant {
     std::int64_t value; // negative values become "(-n)"
 };
 
-std::span<const BuiltinConstant> builtin_constants();
+// Made once and shared by every compilation; a script's own #define or
+// #undef of one of these names hides it for that script only.
+const std::unordered_map<std::string, Macro>& builtin_macros();
 
 // True for the names of system headers whose contents are built in; such an
 // include that is not found is passed over.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,27 +11,59 @@
 
 namespace corvane::rc16 {
 
-// Reads tokens from a vector; past the end it yields an End token placed after the last one.
+// Reads tokens from a vector, or from a source that hands over more as they
+// are needed, so that a whole script is never held as tokens at once. Past
+// the end it yields an End token placed after the last one. A reference to a
+// token stays valid for the next kKeptBehind tokens taken.
 class TokenCursor {
 public:
-    explicit TokenCursor(const std::vector<Token>& tokens) : tokens_(tokens) {
+    using Refill = std::function<bool(std::vector<Token>&)>; // false at the end of input
+
+    explicit TokenCursor(const std::vector<Token>& tokens) : buffer_(tokens.begin(), tokens.end()) {
         end_.kind = TokenKind::End;
         if (!tokens.empty())
             end_.loc = tokens.back().loc;
     }
-    const Token& peek(std::size_t ahead = 0) const {
-        return pos_ + ahead < tokens_.size() ? tokens_[pos_ + ahead] : end_;
+    explicit TokenCursor(Refill refill) : refill_(std::move(refill)) { end_.kind = TokenKind::End; }
+
+    const Token& peek(std::size_t ahead = 0) {
+        while (pos_ + ahead >= buffer_.size() && fill()) {
+        }
+        return pos_ + ahead < buffer_.size() ? buffer_[pos_ + ahead] : end_;
     }
     const Token& take() {
         const Token& t = peek();
-        if (pos_ < tokens_.size())
+        if (pos_ < buffer_.size())
             ++pos_;
+        if (pos_ > 2 * kKeptBehind) {
+            buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(kKeptBehind));
+            pos_ -= kKeptBehind;
+        }
         return t;
     }
-    bool at_end() const { return pos_ >= tokens_.size(); }
+    bool at_end() { return &peek() == &end_; }
+
+    static constexpr std::size_t kKeptBehind = 64;
 
 private:
-    const std::vector<Token>& tokens_;
+    bool fill() {
+        if (!refill_)
+            return false;
+        chunk_.clear();
+        if (!refill_(chunk_)) {
+            refill_ = nullptr;
+            return false;
+        }
+        for (Token& t : chunk_)
+            buffer_.push_back(std::move(t));
+        if (!buffer_.empty())
+            end_.loc = buffer_.back().loc;
+        return true;
+    }
+
+    std::deque<Token> buffer_;
+    std::vector<Token> chunk_;
+    Refill refill_;
     std::size_t pos_ = 0;
     Token end_;
 };
@@ -57,7 +90,7 @@ public:
     // "NOT x" clears the bits of x, every other term sets its bits.
     ExprValue parse_style(std::uint32_t start);
     // True when the next token can begin an expression.
-    bool starts_expression() const;
+    bool starts_expression();
 
 private:
     ExprValue conditional();

@@ -35,12 +35,25 @@ struct IconImage {
     std::uint8_t color_count = 0;
     std::uint16_t planes = 0;
     std::uint16_t bit_count = 0;
-    std::vector<std::uint8_t> data; // the image as RT_ICON holds it
+    std::uint16_t hotspot_x = 0, hotspot_y = 0; // cursors only
+    std::uint16_t dib_height = 0;               // both masks
+    std::vector<std::uint8_t> data;             // the image as RT_ICON or RT_CURSOR holds it
 };
 
-// Every image of a .ico file.
+// Every image of a .ico file that 16-bit resources can hold; `skipped` counts
+// those left out (PNG-compressed, or of 16 or 32 bits a pixel). Fails when no
+// image is left.
 bool icon_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& images,
-                    std::string& error);
+                    std::string& error, int& skipped);
+// The same for a .cur file; each image's data starts with its hot spot.
+bool cursor_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& images,
+                      std::string& error, int& skipped);
+
+// The RT_GROUP_CURSOR directory: per image its width, height (both masks),
+// planes, bit count, byte count and RT_CURSOR ordinal, each a word but the
+// byte count.
+std::vector<std::uint8_t> encode_cursor_group(const std::vector<IconImage>& images,
+                                              const std::vector<std::uint16_t>& ordinals);
 
 // The RT_GROUP_ICON directory: the .ico directory with each image's file
 // offset replaced by its RT_ICON ordinal (a 16-bit word).

@@ -18,6 +18,7 @@ struct Token {
     bool is_long = false;    // the number had an L suffix
     bool wide = false;       // L"..." or L'x'
     bool space_before = false;
+    bool overflow = false; // a number past 32 bits: an error only where its value is used
     Loc loc;
 
     bool is(TokenKind k, std::string_view spelling) const { return kind == k && text == spelling; }
@@ -28,8 +29,8 @@ struct Token {
 // Newline token ends every line that has tokens, so directives can be found.
 class Scanner {
 public:
-    Scanner(std::string_view text, std::uint32_t file, const FileTable& files)
-        : text_(text), file_(file), files_(files) {}
+    // A UTF-8 byte order mark at the start is passed over.
+    Scanner(std::string_view text, std::uint32_t file, const FileTable& files);
 
     Token next();
 
@@ -40,6 +41,9 @@ public:
     // In a block that a conditional skips, characters that are not tokens (an
     // apostrophe in prose, an unterminated string) are passed over silently.
     void set_lenient(bool lenient) { lenient_ = lenient; }
+    // Under code page 65001 the text of strings is UTF-8, converted to the
+    // Western code page (1252) as it is read.
+    void set_utf8(bool utf8) { utf8_ = utf8; }
 
     Loc here() const { return {file_, line_, static_cast<std::uint32_t>(pos_ - line_start_ + 1)}; }
     [[noreturn]] void fail(Loc loc, const std::string& message) const;
@@ -56,6 +60,7 @@ private:
     Token string_literal(Loc loc, bool wide);
     Token char_literal(Loc loc, bool wide);
     bool escape(std::string& out);
+    void utf8_character(std::string& out);
 
     std::string_view text_;
     std::uint32_t file_;
@@ -65,7 +70,11 @@ private:
     std::size_t line_start_ = 0;
     bool line_has_tokens_ = false;
     bool lenient_ = false;
+    bool utf8_ = false;
 };
+
+// The byte of code page 1252 for a Unicode code point, or -1 when it has none.
+int cp1252_from_unicode(std::uint32_t code);
 
 bool is_ident_start(char c);
 bool is_ident_char(char c);

@@ -58,12 +58,22 @@ public:
     virtual ~FileSystem() = default;
     // Reads a whole regular file of at most `limit` bytes.
     virtual Result read(const std::string& path, std::size_t limit) const = 0;
+    // The names in a folder ("" is the current one), for the look-up that
+    // ignores letter case; none where the folder cannot be listed.
+    virtual std::vector<std::string> list(const std::string& folder) const;
+
+    // Reads `path` ('/' or '\\' separators); when no file has that exact name,
+    // takes the one whose name differs only in letter case at each step, as
+    // scripts written on a case-blind file system expect. `path` becomes the
+    // name found.
+    Result read_any_case(std::string& path, std::size_t limit) const;
 };
 
 // The real disk. Devices, pipes and folders count as NotAFile, so no read can block.
 class DiskFileSystem : public FileSystem {
 public:
     Result read(const std::string& path, std::size_t limit) const override;
+    std::vector<std::string> list(const std::string& folder) const override;
 };
 
 // Files held in memory, for tests and fuzzing; paths are compared after lexical
@@ -73,10 +83,14 @@ public:
     void add(const std::string& path, std::string_view contents);
     void add(const std::string& path, std::vector<std::uint8_t> contents);
     Result read(const std::string& path, std::size_t limit) const override;
+    std::vector<std::string> list(const std::string& folder) const override;
 
 private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
 };
+
+// True when `a` and `b` differ at most in the letter case of ASCII letters.
+bool same_letters(std::string_view a, std::string_view b);
 
 // Joins a folder and a relative path ("a/b" + "../c" -> "a/c"); an absolute
 // `path` is returned as it is. Backslashes count as separators.

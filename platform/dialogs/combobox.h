@@ -1,0 +1,8 @@
+// The combo box's classes.
+#pragma once
+
+namespace corvane::user {
+
+void register_combobox_class();
+
+} // namespace corvane::user

@@ -1,0 +1,10 @@
+// The dialog manager's side of the looks: the created-dialog hook.
+#pragma once
+
+#include "win16/types.h"
+
+namespace corvane::user {
+
+void notify_dialog_created(HWND dialog);
+
+} // namespace corvane::user

@@ -1,0 +1,8 @@
+// The static control's class.
+#pragma once
+
+namespace corvane::user {
+
+void register_static_class();
+
+} // namespace corvane::user
