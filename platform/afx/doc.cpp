@@ -4,6 +4,7 @@
 // Sections:
 //   [Templates]   CDocTemplate, CSingleDocTemplate
 //   [Documents]   CDocument: views, titles, new, open, save, close
+#include <cerrno>
 #include <cstring>
 
 #include "corvane/kernel/savefile.h"
@@ -306,8 +307,29 @@ BOOL CDocument::OnNewDocument() {
 
 namespace {
 
+// The message for a host error that has one of its own; 0 for the others.
+UINT prompt_for_os_error(LONG error, BOOL bSaving) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return bSaving ? AFX_IDP_FAILED_PERMISSION_WRITE : AFX_IDP_FAILED_PERMISSION_READ;
+    case EROFS:
+        return AFX_IDP_FILE_READ_ONLY;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+        return AFX_IDP_FILE_NOT_REGULAR;
+    case ENAMETOOLONG:
+        return AFX_IDP_FILE_NAME_TOO_LONG;
+    default:
+        return 0;
+    }
+}
+
 UINT prompt_for(CException* e, BOOL bSaving, UINT nIDPDefault) {
     if (e->IsKindOf(RUNTIME_CLASS(CFileException))) {
+        if (UINT nIDP = prompt_for_os_error(static_cast<CFileException*>(e)->m_lOsError, bSaving))
+            return nIDP;
         switch (static_cast<CFileException*>(e)->m_cause) {
         case CFileException::fileNotFound:
         case CFileException::badPath:

@@ -110,3 +110,7 @@
 #define AFX_IDP_FILE_READ_ONLY 0xF127
 #define AFX_IDP_FILE_NOT_REGULAR 0xF128
 #define AFX_IDP_FILE_OWNER_NOT_KEPT 0xF129
+// and a message of its own for each host error a file gives.
+#define AFX_IDP_FAILED_PERMISSION_READ 0xF12A
+#define AFX_IDP_FAILED_PERMISSION_WRITE 0xF12B
+#define AFX_IDP_FILE_NAME_TOO_LONG 0xF12C
