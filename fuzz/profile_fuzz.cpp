@@ -44,6 +44,10 @@ std::map<std::pair<std::string, std::string>, std::string> read_entries(const st
         sections.resize(8);
     std::size_t budget = 24;
     for (const std::string& section : sections) {
+        // The section written to changes: its keys would change what the
+        // budget leaves for the others.
+        if (is_fuzz_section(section))
+            continue;
         n = read_profile_text(text, section.c_str(), nullptr, "", buffer.data(), capacity);
         std::vector<std::string> keys = split_list(buffer, n);
         if (keys.size() > budget)
@@ -76,8 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const auto after = read_entries(text);
     for (const auto& [name, entry] : before) {
-        if (is_fuzz_section(name.first))
-            continue;
         auto found = after.find(name);
         if (found == after.end() || found->second != entry)
             std::abort();
