@@ -126,14 +126,6 @@ std::string_view trim(std::string_view s) {
 
 enum class LineKind { Other, Section, Entry };
 
-struct Line {
-    std::string text; // without its line end
-    std::string end;  // "\n", "\r\n" or "" for a last line without one
-    LineKind kind = LineKind::Other;
-    std::string name;  // section name or key
-    std::string value; // entry value, trimmed and unquoted
-};
-
 // What a line is, with its name and value as parts of its text.
 struct LineView {
     LineKind kind = LineKind::Other;
@@ -167,13 +159,6 @@ LineView classify(std::string_view text) {
     return line;
 }
 
-void classify(Line& line) {
-    LineView view = classify(line.text);
-    line.kind = view.kind;
-    line.name = std::string(view.name);
-    line.value = std::string(view.value);
-}
-
 // Each line of a text: its body and its line end ("\n", "\r\n" or "").
 template <class Visit> void each_line(std::string_view text, Visit visit) {
     while (!text.empty()) {
@@ -201,35 +186,6 @@ template <class Visit> void each_entry_line(std::string_view text, Visit visit) 
     });
 }
 
-std::vector<Line> split_lines(std::string_view text) {
-    std::vector<Line> lines;
-    each_line(text, [&](std::string_view body, std::string_view end) {
-        Line line;
-        line.text = std::string(body);
-        line.end = std::string(end);
-        classify(line);
-        lines.push_back(std::move(line));
-    });
-    return lines;
-}
-
-std::string join_lines(const std::vector<Line>& lines) {
-    std::string text;
-    for (const Line& line : lines)
-        text += line.text + line.end;
-    return text;
-}
-
-// The section each line belongs to ("" before the first header is no section).
-template <class Visit> void walk(const std::vector<Line>& lines, Visit visit) {
-    const std::string* section = nullptr;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Section)
-            section = &lines[i].name;
-        visit(i, section);
-    }
-}
-
 std::optional<std::string_view> find_value(std::string_view text, std::string_view section,
                                            std::string_view key) {
     std::optional<std::string_view> found;
@@ -242,19 +198,28 @@ std::optional<std::string_view> find_value(std::string_view text, std::string_vi
 }
 
 // Names in first-seen order, each once (without regard to case).
+// Only as many as a list of `room` bytes can show are kept: the rest would be
+// cut from the list anyway.
 class UniqueNames {
 public:
+    explicit UniqueNames(std::size_t room) : room_(room) {}
     void add(std::string_view name) {
+        if (listed_ > room_)
+            return;
         std::string folded(name);
         for (char& c : folded)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
-        if (seen_.insert(std::move(folded)).second)
+        if (seen_.insert(std::move(folded)).second) {
             names_.emplace_back(name);
+            listed_ += name.size() + 1;
+        }
     }
     const std::vector<std::string>& names() const { return names_; }
 
 private:
+    std::size_t room_;
+    std::size_t listed_ = 0;
     std::unordered_set<std::string> seen_;
     std::vector<std::string> names_;
 };
@@ -303,79 +268,107 @@ bool has_line_break(LPCSTR s) {
     return s && std::strpbrk(s, "\r\n") != nullptr;
 }
 
-// Edits the lines for one write; false when nothing changed.
-bool edit(std::vector<Line>& lines, std::string_view section, LPCSTR key, LPCSTR value) {
-    std::string end = "\n";
-    for (const Line& line : lines)
-        if (!line.end.empty()) {
-            end = line.end;
-            break;
-        }
-    auto make = [&](std::string text) {
-        Line line;
-        line.text = std::move(text);
-        line.end = end;
-        classify(line);
-        return line;
-    };
-    std::vector<bool> in_section(lines.size());
-    walk(lines, [&](std::size_t i, const std::string* in) {
-        in_section[i] = in && same_name(*in, section);
+// One line of a text, by its offsets: where it starts, where its body ends
+// and where its line end ends.
+struct Span {
+    std::size_t start, body_end, end;
+    LineView line;
+};
+
+template <class Visit> void each_span(std::string_view text, Visit visit) {
+    each_line(text, [&](std::string_view body, std::string_view end) {
+        const auto start = static_cast<std::size_t>(body.data() - text.data());
+        visit(Span{start, start + body.size(), start + body.size() + end.size(), classify(body)});
     });
+}
+
+// Edits the text for one write, building the new text from pieces of the
+// old one: no more than the old text and the new are ever held. False when
+// nothing changed.
+bool edit(std::string& text, std::string_view section, LPCSTR key, LPCSTR value) {
+    std::string_view end = "\n";
+    each_line(text, [&, found = false](std::string_view, std::string_view e) mutable {
+        if (!found && !e.empty()) {
+            end = e;
+            found = true;
+        }
+    });
+    std::string out;
+    bool in = false; // the line lies in a block of the section
+    bool changed = false;
+    // Room for all of it at once: growing would hold the old and the new room.
+    out.reserve(text.size() + section.size() + (key ? std::strlen(key) : 0) +
+                (value ? std::strlen(value) : 0) + 4 * end.size() + 4);
 
     if (!key || !value) {
-        std::vector<Line> kept;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            bool goes = key ? in_section[i] && lines[i].kind == LineKind::Entry &&
-                                  same_name(lines[i].name, key)
-                            : in_section[i];
-            if (!goes)
-                kept.push_back(std::move(lines[i]));
+        std::size_t kept = 0; // the old text up to here is in `out` or dropped
+        each_span(text, [&](const Span& l) {
+            if (l.line.kind == LineKind::Section)
+                in = same_name(l.line.name, section);
+            const bool goes =
+                key ? in && l.line.kind == LineKind::Entry && same_name(l.line.name, key) : in;
+            if (goes) {
+                out.append(text, kept, l.start - kept);
+                kept = l.end;
+                changed = true;
+            }
+        });
+        if (changed) {
+            out.append(text, kept, std::string::npos);
+            text = std::move(out);
         }
-        bool changed = kept.size() != lines.size();
-        lines = std::move(kept);
         return changed;
     }
 
-    // The entry a read would find is the one rewritten.
-    std::string entry = std::string(key) + "=" + value;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (in_section[i] && lines[i].kind == LineKind::Entry && same_name(lines[i].name, key)) {
-            if (lines[i].text == entry)
-                return false;
-            std::string kept_end = lines[i].end;
-            lines[i] = make(entry);
-            lines[i].end = kept_end;
-            return true;
+    // The entry a read would find is the one rewritten; else a new entry goes
+    // after the last entry of the section's first block.
+    const std::string entry = std::string(key) + "=" + value;
+    std::optional<Span> found;
+    std::optional<std::size_t> insert_at;
+    bool first_block = false;
+    std::size_t last_body_end = 0, last_end = 0;
+    bool last_blank = true;
+    each_span(text, [&](const Span& l) {
+        if (l.line.kind == LineKind::Section) {
+            in = same_name(l.line.name, section);
+            first_block = in && !insert_at;
+            if (first_block)
+                insert_at = l.end;
+            else if (insert_at)
+                first_block = false;
+        } else if (!found && in && l.line.kind == LineKind::Entry && same_name(l.line.name, key)) {
+            found = l;
         }
-    }
-    // A new entry goes after the last entry of the section's first block.
-    std::optional<std::size_t> header;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!header) {
-            if (in_section[i] && lines[i].kind == LineKind::Section) {
-                header = i;
-                at = i + 1;
-            }
-            continue;
-        }
-        if (lines[i].kind == LineKind::Section)
-            break;
-        if (lines[i].kind == LineKind::Entry)
-            at = i + 1;
-    }
-    // A last line without a line end gets one before anything follows it.
-    if (!lines.empty() && lines.back().end.empty() && (!header || at == lines.size()))
-        lines.back().end = end;
-    if (header) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), make(entry));
+        if (first_block && l.line.kind == LineKind::Entry)
+            insert_at = l.end;
+        last_body_end = l.body_end;
+        last_end = l.end;
+        last_blank = trim(std::string_view(text).substr(l.start, l.body_end - l.start)).empty();
+    });
+    if (found) {
+        if (std::string_view(text).substr(found->start, found->body_end - found->start) == entry)
+            return false;
+        text.replace(found->start, found->body_end - found->start, entry);
         return true;
     }
-    if (!lines.empty() && !trim(lines.back().text).empty())
-        lines.push_back(make(""));
-    lines.push_back(make("[" + std::string(section) + "]"));
-    lines.push_back(make(entry));
+    // A last line without a line end gets one before anything follows it.
+    const bool unended = !text.empty() && last_end == last_body_end;
+    if (insert_at) {
+        out.append(text, 0, *insert_at);
+        if (unended && *insert_at == text.size())
+            out.append(end);
+        out.append(entry).append(end);
+        out.append(text, *insert_at, std::string::npos);
+    } else {
+        out.append(text);
+        if (unended)
+            out.append(end);
+        if (!text.empty() && !last_blank)
+            out.append(end);
+        out.append("[").append(section).append("]").append(end);
+        out.append(entry).append(end);
+    }
+    text = std::move(out);
     return true;
 }
 
@@ -388,7 +381,7 @@ int read_profile_text(std::string_view text, const char* section, const char* ke
     if (!buffer || buffer_size <= 0)
         return 0;
     if (!section || !key) {
-        UniqueNames names;
+        UniqueNames names(static_cast<std::size_t>(buffer_size));
         each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
             if (!section && line.kind == LineKind::Section)
                 names.add(line.name);
@@ -407,11 +400,7 @@ int read_profile_text(std::string_view text, const char* section, const char* ke
 
 bool write_profile_text(std::string& text, const char* section, const char* key,
                         const char* value) {
-    std::vector<Line> lines = split_lines(text);
-    if (!edit(lines, section, key, value))
-        return false;
-    text = join_lines(lines);
-    return true;
+    return edit(text, section, key, value);
 }
 
 } // namespace corvane::kernel
