@@ -1,8 +1,9 @@
 // Profile (INI) files.
 //
-// A file is read whole on every call and kept as its lines, so a write
-// changes only the lines it means and leaves every other line, garbage
-// included, byte for byte as it was. A line is a section header "[name]", an
+// A file is read whole on every call; reads walk its lines where they lie,
+// and a write splices the line it means into the text, so every other line,
+// garbage included, stays byte for byte as it was and nothing but the text
+// and its edited copy is ever held. A line is a section header "[name]", an
 // entry "key=value", or anything else (comments, blank lines, garbage), which
 // is passed over. Sections and keys match without regard to case.
 //
