@@ -12,7 +12,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 
-.PHONY: all build deps test test-asan fuzz fuzz-build run bench bench-peers format clean
+.PHONY: all build deps test test-asan fuzz fuzz-build run bench bench-peers format braces clean
 
 all: build
 
@@ -64,6 +64,11 @@ bench-peers: deps
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The brace rule (CONTRIBUTING), applied to the sources named: make braces FILES="a.cpp b.cpp"
+braces: $(BUILD)/build.ninja
+	clang-tidy -p $(BUILD) --quiet --checks='-*,readability-braces-around-statements' --fix $(FILES)
+	clang-format -i $(FILES)
 
 clean:
 	rm -rf $(BUILD)

@@ -52,14 +52,12 @@ struct Run {
     double peak_rss_mb = 0;
 };
 
-// Runs the sample headless with the script; its output goes nowhere and its
-// profile into the work folder.
-Run RunSample(const fs::path& script) {
-    const std::string exe = CORVANE_SAMPLE_PATH;
-    const std::string script_arg = script.string();
-    std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>("--headless"),
-                            const_cast<char*>("--script"), const_cast<char*>(script_arg.c_str()),
-                            nullptr};
+// Runs a program with the arguments; its output goes nowhere.
+Run RunProgram(const std::string& exe, std::vector<std::string> args) {
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -79,6 +77,11 @@ Run RunSample(const fs::path& script) {
     return run;
 }
 
+// The sample headless with the script, its profile in the work folder.
+Run RunSample(const fs::path& script) {
+    return RunProgram(CORVANE_SAMPLE_PATH, {"--headless", "--script", script.string()});
+}
+
 void Measure(benchmark::State& state, const fs::path& script) {
     double rss = 0;
     for (auto _ : state) {
@@ -94,6 +97,16 @@ void Measure(benchmark::State& state, const fs::path& script) {
 
 void BM_StartToFirstFrameAndOut(benchmark::State& state) {
     Measure(state, WriteScript("quit.txt", "quit\n"));
+}
+
+// The yardstick for the start: a program that does nothing, spawned the same way.
+void BM_TrivialProgram(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!RunProgram("/bin/true", {}).ok) {
+            state.SkipWithError("/bin/true did not run");
+            break;
+        }
+    }
 }
 
 // The modeless dialog first, then the modal one; the vertical and the square
@@ -122,6 +135,7 @@ void BM_FourDialogsOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartToFirstFrameAndOut)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrivialProgram)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourDialogsOpen)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

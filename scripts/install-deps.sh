@@ -7,7 +7,7 @@ packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
   libclang-rt-14-dev valgrind
-  libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-wine fonts-liberation
   xvfb xdotool x11-utils xclip x11-xkb-utils
   libgtest-dev libgmock-dev libbenchmark-dev

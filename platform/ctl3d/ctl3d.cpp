@@ -48,8 +48,9 @@ const user::ControlLook* select_look(HWND hwnd) {
     return nullptr;
 }
 
-void dialog_created(HWND dialog) {
-    if (state().auto_subclass) {
+// Automatic subclassing, or a template with DS_3DLOOK, gives a dialog the look.
+void dialog_created(HWND dialog, bool wants_3d) {
+    if (state().auto_subclass || wants_3d) {
         mark(dialog);
     }
 }

@@ -1,30 +1,20 @@
 #include "corvane/ctl3d/look3d.h"
 
+#include "corvane/user/draw_util.h"
 #include "windows.h"
 
 namespace corvane::ctl3d {
 
 namespace {
 
-COLORREF sys(int index) {
-    return GetSysColor(index);
-}
-
-void fill(HDC dc, const RECT& r, COLORREF c) {
-    if (r.right <= r.left || r.bottom <= r.top) {
-        return;
-    }
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-}
+using user::edge;
+using user::fill_rect;
+using user::frame_rect;
+using user::sys_color;
 
 // One ring of an edge: top and left in `tl`, bottom and right in `br`.
 void ring(HDC dc, const RECT& r, COLORREF tl, COLORREF br) {
-    fill(dc, RECT{r.left, r.top, r.right - 1, r.top + 1}, tl);
-    fill(dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, tl);
-    fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, br);
-    fill(dc, RECT{r.right - 1, r.top, r.right, r.bottom - 1}, br);
+    edge(dc, r, 1, tl, br);
 }
 
 RECT inset(const RECT& r, int n) {
@@ -37,12 +27,6 @@ const char* const kCircle[12] = {
     "OI--------IO", "OI--------IO", ".OI------IO.", ".OII----IIO.", "..OOIIIIOO..", "....OOOO....",
 };
 
-const char* const kDot[4] = {".XX.", "XXXX", "XXXX", ".XX."};
-
-const char* const kTick[7] = {
-    "......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X....",
-};
-
 } // namespace
 
 const Look3D& look3d() {
@@ -52,24 +36,20 @@ const Look3D& look3d() {
 
 void Look3D::check_box(HDC dc, int x, int y, int check, bool pressed, bool enabled) const {
     const RECT box{x, y, x + user::kCheckBoxSize, y + user::kCheckBoxSize};
-    ring(dc, box, sys(COLOR_BTNSHADOW), sys(COLOR_BTNHIGHLIGHT));
-    ring(dc, inset(box, 1), sys(COLOR_WINDOWFRAME), sys(COLOR_BTNFACE));
+    ring(dc, box, sys_color(COLOR_BTNSHADOW), sys_color(COLOR_BTNHIGHLIGHT));
+    ring(dc, inset(box, 1), sys_color(COLOR_WINDOWFRAME), sys_color(COLOR_BTNFACE));
     const bool grey_inside = pressed || !enabled || check == 2;
-    fill(dc, inset(box, 2), grey_inside ? sys(COLOR_BTNFACE) : sys(COLOR_WINDOW));
+    fill_rect(dc, inset(box, 2), grey_inside ? sys_color(COLOR_BTNFACE) : sys_color(COLOR_WINDOW));
     if (check) {
-        const COLORREF ink = (enabled && check == 1) ? sys(COLOR_WINDOWTEXT) : sys(COLOR_BTNSHADOW);
-        for (int row = 0; row < 7; ++row) {
-            for (int col = 0; col < 7; ++col) {
-                if (kTick[row][col] == 'X') {
-                    SetPixel(dc, x + 3 + col, y + 3 + row, ink);
-                }
-            }
-        }
+        const COLORREF ink =
+            (enabled && check == 1) ? sys_color(COLOR_WINDOWTEXT) : sys_color(COLOR_BTNSHADOW);
+        user::draw_pattern(dc, x + 3, y + 3, user::kCheckMark, {{'X', ink}});
     }
 }
 
 void Look3D::radio_button(HDC dc, int x, int y, bool checked, bool pressed, bool enabled) const {
-    const COLORREF inside = (pressed || !enabled) ? sys(COLOR_BTNFACE) : sys(COLOR_WINDOW);
+    const COLORREF inside =
+        (pressed || !enabled) ? sys_color(COLOR_BTNFACE) : sys_color(COLOR_WINDOW);
     for (int row = 0; row < 12; ++row) {
         for (int col = 0; col < 12; ++col) {
             // The upper left half of each ring is in shadow, the lower right is lit.
@@ -77,10 +57,10 @@ void Look3D::radio_button(HDC dc, int x, int y, bool checked, bool pressed, bool
             COLORREF c;
             switch (kCircle[row][col]) {
             case 'O':
-                c = upper_left ? sys(COLOR_BTNSHADOW) : sys(COLOR_BTNHIGHLIGHT);
+                c = upper_left ? sys_color(COLOR_BTNSHADOW) : sys_color(COLOR_BTNHIGHLIGHT);
                 break;
             case 'I':
-                c = upper_left ? sys(COLOR_WINDOWFRAME) : sys(COLOR_BTNFACE);
+                c = upper_left ? sys_color(COLOR_WINDOWFRAME) : sys_color(COLOR_BTNFACE);
                 break;
             case '-':
                 c = inside;
@@ -92,14 +72,8 @@ void Look3D::radio_button(HDC dc, int x, int y, bool checked, bool pressed, bool
         }
     }
     if (checked) {
-        const COLORREF ink = enabled ? sys(COLOR_WINDOWTEXT) : sys(COLOR_BTNSHADOW);
-        for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 4; ++col) {
-                if (kDot[row][col] == 'X') {
-                    SetPixel(dc, x + 4 + col, y + 4 + row, ink);
-                }
-            }
-        }
+        const COLORREF ink = enabled ? sys_color(COLOR_WINDOWTEXT) : sys_color(COLOR_BTNSHADOW);
+        user::draw_pattern(dc, x + 4, y + 4, user::kRadioDot, {{'X', ink}});
     }
 }
 
@@ -107,18 +81,14 @@ void Look3D::radio_button(HDC dc, int x, int y, bool checked, bool pressed, bool
 void Look3D::group_frame(HDC dc, const RECT& f) const {
     const RECT lit{f.left + 1, f.top + 1, f.right, f.bottom};
     const RECT dark{f.left, f.top, f.right - 1, f.bottom - 1};
-    HBRUSH light = CreateSolidBrush(sys(COLOR_BTNHIGHLIGHT));
-    HBRUSH shadow = CreateSolidBrush(sys(COLOR_BTNSHADOW));
-    FrameRect(dc, &lit, light);
-    FrameRect(dc, &dark, shadow);
-    DeleteObject(light);
-    DeleteObject(shadow);
+    frame_rect(dc, lit, sys_color(COLOR_BTNHIGHLIGHT));
+    frame_rect(dc, dark, sys_color(COLOR_BTNSHADOW));
 }
 
 // Sunken: shadow and light outside, black and face inside.
 void Look3D::field_frame(HDC dc, const RECT& r) const {
-    ring(dc, r, sys(COLOR_BTNSHADOW), sys(COLOR_BTNHIGHLIGHT));
-    ring(dc, inset(r, 1), sys(COLOR_WINDOWFRAME), sys(COLOR_BTNFACE));
+    ring(dc, r, sys_color(COLOR_BTNSHADOW), sys_color(COLOR_BTNHIGHLIGHT));
+    ring(dc, inset(r, 1), sys_color(COLOR_WINDOWFRAME), sys_color(COLOR_BTNFACE));
 }
 
 HBRUSH Look3D::ctlcolor(HDC dc, int type) const {
@@ -128,8 +98,8 @@ HBRUSH Look3D::ctlcolor(HDC dc, int type) const {
     case CTLCOLOR_SCROLLBAR:
         return FlatLook::ctlcolor(dc, type);
     default:
-        SetBkColor(dc, sys(COLOR_BTNFACE));
-        SetTextColor(dc, sys(COLOR_BTNTEXT));
+        SetBkColor(dc, sys_color(COLOR_BTNFACE));
+        SetTextColor(dc, sys_color(COLOR_BTNTEXT));
         return user::sys_color_brush(COLOR_BTNFACE);
     }
 }
@@ -139,11 +109,11 @@ void Look3D::dialog_frame(HDC dc, const user::FrameLayout& layout, const RECT& w
     RECT r{0, 0, window.right - window.left, window.bottom - window.top};
     for (int i = 0; i < layout.border; ++i) {
         if (i == 0) {
-            ring(dc, r, sys(COLOR_BTNFACE), sys(COLOR_WINDOWFRAME));
+            ring(dc, r, sys_color(COLOR_BTNFACE), sys_color(COLOR_WINDOWFRAME));
         } else if (i == 1) {
-            ring(dc, r, sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNSHADOW));
+            ring(dc, r, sys_color(COLOR_BTNHIGHLIGHT), sys_color(COLOR_BTNSHADOW));
         } else {
-            ring(dc, r, sys(COLOR_BTNFACE), sys(COLOR_BTNFACE));
+            ring(dc, r, sys_color(COLOR_BTNFACE), sys_color(COLOR_BTNFACE));
         }
         r = inset(r, 1);
     }

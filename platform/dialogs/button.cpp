@@ -359,12 +359,13 @@ void create_button(HWND hwnd, ButtonData& b, const CREATESTRUCT&) {
     b.initial_default = type_of(hwnd) == BS_DEFPUSHBUTTON;
 }
 
-constexpr ControlClass<ButtonData> kButton{
-    .create = create_button, .paint = paint, .message = button_message, .repaint_on_text = true};
-
-LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_buttons, kButton, hwnd, msg, wParam, lParam);
-}
+constexpr ControlClass<ButtonData> kButton{.create = create_button,
+                                           .paint = paint,
+                                           .message = button_message,
+                                           .repaint_on_text = true,
+                                           .class_name = "Button",
+                                           .class_style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW |
+                                                          CS_GLOBALCLASS};
 
 } // namespace
 
@@ -400,12 +401,7 @@ void button_click(HWND hwnd) {
 }
 
 void register_button_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-    wc.lpfnWndProc = button_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Button";
-    RegisterClass(&wc);
+    register_control<g_buttons, kButton>();
 }
 
 } // namespace corvane::user

@@ -46,13 +46,7 @@ UINT kind_of(HWND hwnd) {
 }
 
 int font_height(HWND hwnd, HFONT font) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return tm.tmHeight;
+    return line_height(WindowDC(hwnd, font_or_system(font)).dc());
 }
 
 int field_height(HWND hwnd, const ComboData& c) {
@@ -204,7 +198,7 @@ void paint(HWND hwnd, HDC dc, const ComboData& c) {
     RECT text = field;
     InflateRect(&text, -(b + 1), -(b + 1));
     const int sel = cur_sel(c);
-    HGDIOBJ old_font = SelectObject(dc, c.font ? HGDIOBJ(c.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(c.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool enabled = IsWindowEnabled(hwnd);
     COLORREF old_color = GetTextColor(dc);
@@ -225,7 +219,6 @@ void paint(HWND hwnd, HDC dc, const ComboData& c) {
     }
     SetTextColor(dc, old_color);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------
@@ -607,21 +600,14 @@ constexpr ControlClass<ComboData> kComboBox{.create = create_combo,
                                             .font_changed = combo_font_changed,
                                             .enabled = combo_enabled,
                                             .paint = paint,
-                                            .message = combobox_message};
-
-LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_combos, kComboBox, hwnd, msg, wParam, lParam);
-}
+                                            .message = combobox_message,
+                                            .class_name = "Combobox",
+                                            .class_style = CS_DBLCLKS | CS_GLOBALCLASS};
 
 } // namespace
 
 void register_combobox_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = combobox_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Combobox";
-    RegisterClass(&wc);
+    register_control<g_combos, kComboBox>();
 
     WNDCLASS lc{};
     lc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;

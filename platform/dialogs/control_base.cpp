@@ -17,6 +17,15 @@ int field_border_extra(HWND hwnd) {
     return has_border(hwnd) ? std::max(0, control_look(hwnd).field_border() - 1) : 0;
 }
 
+void register_control_class(const char* name, UINT style, bool text_cursor, WNDPROC proc) {
+    WNDCLASS wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursor(HINSTANCE(), text_cursor ? IDC_IBEAM : IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
 void paint_field_border(HWND hwnd) {
     if (!has_border(hwnd)) {
         return;

@@ -1,7 +1,9 @@
 // What every control's procedure does alike, written once.
 //
 // A control is a record type (kept in a ControlTable) and a ControlClass that
-// names what is its own. control_proc then takes the common messages:
+// names its window class and what is its own; register_control registers the
+// class with control_window_proc as its procedure. control_proc takes the
+// common messages:
 //   - WM_NCCREATE makes the record (then `create`), WM_NCDESTROY drops it
 //     (after `destroy`); without a record every message goes to DefWindowProc;
 //   - WM_SETFONT keeps the font (then `font_changed`, then the repaint when
@@ -31,6 +33,9 @@ template <class Data> struct ControlClass {
     LRESULT (*message)(HWND hwnd, Data& data, UINT msg, WPARAM wParam, LPARAM lParam) = nullptr;
     bool repaint_on_text = false;
     bool field_border = false;
+    const char* class_name = nullptr;
+    UINT class_style = CS_GLOBALCLASS;
+    bool text_cursor = false; // the I-beam over the control, not the arrow
 };
 
 // The room the look's field border takes inside the one-pixel border that
@@ -118,6 +123,18 @@ LRESULT control_proc(ControlTable<Data>& table, const ControlClass<Data>& cls, H
         break;
     }
     return cls.message(hwnd, *data, msg, wParam, lParam);
+}
+
+template <auto& table, const auto& cls>
+LRESULT CALLBACK control_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control_proc(table, cls, hwnd, msg, wParam, lParam);
+}
+
+void register_control_class(const char* name, UINT style, bool text_cursor, WNDPROC proc);
+
+template <auto& table, const auto& cls> void register_control() {
+    register_control_class(cls.class_name, cls.class_style, cls.text_cursor,
+                           control_window_proc<table, cls>);
 }
 
 } // namespace corvane::user

@@ -32,9 +32,9 @@ void set_dialog_created_hook(DialogCreatedHook hook) {
     dialogs_state().dialog_created = hook;
 }
 
-void notify_dialog_created(HWND dialog) {
+void notify_dialog_created(HWND dialog, bool wants_3d) {
     if (const DialogCreatedHook hook = dialogs_state().dialog_created) {
-        hook(dialog);
+        hook(dialog, wants_3d);
     }
 }
 
@@ -136,9 +136,12 @@ const std::initializer_list<const char*> kCircleInnerRing = {
     "............", "....XXXX....", "..XX....XX..", "..X......X..", ".X........X.", ".X........X.",
     ".X........X.", ".X........X.", "..X......X..", "..XX....XX..", "....XXXX....", "............",
 };
-const std::initializer_list<const char*> kRadioDot = {".XX.", "XXXX", "XXXX", ".XX."};
-
 } // namespace
+
+const std::initializer_list<const char*> kCheckMark = {
+    "......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X....",
+};
+const std::initializer_list<const char*> kRadioDot = {".XX.", "XXXX", "XXXX", ".XX."};
 
 void FlatLook::radio_button(HDC dc, int x, int y, bool checked, bool pressed, bool enabled) const {
     const COLORREF frame = enabled ? sys_color(COLOR_WINDOWFRAME) : sys_color(COLOR_GRAYTEXT);

@@ -18,6 +18,7 @@
 #include "button.h"
 #include "control_data.h"
 #include "corvane/dialogs/control_look.h"
+#include "corvane/user/draw_scope.h"
 #include "corvane/user/text_layout.h"
 #include "corvane/user/window_text.h"
 #include "dialog.h"
@@ -56,19 +57,11 @@ ControlTable<DialogData> g_dialogs;
 // dialog manager measures them.
 POINT measure_units(HFONT font) {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-    const DWORD extent = GetTextExtent(dc, kAlphabet, 52);
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    POINT units{(LOWORD(extent) + 26) / 52, tm.tmHeight};
+    const WindowDC dc(HWND(), font_or_system(font));
+    const DWORD extent = GetTextExtent(dc.dc(), kAlphabet, 52);
+    POINT units{(LOWORD(extent) + 26) / 52, line_height(dc.dc())};
     if (units.x <= 0) {
         units.x = 1;
-    }
-    if (units.y <= 0) {
-        units.y = 1;
     }
     return units;
 }
@@ -142,9 +135,7 @@ HFONT create_dialog_font(const DialogTemplate& t) {
     if (!t.has_font || t.face_name.empty()) {
         return HFONT();
     }
-    HDC dc = GetDC(nullptr);
-    const int height = -MulDiv(t.point_size, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, dc);
+    const int height = -MulDiv(t.point_size, GetDeviceCaps(WindowDC(HWND()).dc(), LOGPIXELSY), 72);
     return CreateFont(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       VARIABLE_PITCH | FF_SWISS, t.face_name.c_str());
@@ -206,7 +197,10 @@ HWND create_from_template(HINSTANCE inst, std::span<const std::uint8_t> bytes, H
     RECT r = map_units(units, t.x, t.y, t.cx, t.cy);
     AdjustWindowRectEx(&r, style, menu != HMENU(), ex_style);
     if (!child) {
-        if (owner && !(t.style & DS_ABSALIGN)) {
+        if (t.style & DS_CENTER) {
+            OffsetRect(&r, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 - r.left,
+                       (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2 - r.top);
+        } else if (owner && !(t.style & DS_ABSALIGN)) {
             POINT origin{0, 0};
             ClientToScreen(owner, &origin);
             OffsetRect(&r, origin.x, origin.y);
@@ -231,7 +225,7 @@ HWND create_from_template(HINSTANCE inst, std::span<const std::uint8_t> bytes, H
     d.own_font = own_font;
     d.units = units;
     d.modal = modal;
-    notify_dialog_created(dlg);
+    notify_dialog_created(dlg, (t.style & DS_3DLOOK) != 0);
     if (!g_dialogs.get(dlg)) {
         return HWND();
     }

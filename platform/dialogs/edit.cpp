@@ -308,7 +308,7 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
     GetClientRect(hwnd, &client);
     HBRUSH ground = control_ctlcolor(hwnd, dc, CTLCOLOR_EDIT);
     FillRect(dc, &client, ground);
-    HGDIOBJ old_font = SelectObject(dc, e.font ? HGDIOBJ(e.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(e.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     COLORREF old_color = 0;
     const bool enabled = IsWindowEnabled(hwnd);
@@ -340,7 +340,6 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
         SetTextColor(dc, old_color);
     }
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------
@@ -851,21 +850,15 @@ constexpr ControlClass<EditData> kEdit{.create = create_edit,
                                        .font_changed = edit_font_changed,
                                        .paint = paint,
                                        .message = edit_message,
-                                       .field_border = true};
-
-LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_edits, kEdit, hwnd, msg, wParam, lParam);
-}
+                                       .field_border = true,
+                                       .class_name = "Edit",
+                                       .class_style = CS_DBLCLKS | CS_GLOBALCLASS,
+                                       .text_cursor = true};
 
 } // namespace
 
 void register_edit_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = edit_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_IBEAM);
-    wc.lpszClassName = "Edit";
-    RegisterClass(&wc);
+    register_control<g_edits, kEdit>();
 }
 
 } // namespace corvane::user

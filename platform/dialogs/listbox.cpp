@@ -114,13 +114,7 @@ int find_string(const ListData& l, int start, const char* text, bool exact) {
 // ---------------------------------------------------------------------------
 
 int measure_item_height(HWND hwnd, HFONT font) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max<int>(1, tm.tmHeight);
+    return line_height(WindowDC(hwnd, font_or_system(font)).dc());
 }
 
 int page_size(HWND hwnd, const ListData& l) {
@@ -220,7 +214,7 @@ void paint(HWND hwnd, HDC dc, const ListData& l) {
     GetClientRect(hwnd, &client);
     HBRUSH ground = control_ctlcolor(hwnd, dc, CTLCOLOR_LISTBOX);
     FillRect(dc, &client, ground);
-    HGDIOBJ old_font = SelectObject(dc, l.font ? HGDIOBJ(l.font) : GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, font_or_system(l.font));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const bool enabled = IsWindowEnabled(hwnd);
     const COLORREF text = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
@@ -250,7 +244,6 @@ void paint(HWND hwnd, HDC dc, const ListData& l) {
     }
     SetTextColor(dc, text);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------
@@ -781,12 +774,14 @@ constexpr ControlClass<ListData> kListBox{.create = create_list,
                                           .font_changed = list_font_changed,
                                           .paint = paint,
                                           .message = listbox_message,
-                                          .field_border = true};
+                                          .field_border = true,
+                                          .class_name = "Listbox",
+                                          .class_style = CS_DBLCLKS | CS_GLOBALCLASS};
 
 } // namespace
 
 LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_lists, kListBox, hwnd, msg, wParam, lParam);
+    return control_window_proc<g_lists, kListBox>(hwnd, msg, wParam, lParam);
 }
 
 void listbox_attach_combo(HWND list, HWND combo) {
@@ -796,12 +791,7 @@ void listbox_attach_combo(HWND list, HWND combo) {
 }
 
 void register_listbox_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = listbox_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Listbox";
-    RegisterClass(&wc);
+    register_control<g_lists, kListBox>();
 }
 
 std::vector<std::string> listbox_items(HWND hwnd, int* selected) {

@@ -5,6 +5,6 @@
 
 namespace corvane::user {
 
-void notify_dialog_created(HWND dialog);
+void notify_dialog_created(HWND dialog, bool wants_3d);
 
 } // namespace corvane::user

@@ -1,14 +1,14 @@
-// Menus: menu objects and their functions, loading from templates, the menu
-// bar, popup menu windows and the modal loop that tracks a menu.
+// Menus: menu objects, the menu bar, popup menu windows and the modal loop
+// that tracks a menu (the classic API that makes and changes menus is in
+// menu_api.cpp).
 //
 // Sections:
 //   1. Menu objects and item lookup
-//   2. Creating, loading and changing menus
-//   3. Layout and painting (the bar, popups)
-//   4. The popup window class "#32768"
-//   5. Tracking: the menu loop (mouse and keyboard)
-//   6. The frame's hooks, the system menu, TrackPopupMenu
-//   7. The script's `menu PATH`
+//   2. Layout and painting (the bar, popups)
+//   3. The popup window class "#32768"
+//   4. Tracking: the menu loop (mouse and keyboard)
+//   5. The frame's hooks, the system menu, TrackPopupMenu
+//   6. Choosing an item by its path
 //
 // While a menu is tracked its owner holds the mouse capture and the loop reads
 // every message itself: mouse and keys drive the menu, everything else is
@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "corvane/dialogs/control_look.h"
 #include "corvane/dialogs/menu_path.h"
 #include "corvane/kernel/handles.h"
+#include "corvane/user/draw_scope.h"
 #include "corvane/user/draw_util.h"
 #include "corvane/user/input.h"
 #include "corvane/user/menu_bar.h"
@@ -30,6 +32,7 @@
 #include "corvane/user/text_layout.h"
 #include "dialogs_state.h"
 #include "menu_internal.h"
+#include "menu_object.h"
 #include "menutemplate.h"
 #include "windows.h"
 
@@ -43,28 +46,13 @@ namespace {
 
 using kernel::HandleKind;
 
-struct MenuItem {
-    UINT flags = 0; // MF_* state and kind bits
-    UINT id = 0;
-    HMENU popup;
-    std::string text;
-    RECT rect{}; // laid out: bar coordinates, or popup client coordinates
-};
-
-struct Menu {
-    std::vector<MenuItem> items;
-    bool popup = false;  // made by CreatePopupMenu (or as a template's popup)
-    int selected = -1;   // highlighted item while shown
-    HWND window;         // the popup window while shown
-    SIZE size{0, 0};     // the popup's laid-out size
-    bool system = false; // a window's system menu
-};
-
 // Every menu alive, owned here; the handle table validates and counts them.
 std::map<WORD, std::unique_ptr<Menu>>& menus() {
     static std::map<WORD, std::unique_ptr<Menu>> all;
     return all;
 }
+
+} // namespace
 
 Menu* menu_of(HMENU h) {
     return kernel::lookup_handle<Menu>(h.value(), HandleKind::Menu);
@@ -81,14 +69,7 @@ HMENU new_menu(bool popup) {
     return HMENU(h);
 }
 
-// An item by command (searched through popups too) or by position.
-struct Found {
-    Menu* menu = nullptr;
-    HMENU handle;
-    int index = -1;
-};
-
-Found find_item(HMENU h, UINT id, UINT flags, int depth = 0) {
+Found find_item(HMENU h, UINT id, UINT flags, int depth) {
     Menu* m = menu_of(h);
     if (!m || depth > kMaxMenuDepth) {
         return {};
@@ -134,6 +115,8 @@ void destroy_menu(HMENU h, int depth) {
     }
 }
 
+namespace {
+
 bool selectable(const MenuItem& item) {
     return !(item.flags & MF_SEPARATOR);
 }
@@ -152,83 +135,10 @@ std::string accel_of(const std::string& text) {
     return tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
 
-// ---------------------------------------------------------------------------
-// 2. Creating, loading and changing menus
-// ---------------------------------------------------------------------------
-
-bool set_item(MenuItem& item, UINT flags, UINT id, LPCSTR text) {
-    item.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_APPEND | MF_DELETE | MF_REMOVE |
-                           MF_USECHECKBITMAPS);
-    if (flags & MF_POPUP) {
-        Menu* sub = menu_of(HMENU(static_cast<WORD>(id)));
-        if (!sub) {
-            return false;
-        }
-        sub->popup = true;
-        item.popup = HMENU(static_cast<WORD>(id));
-        item.id = 0;
-    } else {
-        item.popup = HMENU();
-        item.id = id;
-    }
-    if (flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) {
-        item.text.clear();
-    } else {
-        item.text = text ? text : "";
-    }
-    return true;
-}
-
-bool insert_item(HMENU h, int at, UINT flags, UINT id, LPCSTR text) {
-    Menu* m = menu_of(h);
-    if (!m) {
-        return false;
-    }
-    MenuItem item;
-    if (!set_item(item, flags, id, text)) {
-        return false;
-    }
-    if (at < 0 || at > static_cast<int>(m->items.size())) {
-        at = static_cast<int>(m->items.size());
-    }
-    m->items.insert(m->items.begin() + at, std::move(item));
-    return true;
-}
-
-HMENU build(const std::vector<MenuItemTemplate>& items, bool popup, int depth) {
-    HMENU h = new_menu(popup);
-    if (!h) {
-        return h;
-    }
-    for (const MenuItemTemplate& t : items) {
-        if (t.flags & MF_POPUP) {
-            HMENU sub = depth < kMaxMenuDepth ? build(t.children, true, depth + 1) : HMENU();
-            if (!sub) {
-                destroy_menu(h, 0);
-                return HMENU();
-            }
-            insert_item(h, -1, t.flags, sub.value(), t.text.c_str());
-        } else if ((t.flags & MF_SEPARATOR) || (t.id == 0 && t.text.empty())) {
-            insert_item(h, -1, MF_SEPARATOR, 0, nullptr);
-        } else {
-            insert_item(h, -1, t.flags, t.id, t.text.c_str());
-        }
-    }
-    return h;
-}
-
-HMENU load_from_bytes(std::span<const std::uint8_t> bytes) {
-    std::vector<MenuItemTemplate> items;
-    if (!parse_menu_template(bytes, items)) {
-        return HMENU();
-    }
-    return build(items, false, 0);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
-// 3. Layout and painting
+// 2. Layout and painting
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -240,22 +150,10 @@ constexpr int kAccelGap = 16;   // between an item's text and its accelerator
 constexpr int kSeparatorHeight = 8;
 constexpr int kCheckSize = 7;
 
-// A DC with the menu font (the System font) selected.
-class MenuFontDC {
-public:
-    MenuFontDC() : dc_(GetDC(HWND())), old_(SelectObject(dc_, GetStockObject(SYSTEM_FONT))) {}
-    ~MenuFontDC() {
-        SelectObject(dc_, old_);
-        ReleaseDC(HWND(), dc_);
-    }
-    MenuFontDC(const MenuFontDC&) = delete;
-    MenuFontDC& operator=(const MenuFontDC&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+// Menus are measured on the screen's DC in the menu font (the System font).
+HGDIOBJ menu_font() {
+    return GetStockObject(SYSTEM_FONT);
+}
 
 int text_width(HDC dc, const std::string& s) {
     RECT r{0, 0, 0, 0};
@@ -263,23 +161,17 @@ int text_width(HDC dc, const std::string& s) {
     return r.right - r.left;
 }
 
-int font_height(HDC dc) {
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    return tm.tmHeight;
-}
-
 int bar_row_height() {
     return GetSystemMetrics(SM_CYMENU);
 }
 
 int popup_item_height(HDC dc) {
-    return std::max(font_height(dc) + 2, bar_row_height() - 2);
+    return std::max(line_height(dc) + 2, bar_row_height() - 2);
 }
 
 // Lays the bar out in rows of `width` pixels; answers its height (bottom line included).
 int layout_bar(Menu& m, int width) {
-    MenuFontDC fdc;
+    const WindowDC fdc(HWND(), menu_font());
     const int row_h = bar_row_height();
     int x = 0, row = 0;
     std::size_t row_start = 0;
@@ -314,7 +206,7 @@ int layout_bar(Menu& m, int width) {
 }
 
 void layout_popup(Menu& m) {
-    MenuFontDC fdc;
+    const WindowDC fdc(HWND(), menu_font());
     const int item_h = popup_item_height(fdc.dc());
     // Columns: MF_MENUBREAK and MF_MENUBARBREAK start a new one.
     std::vector<std::pair<std::size_t, std::size_t>> columns;
@@ -366,7 +258,7 @@ void paint_bar(const Menu& m, HDC dc, const RECT& bar) {
     const RECT ground{bar.left, bar.top, bar.right, bar.bottom - 1};
     fill_rect(dc, ground, GetSysColor(COLOR_MENU));
     hline(dc, bar.left, bar.right, bar.bottom - 1, GetSysColor(COLOR_WINDOWFRAME));
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, menu_font());
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         const MenuItem& item = m.items[i];
@@ -380,22 +272,19 @@ void paint_bar(const Menu& m, HDC dc, const RECT& bar) {
         draw_label(dc, label_of(item.text), r, DT_CENTER);
     }
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 void paint_check(HDC dc, const RECT& r, COLORREF color) {
     const int x = r.left + (kPopupLeft - kCheckSize) / 2;
     const int y = r.top + (r.bottom - r.top - kCheckSize) / 2;
-    draw_pattern(dc, x, y,
-                 {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."},
-                 {{'X', color}});
+    draw_pattern(dc, x, y, kCheckMark, {{'X', color}});
 }
 
 void paint_popup(const Menu& m, HDC dc) {
     const RECT all{0, 0, m.size.cx, m.size.cy};
     fill_rect(dc, all, GetSysColor(COLOR_MENU));
     frame_rect(dc, all, GetSysColor(COLOR_WINDOWFRAME));
-    HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, menu_font());
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         const MenuItem& item = m.items[i];
@@ -432,11 +321,10 @@ void paint_popup(const Menu& m, HDC dc) {
         }
     }
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 // ---------------------------------------------------------------------------
-// 4. The popup window class
+// 3. The popup window class
 // ---------------------------------------------------------------------------
 
 const char kPopupClass[] = "#32768";
@@ -462,6 +350,8 @@ LRESULT CALLBACK popup_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+} // namespace
+
 void repaint_popup(const Menu& m) {
     if (m.window) {
         InvalidateRect(m.window, nullptr, FALSE);
@@ -479,15 +369,11 @@ void repaint_bar(HWND owner) {
     if (!m || IsRectEmpty(&fl.menu_bar)) {
         return;
     }
-    HDC dc = GetWindowDC(owner);
-    paint_bar(*m, dc, fl.menu_bar);
-    ReleaseDC(owner, dc);
+    paint_bar(*m, WindowDC(owner, HGDIOBJ(), WindowDC::Area::Whole).dc(), fl.menu_bar);
 }
 
-} // namespace
-
 // ---------------------------------------------------------------------------
-// 5. Tracking: the menu loop
+// 4. Tracking: the menu loop
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -1080,8 +966,10 @@ void post_choice(HWND owner, UINT id, bool system) {
 }
 
 // ---------------------------------------------------------------------------
-// 6. The frame's hooks, the system menu, TrackPopupMenu
+// 5. The frame's hooks, the system menu, TrackPopupMenu
 // ---------------------------------------------------------------------------
+
+} // namespace
 
 std::map<WORD, HMENU>& system_menus() {
     return dialogs_state().system_menus;
@@ -1108,6 +996,8 @@ HMENU make_system_menu(HWND hwnd) {
     }
     return m;
 }
+
+namespace {
 
 void track_system_menu(HWND hwnd, bool keyboard) {
     HMENU sys = GetSystemMenu(hwnd, FALSE);
@@ -1245,7 +1135,7 @@ void reset_menus() {
 }
 
 // ---------------------------------------------------------------------------
-// 7. The script's `menu PATH`
+// 6. Choosing an item by its path
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -1367,261 +1257,6 @@ bool popup_parent(HMENU root, HMENU popup, HMENU& parent, int& pos) {
 // ---------------------------------------------------------------------------
 
 using namespace corvane::user;
-
-HMENU WINAPI CreateMenu() {
-    return new_menu(false);
-}
-
-HMENU WINAPI CreatePopupMenu() {
-    return new_menu(true);
-}
-
-BOOL WINAPI DestroyMenu(HMENU hmenu) {
-    if (!menu_of(hmenu)) {
-        return FALSE;
-    }
-    destroy_menu(hmenu, 0);
-    return TRUE;
-}
-
-BOOL WINAPI IsMenu(HMENU hmenu) {
-    return menu_of(hmenu) != nullptr;
-}
-
-HMENU WINAPI LoadMenu(HINSTANCE hInstance, LPCSTR lpszMenuName) {
-    HRSRC res = FindResource(hInstance, lpszMenuName, RT_MENU);
-    if (!res) {
-        return HMENU();
-    }
-    HGLOBAL block = LoadResource(hInstance, res);
-    if (!block) {
-        return HMENU();
-    }
-    HMENU menu;
-    if (const void* p = LockResource(block)) {
-        menu =
-            load_from_bytes({static_cast<const std::uint8_t*>(p), SizeofResource(hInstance, res)});
-        UnlockResource(block);
-    }
-    FreeResource(block);
-    return menu;
-}
-
-HMENU WINAPI LoadMenuIndirect(const void FAR* lpmtpl) {
-    if (!lpmtpl) {
-        return HMENU();
-    }
-    const auto* bytes = static_cast<const std::uint8_t*>(lpmtpl);
-    std::size_t size = 0xFFFF;
-    if (HGLOBAL block = GlobalHandle(lpmtpl)) {
-        const auto* base = static_cast<const std::uint8_t*>(GlobalLock(block));
-        GlobalUnlock(block);
-        if (base && bytes >= base && static_cast<DWORD>(bytes - base) < GlobalSize(block)) {
-            size = GlobalSize(block) - static_cast<DWORD>(bytes - base);
-        }
-    }
-    return load_from_bytes({bytes, size});
-}
-
-BOOL WINAPI SetMenu(HWND hwnd, HMENU hmenu) {
-    if (hmenu && !menu_of(hmenu)) {
-        return FALSE;
-    }
-    return set_window_menu(hwnd, hmenu) ? TRUE : FALSE;
-}
-
-HMENU WINAPI GetMenu(HWND hwnd) {
-    return window_menu(hwnd);
-}
-
-void WINAPI DrawMenuBar(HWND hwnd) {
-    if (IsWindow(hwnd) && window_menu(hwnd)) {
-        SetWindowPos(hwnd, HWND(), 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
-}
-
-HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL fRevert) {
-    if (!IsWindow(hwnd)) {
-        return HMENU();
-    }
-    auto& menus = system_menus();
-    auto it = menus.find(hwnd.value());
-    if (fRevert) {
-        forget_system_menu(hwnd);
-        return HMENU();
-    }
-    if (it != menus.end() && menu_of(it->second)) {
-        return it->second;
-    }
-    HMENU m = make_system_menu(hwnd);
-    menus[hwnd.value()] = m;
-    return m;
-}
-
-HMENU WINAPI GetSubMenu(HMENU hmenu, int nPos) {
-    Menu* m = menu_of(hmenu);
-    if (!m || nPos < 0 || nPos >= static_cast<int>(m->items.size())) {
-        return HMENU();
-    }
-    const MenuItem& item = m->items[nPos];
-    return (item.flags & MF_POPUP) ? item.popup : HMENU();
-}
-
-int WINAPI GetMenuItemCount(HMENU hmenu) {
-    Menu* m = menu_of(hmenu);
-    return m ? static_cast<int>(m->items.size()) : -1;
-}
-
-UINT WINAPI GetMenuItemID(HMENU hmenu, int pos) {
-    Menu* m = menu_of(hmenu);
-    if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) {
-        return 0xFFFF;
-    }
-    const MenuItem& item = m->items[pos];
-    return (item.flags & MF_POPUP) ? 0xFFFF : item.id;
-}
-
-UINT WINAPI GetMenuState(HMENU hmenu, UINT idItem, UINT fuFlags) {
-    Found f = find_item(hmenu, idItem, fuFlags);
-    if (!f.menu) {
-        return 0xFFFF;
-    }
-    const MenuItem& item = f.menu->items[f.index];
-    if (item.flags & MF_POPUP) {
-        const Menu* sub = menu_of(item.popup);
-        const UINT n = sub ? static_cast<UINT>(sub->items.size()) : 0;
-        return static_cast<UINT>((n << 8) | (item.flags & 0xFF));
-    }
-    return item.flags;
-}
-
-int WINAPI GetMenuString(HMENU hmenu, UINT idItem, LPSTR lpsz, int cbMax, UINT fuFlags) {
-    Found f = find_item(hmenu, idItem, fuFlags);
-    if (!f.menu) {
-        if (lpsz && cbMax > 0) {
-            lpsz[0] = '\0';
-        }
-        return 0;
-    }
-    const std::string& text = f.menu->items[f.index].text;
-    if (!lpsz || cbMax <= 0) {
-        return static_cast<int>(text.size());
-    }
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(cbMax - 1));
-    text.copy(lpsz, n);
-    lpsz[n] = '\0';
-    return static_cast<int>(n);
-}
-
-BOOL WINAPI AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpNewItem) {
-    return insert_item(hmenu, -1, fuFlags, idNewItem, lpNewItem) ? TRUE : FALSE;
-}
-
-BOOL WINAPI InsertMenu(HMENU hmenu, UINT idItem, UINT fuFlags, UINT idNewItem, LPCSTR lpNewItem) {
-    Menu* m = menu_of(hmenu);
-    if (!m) {
-        return FALSE;
-    }
-    if ((fuFlags & MF_BYPOSITION) && idItem == 0xFFFF) {
-        return insert_item(hmenu, -1, fuFlags, idNewItem, lpNewItem) ? TRUE : FALSE;
-    }
-    Found f = find_item(hmenu, idItem, fuFlags);
-    if (!f.menu) {
-        // By position past the end appends, as classic.
-        if (fuFlags & MF_BYPOSITION) {
-            return insert_item(hmenu, -1, fuFlags, idNewItem, lpNewItem) ? TRUE : FALSE;
-        }
-        return FALSE;
-    }
-    return insert_item(f.handle, f.index, fuFlags, idNewItem, lpNewItem) ? TRUE : FALSE;
-}
-
-BOOL WINAPI ModifyMenu(HMENU hmenu, UINT idItem, UINT fuFlags, UINT idNewItem, LPCSTR lpNewItem) {
-    Found f = find_item(hmenu, idItem, fuFlags);
-    if (!f.menu) {
-        return FALSE;
-    }
-    MenuItem& item = f.menu->items[f.index];
-    const HMENU old_popup = (item.flags & MF_POPUP) ? item.popup : HMENU();
-    MenuItem changed;
-    if (!set_item(changed, fuFlags, idNewItem, lpNewItem)) {
-        return FALSE;
-    }
-    changed.rect = item.rect;
-    item = std::move(changed);
-    if (old_popup && old_popup != item.popup) {
-        destroy_menu(old_popup, 0);
-    }
-    return TRUE;
-}
-
-BOOL WINAPI RemoveMenu(HMENU hmenu, UINT idItem, UINT fuFlags) {
-    Found f = find_item(hmenu, idItem, fuFlags);
-    if (!f.menu) {
-        return FALSE;
-    }
-    f.menu->items.erase(f.menu->items.begin() + f.index);
-    if (f.menu->selected >= static_cast<int>(f.menu->items.size())) {
-        f.menu->selected = -1;
-    }
-    return TRUE;
-}
-
-BOOL WINAPI DeleteMenu(HMENU hmenu, UINT idItem, UINT fuFlags) {
-    Found f = find_item(hmenu, idItem, fuFlags);
-    if (!f.menu) {
-        return FALSE;
-    }
-    const HMENU popup =
-        (f.menu->items[f.index].flags & MF_POPUP) ? f.menu->items[f.index].popup : HMENU();
-    RemoveMenu(f.handle, static_cast<UINT>(f.index), MF_BYPOSITION);
-    if (popup) {
-        destroy_menu(popup, 0);
-    }
-    return TRUE;
-}
-
-BOOL WINAPI EnableMenuItem(HMENU hmenu, UINT idItem, UINT fuFlags) {
-    Found f = find_item(hmenu, idItem, fuFlags);
-    if (!f.menu) {
-        return -1;
-    }
-    MenuItem& item = f.menu->items[f.index];
-    const UINT old = item.flags & (MF_GRAYED | MF_DISABLED);
-    item.flags = (item.flags & ~(MF_GRAYED | MF_DISABLED)) | (fuFlags & (MF_GRAYED | MF_DISABLED));
-    if (f.menu->window) {
-        repaint_popup(*f.menu);
-    }
-    return static_cast<BOOL>(old);
-}
-
-BOOL WINAPI CheckMenuItem(HMENU hmenu, UINT idItem, UINT fuCheck) {
-    Found f = find_item(hmenu, idItem, fuCheck);
-    if (!f.menu) {
-        return -1;
-    }
-    MenuItem& item = f.menu->items[f.index];
-    const UINT old = item.flags & MF_CHECKED;
-    item.flags = (item.flags & ~MF_CHECKED) | (fuCheck & MF_CHECKED);
-    if (f.menu->window) {
-        repaint_popup(*f.menu);
-    }
-    return static_cast<BOOL>(old);
-}
-
-BOOL WINAPI HiliteMenuItem(HWND hwnd, HMENU hmenu, UINT idItem, UINT fuHilite) {
-    Found f = find_item(hmenu, idItem, fuHilite);
-    if (!f.menu) {
-        return FALSE;
-    }
-    MenuItem& item = f.menu->items[f.index];
-    item.flags = (item.flags & ~MF_HILITE) | (fuHilite & MF_HILITE);
-    if (window_menu(hwnd) == f.handle) {
-        repaint_bar(hwnd);
-    }
-    return TRUE;
-}
 
 BOOL WINAPI TrackPopupMenu(HMENU hmenu, UINT fuFlags, int x, int y, int nReserved, HWND hwnd,
                            const RECT FAR* lprc) {

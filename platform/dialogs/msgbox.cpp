@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/user/draw_scope.h"
 #include "dlgtemplate.h"
 #include "windows.h"
 
@@ -76,12 +77,10 @@ int to_du_y(int px, POINT units) {
 
 // The text's size in pixels in the System font, wrapped at `max_width`.
 SIZE measure(const std::string& text, int max_width) {
-    HDC dc = GetDC(HWND());
-    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const WindowDC dc(HWND(), GetStockObject(SYSTEM_FONT));
     RECT r{0, 0, max_width, 0};
-    DrawText(dc, text.c_str(), -1, &r, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
-    SelectObject(dc, old);
-    ReleaseDC(HWND(), dc);
+    DrawText(dc.dc(), text.c_str(), -1, &r,
+             DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 

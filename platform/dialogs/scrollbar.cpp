@@ -197,12 +197,11 @@ void repaint(const BarSite& site, Part pressed, const RECT* drag_thumb) {
     RECT wr;
     GetWindowRect(site.hwnd, &wr);
     POINT origin{0, 0};
-    HDC dc;
+    const WindowDC dc(site.hwnd, HGDIOBJ(),
+                      site.in_frame ? WindowDC::Area::Whole : WindowDC::Area::Client);
     if (site.in_frame) {
-        dc = GetWindowDC(site.hwnd);
         origin = POINT{wr.left, wr.top};
     } else {
-        dc = GetDC(site.hwnd);
         ClientToScreen(site.hwnd, &origin);
     }
     RECT bar = site.screen_rect;
@@ -213,8 +212,7 @@ void repaint(const BarSite& site, Part pressed, const RECT* drag_thumb) {
         thumb = *drag_thumb;
         OffsetRect(&thumb, -origin.x, -origin.y);
     }
-    paint_bar(site.hwnd, dc, g, *s, pressed, drag_thumb ? &thumb : nullptr);
-    ReleaseDC(site.hwnd, dc);
+    paint_bar(site.hwnd, dc.dc(), g, *s, pressed, drag_thumb ? &thumb : nullptr);
 }
 
 void send_scroll(const BarSite& site, WPARAM code, int pos) {
@@ -508,12 +506,11 @@ void paint_scroll_bar(HWND hwnd, HDC dc, const ControlData& c) {
     paint_bar(hwnd, dc, geometry(r, control_vertical(hwnd), c.state), c.state, Part::None, nullptr);
 }
 
-constexpr ControlClass<ControlData> kScrollBar{
-    .create = create_scroll_bar, .paint = paint_scroll_bar, .message = scrollbar_message};
-
-LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_controls, kScrollBar, hwnd, msg, wParam, lParam);
-}
+constexpr ControlClass<ControlData> kScrollBar{.create = create_scroll_bar,
+                                               .paint = paint_scroll_bar,
+                                               .message = scrollbar_message,
+                                               .class_name = "Scrollbar",
+                                               .class_style = CS_DBLCLKS | CS_GLOBALCLASS};
 
 ScrollState* any_state(HWND hwnd, int bar) {
     if (bar == SB_CTL) {
@@ -537,12 +534,7 @@ void redraw(HWND hwnd, int bar) {
 } // namespace
 
 void register_scrollbar_class() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = scrollbar_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Scrollbar";
-    RegisterClass(&wc);
+    register_control<g_controls, kScrollBar>();
 }
 
 } // namespace corvane::user

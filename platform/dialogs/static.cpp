@@ -137,22 +137,16 @@ LRESULT static_message(HWND hwnd, StaticData& s, UINT msg, WPARAM wParam, LPARAM
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-constexpr ControlClass<StaticData> kStatic{
-    .paint = paint, .message = static_message, .repaint_on_text = true};
-
-LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return control_proc(g_statics, kStatic, hwnd, msg, wParam, lParam);
-}
+constexpr ControlClass<StaticData> kStatic{.paint = paint,
+                                           .message = static_message,
+                                           .repaint_on_text = true,
+                                           .class_name = "Static",
+                                           .class_style = CS_GLOBALCLASS};
 
 } // namespace
 
 void register_static_class() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = static_proc;
-    wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    wc.lpszClassName = "Static";
-    RegisterClass(&wc);
+    register_control<g_statics, kStatic>();
 }
 
 } // namespace corvane::user

@@ -212,6 +212,35 @@ std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::u
     return entries;
 }
 
+std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b) {
+    if (b.size() < 4)
+        return std::nullopt;
+    auto image = decode_icon(b.subspan(4));
+    if (!image)
+        return std::nullopt;
+    return CursorImage{static_cast<int>(u16(b, 0)), static_cast<int>(u16(b, 2)), std::move(*image)};
+}
+
+std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> b) {
+    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 2)
+        return std::nullopt;
+    std::size_t count = u16(b, 4);
+    if (count == 0 || 6 + count * 14 > b.size())
+        return std::nullopt;
+    std::vector<IconDirEntry> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = 6 + i * 14;
+        IconDirEntry e;
+        e.width = static_cast<int>(u16(b, at));
+        e.height = static_cast<int>(u16(b, at + 2)) / 2;
+        e.bit_count = static_cast<int>(u16(b, at + 6));
+        e.colors = e.bit_count < 8 ? 1 << e.bit_count : 0;
+        e.id = static_cast<std::uint16_t>(u16(b, at + 12));
+        entries.push_back(e);
+    }
+    return entries;
+}
+
 std::size_t best_icon(const std::vector<IconDirEntry>& entries) {
     auto depth = [](const IconDirEntry& e) {
         if (e.bit_count)

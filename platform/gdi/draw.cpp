@@ -457,9 +457,16 @@ int WINAPI FrameRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
     if (rect_empty(r))
         return TRUE;
     Paint paint = realise_brush(*dc, brush);
-    Region frame(r);
-    frame.subtract(Region(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}));
-    for (const RECT& part : frame.rects())
+    if (r.right - r.left <= 2 || r.bottom - r.top <= 2) { // no inside: all frame
+        raster_rect(*dc, r, 0xF0, &paint, nullptr);
+        return TRUE;
+    }
+    // The top and bottom rows, and the columns between them.
+    const RECT parts[4] = {{r.left, r.top, r.right, r.top + 1},
+                           {r.left, r.bottom - 1, r.right, r.bottom},
+                           {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                           {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
+    for (const RECT& part : parts)
         raster_rect(*dc, part, 0xF0, &paint, nullptr);
     return TRUE;
 }

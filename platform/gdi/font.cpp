@@ -72,6 +72,9 @@ struct Strike {
 
 struct FontState {
     std::vector<std::filesystem::path> folders = default_folders();
+    // Outline faces missing from the folders are asked of the system's font
+    // configuration: with the default folders, or when set_font_directories says so.
+    bool system_fonts = !std::getenv("CORVANE_FONT_DIRS") || !*std::getenv("CORVANE_FONT_DIRS");
     std::map<std::string, std::optional<std::filesystem::path>> found; // file name to path
     std::map<std::filesystem::path, std::vector<Strike>> strikes;
     std::map<RealFont::Request, std::unique_ptr<RealFont>> fonts;
@@ -268,10 +271,18 @@ std::optional<RealFont::Request> request_for(const FaceEntry& entry, const LOGFO
     } else if (italic && which != 2 && which != 3) {
         r.synthetic_italic = true;
     }
+    r.index = 0;
+    if (!file && fonts().system_fonts) {
+        if (auto system = find_system_font(entry.name, bold, italic)) {
+            file = system->file;
+            r.index = system->index;
+            r.synthetic_bold = bold && !system->bold;
+            r.synthetic_italic = italic && !system->italic;
+        }
+    }
     if (!file)
         return std::nullopt;
     r.file = *file;
-    r.index = 0;
     // Sizes are worked out when the face is open: a positive height is the cell.
     r.ppem = lf.lfHeight;
     r.width_ppem = lf.lfWidth;
@@ -453,29 +464,28 @@ int RealFont::strikeout_row() const {
     return metrics_.ascent - std::max(1, (metrics_.ascent - metrics_.internal_leading) * 2 / 5);
 }
 
-const Glyph& RealFont::glyph(unsigned char c) {
+// The glyph rasterised, and its ink as runs along the rows.
+const Glyph& RealFont::loaded(unsigned char c) {
     auto& slot = glyphs_[c];
-    if (!slot) {
-        slot = std::make_unique<Glyph>();
-        Glyph& g = *slot;
-        load(c, g);
-        for (int y = 0; y < g.height; ++y) {
-            const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
-            for (int x = 0; x < g.width;) {
-                if (!row[x]) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < g.width && row[end])
-                    ++end;
-                g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
-                                   static_cast<std::int16_t>(end)});
-                x = end;
+    slot = std::make_unique<Glyph>();
+    Glyph& g = *slot;
+    load(c, g);
+    for (int y = 0; y < g.height; ++y) {
+        const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
+        for (int x = 0; x < g.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
             }
+            int end = x;
+            while (end < g.width && row[end])
+                ++end;
+            g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
+                               static_cast<std::int16_t>(end)});
+            x = end;
         }
     }
-    return *slot;
+    return g;
 }
 
 void RealFont::clear_glyphs() {
@@ -601,9 +611,10 @@ FontMatch describe_font(HFONT font) {
     return m;
 }
 
-void set_font_directories(std::vector<std::filesystem::path> folders) {
+void set_font_directories(std::vector<std::filesystem::path> folders, bool system_fonts) {
     reset_fonts();
     fonts().folders = std::move(folders);
+    fonts().system_fonts = system_fonts;
 }
 
 std::vector<std::filesystem::path> font_directories() {

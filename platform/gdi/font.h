@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,19 @@ struct FontMetrics {
     BYTE break_char = 32;
 };
 
+// An outline font file that the system's font configuration gives for a
+// family, and the style it really has.
+struct SystemFont {
+    std::filesystem::path file;
+    long index = 0;
+    bool bold = false;
+    bool italic = false;
+};
+// The configuration's outline font for `family` in that style (its own
+// substitute when the family is not installed); nothing without one or without
+// fontconfig. Asked once per family and style.
+std::optional<SystemFont> find_system_font(const std::string& family, bool bold, bool italic);
+
 class RealFont {
 public:
     // A font read from a file: face `index` of it, at `ppem` pixels (outline
@@ -70,7 +84,11 @@ public:
     static std::unique_ptr<RealFont> fallback(const std::string& face, int cell_height);
     ~RealFont();
 
-    const Glyph& glyph(unsigned char c);
+    // Loaded the first time it is asked for.
+    const Glyph& glyph(unsigned char c) {
+        const std::unique_ptr<Glyph>& g = glyphs_[c];
+        return g ? *g : loaded(c);
+    }
     void clear_glyphs();
 
     const FontMetrics& metrics() const { return metrics_; }
@@ -80,6 +98,7 @@ public:
 
 private:
     RealFont() = default;
+    const Glyph& loaded(unsigned char c);
     void load(unsigned char c, Glyph& g);
 
     Request request_;

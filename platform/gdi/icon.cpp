@@ -6,6 +6,7 @@
 #include <string>
 
 #include "corvane/gdi/image.h"
+#include "corvane/kernel/module.h"
 #include "internal.h"
 #include "win16/kernel.h"
 
@@ -122,31 +123,6 @@ WORD make_stock_icon(int id) {
     return c.enter_stock();
 }
 
-std::string name_key(LPCSTR name) {
-    if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
-    std::string key(name);
-    for (char& ch : key)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return key;
-}
-
-// The bytes of one resource, copied out of a loaded block that is freed again.
-std::vector<std::uint8_t> read_resource(HINSTANCE hinst, LPCSTR name, LPCSTR type) {
-    std::vector<std::uint8_t> out;
-    HRSRC res = FindResource(hinst, name, type);
-    if (!res)
-        return out;
-    HGLOBAL mem = LoadResource(hinst, res);
-    if (!mem)
-        return out;
-    if (auto* data = static_cast<const std::uint8_t*>(LockResource(mem)))
-        out.assign(data, data + SizeofResource(hinst, res));
-    UnlockResource(mem);
-    FreeResource(mem);
-    return out;
-}
-
 } // namespace
 
 HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon) {
@@ -164,14 +140,15 @@ HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon) {
     }
     if (!lpszIcon)
         return HICON{};
-    auto key = std::make_pair(hinst.value(), name_key(lpszIcon));
+    auto key = std::make_pair(hinst.value(), corvane::kernel::resource_key(lpszIcon));
     if (auto it = s.loaded_icons.find(key); it != s.loaded_icons.end() && icon_of(it->second))
         return HICON{it->second};
-    auto group = parse_icon_group(read_resource(hinst, lpszIcon, RT_GROUP_ICON));
+    auto group = parse_icon_group(corvane::kernel::read_resource(hinst, lpszIcon, RT_GROUP_ICON));
     if (!group)
         return HICON{};
     const IconDirEntry& entry = (*group)[best_icon(*group)];
-    auto image = decode_icon(read_resource(hinst, MAKEINTRESOURCE(entry.id), RT_ICON));
+    auto image =
+        decode_icon(corvane::kernel::read_resource(hinst, MAKEINTRESOURCE(entry.id), RT_ICON));
     if (!image)
         return HICON{};
     IconObject* icon = enter_icon(std::move(image->image), std::move(image->mask), false, true);
@@ -233,22 +210,22 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
     int ox = dc->sx(x), oy = dc->sy(y);
     const RECT box{ox, oy, ox + w, oy + h};
     std::uint64_t written = 0;
-    for (const RECT& c : dc->clip().rects()) {
-        const RECT r = intersect_rect(c, box);
-        if (rect_empty(r))
-            continue;
+    const bool mono = dc->mono;
+    for_each_clipped(dc->clip(), box, [&](const RECT& r) {
+        const int n = r.right - r.left;
         for (int py = r.top; py < r.bottom; ++py) {
             const int j = py - oy;
-            std::uint32_t* d = dc->surface->row(py);
-            const std::uint32_t* image = icon->image.row(j) - ox;
-            const std::uint8_t* mask = icon->mask.data() + static_cast<std::size_t>(j * w) - ox;
-            for (int px = r.left; px < r.right; ++px) {
-                std::uint32_t keep = mask[px] ? 0xFFFFFF : 0;
-                d[px] = (d[px] & keep) ^ (dc->mono ? mono_of(image[px]) : image[px]);
+            std::uint32_t* d = dc->surface->row(py) + r.left;
+            const std::uint32_t* image = icon->image.row(j) + (r.left - ox);
+            const std::uint8_t* mask =
+                icon->mask.data() + static_cast<std::size_t>(j * w + (r.left - ox));
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t keep = mask[i] ? 0xFFFFFF : 0;
+                d[i] = (d[i] & keep) ^ (mono ? mono_of(image[i]) : image[i]);
             }
         }
         written += static_cast<std::uint64_t>(r.right - r.left) * (r.bottom - r.top);
-    }
+    });
     count_pixels(written);
     return TRUE;
 }

@@ -8,6 +8,7 @@
 //   Raster           painting rectangles, spans and pixels in surface coordinates
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -279,8 +280,27 @@ inline void count_pixels(std::uint64_t n) {
     state().pixels_written += n;
 }
 
-bool rect_empty(const RECT& r);
-RECT intersect_rect(const RECT& a, const RECT& b);
+inline bool rect_empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+inline RECT intersect_rect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+// Calls f(r) for each rectangle r of `clip` within `area`, clipped to it and
+// not empty. Bands are sorted top down, so only those that can meet the area
+// are visited.
+template <class F> void for_each_clipped(const Region& clip, const RECT& area, F f) {
+    const std::vector<RECT>& rects = clip.rects();
+    auto it = std::upper_bound(rects.begin(), rects.end(), area.top,
+                               [](int top, const RECT& r) { return top < r.bottom; });
+    for (; it != rects.end() && it->top < area.bottom; ++it) {
+        const RECT r = intersect_rect(*it, area);
+        if (!rect_empty(r))
+            f(r);
+    }
+}
 // A logical rectangle in surface pixels, with left <= right and top <= bottom.
 RECT surface_rect(const Dc& dc, long long left, long long top, long long right, long long bottom);
 

@@ -14,15 +14,6 @@
 
 namespace corvane::gdi::detail {
 
-bool rect_empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT intersect_rect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
 RECT surface_rect(const Dc& dc, long long left, long long top, long long right, long long bottom) {
     RECT r{dc.sx(left), dc.sy(top), dc.sx(right), dc.sy(bottom)};
     if (r.left > r.right)
@@ -265,17 +256,17 @@ void fill_span(std::uint32_t* d, std::size_t n, std::uint32_t pixel) {
 
 void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel) {
     Surface& s = *dc.surface;
-    for (const RECT& c : dc.clip().rects()) {
-        RECT r = intersect_rect(area, c);
-        if (rect_empty(r))
-            continue;
+    for_each_clipped(dc.clip(), area, [&](const RECT& r) {
         auto w = static_cast<std::size_t>(r.right - r.left);
         auto h = static_cast<std::size_t>(r.bottom - r.top);
         std::uint32_t* d = s.row(r.top) + r.left;
         const auto stride = static_cast<std::size_t>(s.width());
         if (w == stride) // whole rows lie end to end: one span
             fill_span(d, w * h, pixel);
-        else if (w < 4) // the edges of frames and lines: a few stores a row
+        else if (w == 1) // a vertical line or the side of a frame: one store a row
+            for (std::size_t y = 0; y < h; ++y, d += stride)
+                *d = pixel;
+        else if (w < 4)
             for (std::size_t y = 0; y < h; ++y, d += stride)
                 for (std::size_t x = 0; x < w; ++x)
                     d[x] = pixel;
@@ -283,7 +274,7 @@ void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel) {
             for (std::size_t y = 0; y < h; ++y, d += stride)
                 fill_span(d, w, pixel);
         count_pixels(w * h);
-    }
+    });
 }
 
 bool raster_rect(Dc& dc, const RECT& area, std::uint8_t rop, const Paint* paint,
@@ -330,10 +321,7 @@ bool raster_rect(Dc& dc, const RECT& area, std::uint8_t rop, const Paint* paint,
     std::vector<std::uint32_t> tmp;
     static const std::array<std::uint32_t, 8> kNoPattern{};
 
-    for (const RECT& c : dc.clip().rects()) {
-        RECT r = intersect_rect(limit, c);
-        if (rect_empty(r))
-            continue;
+    for_each_clipped(dc.clip(), limit, [&](const RECT& r) {
         int n = r.right - r.left;
         tmp.resize(static_cast<std::size_t>(n));
         for (int y = r.top; y < r.bottom; ++y) {
@@ -364,7 +352,7 @@ bool raster_rect(Dc& dc, const RECT& area, std::uint8_t rop, const Paint* paint,
             }
         }
         count_pixels(static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(r.bottom - r.top));
-    }
+    });
     return true;
 }
 

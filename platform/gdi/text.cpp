@@ -42,6 +42,16 @@ std::uint64_t blit_glyph(Dc& dc, const Glyph& g, int x, int y, const std::vector
         const RECT r = intersect_rect(c, box);
         if (rect_empty(r))
             continue;
+        if (r.left == box.left && r.top == box.top && r.right == box.right &&
+            r.bottom == box.bottom) { // the whole glyph: no run needs cutting
+            for (const Glyph::Span& s : g.spans) {
+                std::uint32_t* d = dc.surface->row(y + s.y) + x;
+                for (int px = s.left; px < s.right; ++px)
+                    d[px] = ink;
+                written += static_cast<std::uint64_t>(s.right - s.left);
+            }
+            return written;
+        }
         for (const Glyph::Span& s : g.spans) {
             const int py = y + s.y;
             if (py < r.top || py >= r.bottom)
@@ -70,14 +80,10 @@ std::vector<RECT> clip_reached(Dc& dc, RealFont& font, const unsigned char* s, i
         box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + g.width),
                    std::max(box.bottom, y + g.height)};
     }
+    if (limit)
+        box = intersect_rect(box, *limit);
     std::vector<RECT> reach;
-    for (const RECT& c : dc.clip().rects()) {
-        RECT r = intersect_rect(c, box);
-        if (limit)
-            r = intersect_rect(r, *limit);
-        if (!rect_empty(r))
-            reach.push_back(r);
-    }
+    for_each_clipped(dc.clip(), box, [&](const RECT& r) { reach.push_back(r); });
     return reach;
 }
 

@@ -67,13 +67,14 @@ const Sdl* load_sdl(std::string& error) {
     static Sdl sdl;
     static std::string failure;
     static const bool loaded = [] {
-#define CORVANE_SDL_SYMBOL(f) kernel::LibrarySymbol{#f, kernel::library_slot(sdl.f)},
+#define CORVANE_SDL_SYMBOL(f) kernel::library_symbol(#f, sdl.f),
         return kernel::open_library("libSDL2-2.0.so.0", {CORVANE_SDL_FUNCTIONS(CORVANE_SDL_SYMBOL)},
                                     failure);
 #undef CORVANE_SDL_SYMBOL
     }();
-    if (!loaded)
+    if (!loaded) {
         error = failure;
+    }
     return loaded ? &sdl : nullptr;
 }
 
@@ -82,12 +83,15 @@ const Sdl* load_sdl(std::string& error) {
 // SDL key codes to virtual keys (US layout).
 unsigned virtual_key(const SDL_Keysym& k) {
     const SDL_Keycode c = k.sym;
-    if (c >= SDLK_a && c <= SDLK_z)
+    if (c >= SDLK_a && c <= SDLK_z) {
         return 'A' + static_cast<unsigned>(c - SDLK_a);
-    if (c >= SDLK_0 && c <= SDLK_9)
+    }
+    if (c >= SDLK_0 && c <= SDLK_9) {
         return '0' + static_cast<unsigned>(c - SDLK_0);
-    if (c >= SDLK_F1 && c <= SDLK_F12)
+    }
+    if (c >= SDLK_F1 && c <= SDLK_F12) {
         return VK_F1 + static_cast<unsigned>(c - SDLK_F1);
+    }
     switch (c) {
     case SDLK_BACKSPACE:
         return VK_BACK;
@@ -233,10 +237,12 @@ public:
         if (scale <= 0) {
             SDL_DisplayMode mode;
             scale = 1;
-            if (sdl_.SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            if (sdl_.SDL_GetDesktopDisplayMode(0, &mode) == 0) {
                 while ((scale + 1) * width <= mode.w * 9 / 10 &&
-                       (scale + 1) * height <= mode.h * 9 / 10)
+                       (scale + 1) * height <= mode.h * 9 / 10) {
                     ++scale;
+                }
+            }
         }
         scale_ = scale;
         width_ = width;
@@ -264,31 +270,41 @@ public:
     }
 
     ~SdlHost() override {
-        if (audio_)
+        if (audio_) {
             sdl_.SDL_CloseAudioDevice(audio_);
-        if (texture_)
+        }
+        if (texture_) {
             sdl_.SDL_DestroyTexture(texture_);
-        if (renderer_)
+        }
+        if (renderer_) {
             sdl_.SDL_DestroyRenderer(renderer_);
-        if (window_)
+        }
+        if (window_) {
             sdl_.SDL_DestroyWindow(window_);
-        for (SDL_Cursor* c : system_cursors_)
-            if (c)
+        }
+        for (SDL_Cursor* c : system_cursors_) {
+            if (c) {
                 sdl_.SDL_FreeCursor(c);
-        if (image_cursor_)
+            }
+        }
+        if (image_cursor_) {
             sdl_.SDL_FreeCursor(image_cursor_);
-        if (audio_init_)
+        }
+        if (audio_init_) {
             sdl_.SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (video_)
+        }
+        if (video_) {
             sdl_.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
 
     bool has_display() const override { return true; }
     int scale() const override { return scale_; }
 
     void present(const gdi::Surface& screen) override {
-        if (screen.width() != width_ || screen.height() != height_)
+        if (screen.width() != width_ || screen.height() != height_) {
             return;
+        }
         sdl_.SDL_UpdateTexture(texture_, nullptr, screen.pixels().data(), width_ * 4);
         sdl_.SDL_RenderClear(renderer_);
         sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -306,8 +322,9 @@ public:
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const unsigned vk = virtual_key(e.key.keysym);
-                if (!vk)
+                if (!vk) {
                     break;
+                }
                 out = RawEvent{};
                 out.kind = RawEvent::Kind::Key;
                 out.vk = vk;
@@ -318,8 +335,9 @@ public:
                 // Alt with a key is a menu's mnemonic, which its key event carries;
                 // AltGr (the right Alt) types the layout's third characters.
                 const SDL_Keymod mods = sdl_.SDL_GetModState();
-                if ((mods & KMOD_LALT) && !(mods & (KMOD_RALT | KMOD_MODE)))
+                if ((mods & KMOD_LALT) && !(mods & (KMOD_RALT | KMOD_MODE))) {
                     break;
+                }
                 out = RawEvent{};
                 out.kind = RawEvent::Kind::Text;
                 out.text = e.text.text;
@@ -334,14 +352,16 @@ public:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int button = -1;
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.button == SDL_BUTTON_LEFT) {
                     button = 0;
-                else if (e.button.button == SDL_BUTTON_RIGHT)
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
                     button = 1;
-                else if (e.button.button == SDL_BUTTON_MIDDLE)
+                } else if (e.button.button == SDL_BUTTON_MIDDLE) {
                     button = 2;
-                if (button < 0)
+                }
+                if (button < 0) {
                     break;
+                }
                 out = RawEvent{};
                 out.kind = RawEvent::Kind::MouseButton;
                 out.button = button;
@@ -358,34 +378,39 @@ public:
     }
 
     void wait(int timeout_ms) override {
-        if (timeout_ms < 0)
+        if (timeout_ms < 0) {
             sdl_.SDL_WaitEvent(nullptr);
-        else
+        } else {
             sdl_.SDL_WaitEventTimeout(nullptr, timeout_ms);
+        }
     }
 
     // 80 ms of a soft 800 Hz square wave; silently nothing without audio.
     void beep() override {
         if (!audio_init_) {
             audio_init_ = sdl_.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-            if (!audio_init_)
+            if (!audio_init_) {
                 return;
+            }
             SDL_AudioSpec want{};
             want.freq = 22050;
             want.format = AUDIO_S16SYS;
             want.channels = 1;
             want.samples = 512;
             audio_ = sdl_.SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
-            if (audio_)
+            if (audio_) {
                 sdl_.SDL_PauseAudioDevice(audio_, 0);
+            }
         }
-        if (!audio_)
+        if (!audio_) {
             return;
+        }
         const int n = spec_.freq * 80 / 1000;
         std::vector<Sint16> samples(static_cast<std::size_t>(n));
         const int period = spec_.freq / 800;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             samples[static_cast<std::size_t>(i)] = (i % period) < period / 2 ? 3000 : -3000;
+        }
         sdl_.SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(n * sizeof(Sint16)));
     }
 
@@ -416,35 +441,42 @@ public:
             big.width = image->width * scale_;
             big.height = image->height * scale_;
             big.pixels.resize(static_cast<std::size_t>(big.width) * big.height);
-            for (int y = 0; y < big.height; ++y)
-                for (int x = 0; x < big.width; ++x)
+            for (int y = 0; y < big.height; ++y) {
+                for (int x = 0; x < big.width; ++x) {
                     big.pixels[static_cast<std::size_t>(y) * big.width + x] =
                         image->pixels[static_cast<std::size_t>(y / scale_) * image->width +
                                       x / scale_];
+                }
+            }
             if (SDL_Surface* s = surface_of(big)) {
                 cursor = sdl_.SDL_CreateColorCursor(s, hot_x * scale_, hot_y * scale_);
                 sdl_.SDL_FreeSurface(s);
             }
-            if (image_cursor_)
+            if (image_cursor_) {
                 sdl_.SDL_FreeCursor(image_cursor_);
+            }
             image_cursor_ = cursor;
         } else {
             const SDL_SystemCursor id = system_cursor(pointer);
             SDL_Cursor*& slot = system_cursors_[static_cast<std::size_t>(id)];
-            if (!slot)
+            if (!slot) {
                 slot = sdl_.SDL_CreateSystemCursor(id);
+            }
             cursor = slot;
         }
-        if (cursor)
+        if (cursor) {
             sdl_.SDL_SetCursor(cursor);
+        }
     }
 
     bool clipboard_text(std::string& out) override {
-        if (!sdl_.SDL_HasClipboardText())
+        if (!sdl_.SDL_HasClipboardText()) {
             return false;
+        }
         char* text = sdl_.SDL_GetClipboardText();
-        if (!text)
+        if (!text) {
             return false;
+        }
         out = text;
         sdl_.SDL_free(text);
         return true;
@@ -458,8 +490,9 @@ private:
     // A surface over the image's pixels (which must outlive it).
     SDL_Surface* surface_of(const Image& image) {
         if (image.width <= 0 || image.height <= 0 ||
-            image.pixels.size() < static_cast<std::size_t>(image.width) * image.height)
+            image.pixels.size() < static_cast<std::size_t>(image.width) * image.height) {
             return nullptr;
+        }
         return sdl_.SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint32_t*>(image.pixels.data()), image.width, image.height, 32,
             image.width * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -485,11 +518,13 @@ private:
 
 std::unique_ptr<Host> create_sdl_host(int width, int height, int scale, std::string& error) {
     const Sdl* sdl = load_sdl(error);
-    if (!sdl)
+    if (!sdl) {
         return nullptr;
+    }
     auto host = std::make_unique<SdlHost>(*sdl);
-    if (!host->open(width, height, scale, error))
+    if (!host->open(width, height, scale, error)) {
         return nullptr;
+    }
     return host;
 }
 

@@ -8,6 +8,10 @@
 
 #include "win16/types.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 #define CTL3D_BUTTONS 0x0001
 #define CTL3D_LISTBOXES 0x0002
 #define CTL3D_EDITS 0x0004
@@ -22,8 +26,12 @@ BOOL WINAPI Ctl3dAutoSubclass(HINSTANCE hInstance);
 // One dialog or one control by hand, for applications that do not subclass automatically.
 BOOL WINAPI Ctl3dSubclassDlg(HWND hwndDlg, WORD grbit);
 BOOL WINAPI Ctl3dSubclassCtl(HWND hwnd);
-BOOL WINAPI Ctl3dEnabled();
-WORD WINAPI Ctl3dGetVer();
+BOOL WINAPI Ctl3dEnabled(void);
+WORD WINAPI Ctl3dGetVer(void);
 // The 3D ground for a WM_CTLCOLOR, for dialog procedures that answer it themselves.
 HBRUSH WINAPI Ctl3dCtlColorEx(UINT wm, WPARAM wParam, LPARAM lParam);
-BOOL WINAPI Ctl3dColorChange();
+BOOL WINAPI Ctl3dColorChange(void);
+
+#ifdef __cplusplus
+}
+#endif

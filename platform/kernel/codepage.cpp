@@ -35,19 +35,23 @@ unsigned unicode_of_ansi(unsigned char c) {
 }
 
 unsigned char ansi_of_unicode(unsigned u) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
         return static_cast<unsigned char>(u);
-    for (std::size_t i = 0; i < k80.size(); ++i)
-        if (k80[i] == u)
+    }
+    for (std::size_t i = 0; i < k80.size(); ++i) {
+        if (k80[i] == u) {
             return static_cast<unsigned char>(0x80 + i);
+        }
+    }
     return '?';
 }
 
 std::string ansi_to_utf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());
-    for (char c : ansi)
+    for (char c : ansi) {
         append_utf8(out, unicode_of_ansi(static_cast<unsigned char>(c)));
+    }
     return out;
 }
 
@@ -57,8 +61,15 @@ std::string utf8_to_ansi(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        unsigned u = length == 1 ? b : length == 2 ? b & 0x1Fu : length == 3 ? b & 0x0Fu : b & 0x07u;
+        const std::size_t length = b < 0x80         ? 1
+                                   : (b >> 5) == 6  ? 2
+                                   : (b >> 4) == 14 ? 3
+                                   : (b >> 3) == 30 ? 4
+                                                    : 0;
+        unsigned u = length == 1   ? b
+                     : length == 2 ? b & 0x1Fu
+                     : length == 3 ? b & 0x0Fu
+                                   : b & 0x07u;
         bool good = length != 0 && i + length <= utf8.size();
         for (std::size_t k = 1; good && k < length; ++k) {
             const auto t = static_cast<unsigned char>(utf8[i + k]);

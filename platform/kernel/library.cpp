@@ -18,12 +18,13 @@ bool open_library(const char* soname, std::initializer_list<LibrarySymbol> symbo
         void* address = dlsym(lib, s.name);
         if (!address) {
             error = std::string(soname) + " has no " + s.name;
-            for (const LibrarySymbol& t : symbols)
-                *t.slot = nullptr;
+            for (const LibrarySymbol& t : symbols) {
+                t.store(t.slot, nullptr);
+            }
             dlclose(lib);
             return false;
         }
-        *s.slot = reinterpret_cast<void (*)()>(address);
+        s.store(s.slot, address);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // tests may add modules of their own from in-memory images. A resource found
 // with FindResource gets one HRSRC for its module's lifetime; every
 // LoadResource makes a private copy in a global block (see global.cpp).
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -198,6 +199,31 @@ bool unregister_module(HINSTANCE instance) {
         }
     }
     return false;
+}
+
+// A loaded block's bytes, copied out, and the block freed again.
+std::vector<std::uint8_t> read_resource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+    std::vector<std::uint8_t> out;
+    HRSRC res = FindResource(instance, name, type);
+    if (!res)
+        return out;
+    HGLOBAL mem = LoadResource(instance, res);
+    if (!mem)
+        return out;
+    if (auto* data = static_cast<const std::uint8_t*>(LockResource(mem)))
+        out.assign(data, data + SizeofResource(instance, res));
+    UnlockResource(mem);
+    FreeResource(mem);
+    return out;
+}
+
+std::string resource_key(LPCSTR name) {
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    std::string key(name);
+    for (char& ch : key)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return key;
 }
 
 namespace detail {

@@ -47,8 +47,9 @@ struct ScriptError {
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
-    for (std::string w; in >> w;)
+    for (std::string w; in >> w;) {
         out.push_back(w);
+    }
     return out;
 }
 
@@ -60,19 +61,22 @@ int number(const std::string& text, const char* what) {
     } catch (...) {
         used = 0;
     }
-    if (used != text.size() || text.empty())
+    if (used != text.size() || text.empty()) {
         throw ScriptError{std::string("bad ") + what + " '" + text + "'"};
+    }
     return v;
 }
 
 void expect_args(const std::vector<std::string>& w, std::size_t n, const char* usage) {
-    if (w.size() != n + 1)
+    if (w.size() != n + 1) {
         throw ScriptError{std::string("usage: ") + usage};
+    }
 }
 
 std::string lower(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
@@ -118,11 +122,12 @@ constexpr KeyName kKeyNames[] = {
 bool key_name(const std::string& name, UINT& vk, bool& shifted) {
     shifted = false;
     const std::string n = lower(name);
-    for (const KeyName& k : kKeyNames)
+    for (const KeyName& k : kKeyNames) {
         if (n == k.name) {
             vk = k.vk;
             return true;
         }
+    }
     if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f') {
         const int f = std::atoi(n.c_str() + 1);
         if (f >= 1 && f <= 12 && std::to_string(f) == n.substr(1)) {
@@ -137,8 +142,9 @@ bool key_name(const std::string& name, UINT& vk, bool& shifted) {
             return true;
         }
         const UINT scan = VkKeyScan(c);
-        if (scan == 0xFFFF)
+        if (scan == 0xFFFF) {
             return false;
+        }
         vk = scan & 0xFF;
         shifted = (scan & 0x100) != 0;
         return true;
@@ -155,27 +161,34 @@ void release(UINT vk) {
 }
 
 void modifiers_down(const KeySpec& k) {
-    if (k.ctrl)
+    if (k.ctrl) {
         press(VK_CONTROL);
-    if (k.shift)
+    }
+    if (k.shift) {
         press(VK_SHIFT);
-    if (k.alt)
+    }
+    if (k.alt) {
         press(VK_MENU);
+    }
 }
 
 void modifiers_up(const KeySpec& k) {
-    if (k.alt)
+    if (k.alt) {
         release(VK_MENU);
-    if (k.shift)
+    }
+    if (k.shift) {
         release(VK_SHIFT);
-    if (k.ctrl)
+    }
+    if (k.ctrl) {
         release(VK_CONTROL);
+    }
 }
 
 KeySpec key_spec(const std::string& text) {
     KeySpec k;
-    if (!parse_key_spec(text, k))
+    if (!parse_key_spec(text, k)) {
         throw ScriptError{"unknown key '" + text + "'"};
+    }
     return k;
 }
 
@@ -198,47 +211,57 @@ void screenshot(const std::string& path, const RECT* part) {
     const gdi::Surface& screen = gdi::screen();
     std::string error;
     if (!part) {
-        if (!host::write_png(screen, path, error))
+        if (!host::write_png(screen, path, error)) {
             throw ScriptError{error};
+        }
         return;
     }
     RECT r = *part;
     RECT all{0, 0, screen.width(), screen.height()};
     IntersectRect(&r, &r, &all);
-    if (IsRectEmpty(&r))
+    if (IsRectEmpty(&r)) {
         throw ScriptError{"the active window is off the screen"};
+    }
     gdi::Surface crop(r.right - r.left, r.bottom - r.top);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
             crop.row(y - r.top)[x - r.left] = screen.pixel(x, y);
-    if (!host::write_png(crop, path, error))
+        }
+    }
+    if (!host::write_png(crop, path, error)) {
         throw ScriptError{error};
+    }
 }
 
 void write_text(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out.flush())
+    if (!out.flush()) {
         throw ScriptError{"cannot write " + path};
+    }
 }
 
 std::string rest_after(const std::string& line, std::size_t words_to_skip) {
     std::size_t i = 0;
     for (std::size_t n = 0; n < words_to_skip; ++n) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) {
             ++i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        }
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
             ++i;
+        }
     }
-    if (i < line.size())
+    if (i < line.size()) {
         ++i; // the one space after the command
+    }
     return line.substr(std::min(i, line.size()));
 }
 
 Step execute(const std::string& line) {
     const std::vector<std::string> w = words(line);
-    if (w.empty())
+    if (w.empty()) {
         return Step::Continue; // only blanks the trim does not take (a form feed)
+    }
     const std::string cmd = lower(w[0]);
     if (cmd == "key" || cmd == "down" || cmd == "up") {
         expect_args(w, 1, (cmd + " KEYS").c_str());
@@ -259,13 +282,15 @@ Step execute(const std::string& line) {
         const KeySpec k = key_spec(w[1]);
         // At most what a key message's repeat count can hold.
         const int n = number(w[2], "count");
-        if (n < 0 || n > 0xFFFF)
+        if (n < 0 || n > 0xFFFF) {
             throw ScriptError{"bad count '" + w[2] + "'"};
+        }
         tick();
         modifiers_down(k);
         press(k.vk);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             press(k.vk); // pressed again while held: an auto-repeat
+        }
         release(k.vk);
         modifiers_up(k);
         return Step::Yield;
@@ -275,15 +300,18 @@ Step execute(const std::string& line) {
         tick();
         for (unsigned char c : text) {
             const UINT scan = VkKeyScan(c);
-            if (scan == 0xFFFF || (scan & 0x200))
+            if (scan == 0xFFFF || (scan & 0x200)) {
                 throw ScriptError{"cannot type the character " + std::to_string(c)};
+            }
             const bool shift = scan & 0x100;
-            if (shift)
+            if (shift) {
                 press(VK_SHIFT);
+            }
             press(scan & 0xFF);
             release(scan & 0xFF);
-            if (shift)
+            if (shift) {
                 release(VK_SHIFT);
+            }
         }
         return Step::Yield;
     }
@@ -316,27 +344,32 @@ Step execute(const std::string& line) {
         expect_args(w, 1, "command ID");
         const int id = number(w[1], "id");
         const HWND main = main_window();
-        if (!main)
+        if (!main) {
             throw ScriptError{"command: there is no main window"};
+        }
         PostMessage(main, WM_COMMAND, static_cast<WPARAM>(id), 0);
         return Step::Yield;
     }
     if (cmd == "menu") {
         const std::string path = rest_after(line, 1);
-        if (path.empty())
+        if (path.empty()) {
             throw ScriptError{"usage: menu PATH"};
+        }
         std::string error;
-        if (!choose_menu_path(main_window(), path, error))
+        if (!choose_menu_path(main_window(), path, error)) {
             throw ScriptError{"menu: " + error};
+        }
         return Step::Yield;
     }
     if (cmd == "wait") {
-        if (w.size() > 2)
+        if (w.size() > 2) {
             throw ScriptError{"usage: wait [MS]"};
+        }
         if (w.size() == 2) {
             const int ms = number(w[1], "time");
-            if (ms < 0)
+            if (ms < 0) {
                 throw ScriptError{"bad time '" + w[1] + "'"};
+            }
             g_script.waiting = true;
             g_script.wait_until = GetTickCount() + static_cast<DWORD>(ms);
         }
@@ -350,8 +383,9 @@ Step execute(const std::string& line) {
     if (cmd == "shotwin") {
         expect_args(w, 1, "shotwin FILE");
         const HWND active = GetActiveWindow();
-        if (!active)
+        if (!active) {
             throw ScriptError{"shotwin: there is no active window"};
+        }
         RECT r;
         GetWindowRect(active, &r);
         screenshot(w[1], &r);
@@ -385,8 +419,9 @@ bool next_line(std::string& line) {
 void finish(int quit_code) {
     g_script.active = false;
     g_script.waiting = false;
-    if (quit_code >= 0)
+    if (quit_code >= 0) {
         PostQuitMessage(quit_code);
+    }
 }
 
 } // namespace
@@ -401,8 +436,9 @@ void load_script(const std::string& text, const std::string& name) {
     }
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
         g_script.lines.push_back(line);
     }
 }
@@ -416,20 +452,23 @@ bool script_failed() {
 }
 
 int script_wait_ms() {
-    if (!g_script.active || !g_script.waiting)
+    if (!g_script.active || !g_script.waiting) {
         return -1;
+    }
     const DWORD t = GetTickCount();
     return g_script.wait_until > t ? static_cast<int>(g_script.wait_until - t) : 0;
 }
 
 bool run_script_step() {
-    if (!g_script.active)
+    if (!g_script.active) {
         return false;
+    }
     if (g_script.waiting) {
         const DWORD t = GetTickCount();
         if (t < g_script.wait_until) {
-            if (!clock_is_virtual())
+            if (!clock_is_virtual()) {
                 return false;
+            }
             // The virtual clock jumps to the next timer, or to the end of the wait.
             advance_clock(next_timer_due(t, g_script.wait_until) - t);
             return true;
@@ -440,11 +479,13 @@ bool run_script_step() {
     while (next_line(line)) {
         const std::size_t number = g_script.next;
         std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#')
+        if (start == std::string::npos || line[start] == '#') {
             continue;
+        }
         line = line.substr(start);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
             line.pop_back();
+        }
         try {
             switch (execute(line)) {
             case Step::Continue:
@@ -476,28 +517,33 @@ bool parse_key_spec(const std::string& keys, KeySpec& out) {
         const std::size_t plus = keys.find('+', start + 1 > keys.size() ? keys.size() : start + 1);
         const std::size_t end = plus == std::string::npos ? keys.size() : plus;
         parts.push_back(keys.substr(start, end - start));
-        if (plus == std::string::npos)
+        if (plus == std::string::npos) {
             break;
+        }
         start = plus + 1;
     }
-    if (parts.empty() || parts.back().empty())
+    if (parts.empty() || parts.back().empty()) {
         return false;
+    }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         const std::string m = lower(parts[i]);
-        if (m == "ctrl" || m == "control")
+        if (m == "ctrl" || m == "control") {
             out.ctrl = true;
-        else if (m == "shift")
+        } else if (m == "shift") {
             out.shift = true;
-        else if (m == "alt")
+        } else if (m == "alt") {
             out.alt = true;
-        else
+        } else {
             return false;
+        }
     }
     bool shifted = false;
-    if (!key_name(parts.back(), out.vk, shifted))
+    if (!key_name(parts.back(), out.vk, shifted)) {
         return false;
-    if (shifted)
+    }
+    if (shifted) {
         out.shift = true;
+    }
     return true;
 }
 

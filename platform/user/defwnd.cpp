@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/user/draw_scope.h"
 #include "corvane/user/state.h"
 #include "wnd.h"
 
@@ -83,9 +84,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
+        const PaintScope validate(hwnd);
         return 0;
     }
     case WM_ERASEBKGND:
@@ -127,8 +126,28 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             SetCursor(w->cls->cursor);
             return TRUE;
         }
-        SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
-        return FALSE;
+        // A sizing border shows the arrows of the way it sizes.
+        switch (static_cast<SHORT>(LOWORD(lParam))) {
+        case HTLEFT:
+        case HTRIGHT:
+            SetCursor(LoadCursor(HINSTANCE(), IDC_SIZEWE));
+            return TRUE;
+        case HTTOP:
+        case HTBOTTOM:
+            SetCursor(LoadCursor(HINSTANCE(), IDC_SIZENS));
+            return TRUE;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            SetCursor(LoadCursor(HINSTANCE(), IDC_SIZENWSE));
+            return TRUE;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            SetCursor(LoadCursor(HINSTANCE(), IDC_SIZENESW));
+            return TRUE;
+        default:
+            SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
+            return FALSE;
+        }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE))
             SetFocus(hwnd);

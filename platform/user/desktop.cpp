@@ -27,8 +27,9 @@ struct Desktop {
 // The display host, with what was sent to an earlier host forgotten.
 Host* display(Desktop& d) {
     Host* h = current_host();
-    if (!h || !h->has_display())
+    if (!h || !h->has_display()) {
         return nullptr;
+    }
     if (d.host != h) {
         d = Desktop{};
         d.host = h;
@@ -48,22 +49,23 @@ host::Image picture_of(const gdi::IconImage& icon) {
     out.width = icon.image.width();
     out.height = icon.image.height();
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y)
+    for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * out.width + x;
             const std::uint32_t rgb = icon.image.pixel(x, y) & 0xFFFFFF;
             const bool keep = i < icon.mask.size() && icon.mask[i];
             out.pixels[i] = keep ? (rgb ? 0xFF000000u : 0u) : 0xFF000000u | rgb;
         }
+    }
     return out;
 }
 
 // The desktop's shape for a system cursor, in LoadCursor's order of IDC_* ids.
 host::Pointer system_pointer(std::size_t index) {
     using P = host::Pointer;
-    static constexpr P kShapes[] = {P::Arrow,    P::IBeam,    P::Wait,   P::Cross,
-                                    P::UpArrow,  P::SizeAll,  P::Arrow,  P::SizeNWSE,
-                                    P::SizeNESW, P::SizeWE,   P::SizeNS};
+    static constexpr P kShapes[] = {P::Arrow,    P::IBeam,   P::Wait,  P::Cross,
+                                    P::UpArrow,  P::SizeAll, P::Arrow, P::SizeNWSE,
+                                    P::SizeNESW, P::SizeWE,  P::SizeNS};
     return index < std::size(kShapes) ? kShapes[index] : P::Arrow;
 }
 
@@ -71,9 +73,11 @@ host::Pointer system_pointer(std::size_t index) {
 std::string lf_lines(std::string_view crlf) {
     std::string out;
     out.reserve(crlf.size());
-    for (std::size_t i = 0; i < crlf.size(); ++i)
-        if (!(crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n'))
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        if (!(crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n')) {
             out += crlf[i];
+        }
+    }
     return out;
 }
 
@@ -81,8 +85,9 @@ std::string crlf_lines(std::string_view lf) {
     std::string out;
     out.reserve(lf.size());
     for (std::size_t i = 0; i < lf.size(); ++i) {
-        if (lf[i] == '\n' && (i == 0 || lf[i - 1] != '\r'))
+        if (lf[i] == '\n' && (i == 0 || lf[i - 1] != '\r')) {
             out += '\r';
+        }
         out += lf[i];
     }
     return out;
@@ -93,13 +98,15 @@ std::string crlf_lines(std::string_view lf) {
 void update_desktop_window() {
     Desktop& d = desktop();
     Host* h = display(d);
-    if (!h)
+    if (!h) {
         return;
+    }
     auto& s = state();
     Window* top = s.active ? top_level_of(s.active) : nullptr;
     Window* main = window_from(main_window());
-    if ((!top || top->text.empty()) && main)
+    if ((!top || top->text.empty()) && main) {
         top = main;
+    }
     if (top && !top->text.empty() && top->text != d.title) {
         d.title = top->text;
         h->set_title(kernel::ansi_to_utf8(d.title));
@@ -107,21 +114,24 @@ void update_desktop_window() {
     const HICON icon = main ? main->cls->icon : HICON();
     if (icon && icon != d.icon) {
         d.icon = icon;
-        if (auto image = gdi::icon_image(icon))
+        if (auto image = gdi::icon_image(icon)) {
             h->set_icon(picture_of(*image));
+        }
     }
 }
 
 void update_pointer() {
     Desktop& d = desktop();
     Host* h = display(d);
-    if (!h)
+    if (!h) {
         return;
+    }
     auto& s = state();
     const HCURSOR shape = s.cursor_count < 0 ? HCURSOR() : s.cursor_shape;
     if (!shape) {
-        if (d.pointer != host::Pointer::Hidden)
+        if (d.pointer != host::Pointer::Hidden) {
             h->set_pointer(host::Pointer::Hidden);
+        }
         d.pointer = host::Pointer::Hidden;
         return;
     }
@@ -129,14 +139,16 @@ void update_pointer() {
     if (system != s.system_cursors.end()) {
         const host::Pointer p =
             system_pointer(static_cast<std::size_t>(system - s.system_cursors.begin()));
-        if (p != d.pointer)
+        if (p != d.pointer) {
             h->set_pointer(p);
+        }
         d.pointer = p;
         return;
     }
-    if (d.pointer == host::Pointer::Image && d.image_cursor == shape)
+    if (d.pointer == host::Pointer::Image && d.image_cursor == shape) {
         return;
-    for (const auto& [key, cursor] : s.loaded_cursors)
+    }
+    for (const auto& [key, cursor] : s.loaded_cursors) {
         if (cursor->handle == shape) {
             const host::Image picture = picture_of(cursor->picture);
             h->set_pointer(host::Pointer::Image, &picture, cursor->hot_x, cursor->hot_y);
@@ -144,14 +156,16 @@ void update_pointer() {
             d.image_cursor = shape;
             return;
         }
+    }
 }
 
 bool take_desktop_clipboard(std::string& ansi) {
     Desktop& d = desktop();
     Host* h = display(d);
     std::string text;
-    if (!h || !h->clipboard_text(text) || text == d.exchanged)
+    if (!h || !h->clipboard_text(text) || text == d.exchanged) {
         return false;
+    }
     d.exchanged = text;
     ansi = crlf_lines(kernel::utf8_to_ansi(text));
     return true;
@@ -160,8 +174,9 @@ bool take_desktop_clipboard(std::string& ansi) {
 void offer_desktop_clipboard(const std::string& ansi) {
     Desktop& d = desktop();
     Host* h = display(d);
-    if (!h)
+    if (!h) {
         return;
+    }
     d.exchanged = kernel::ansi_to_utf8(lf_lines(ansi));
     h->set_clipboard_text(d.exchanged);
 }

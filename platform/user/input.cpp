@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "corvane/gdi/image.h"
 #include "corvane/host/host.h"
+#include "corvane/kernel/handles.h"
+#include "corvane/kernel/module.h"
 #include "corvane/user/desktop.h"
 #include "corvane/user/input.h"
 #include "corvane/user/state.h"
@@ -716,12 +719,44 @@ namespace {
 constexpr WORD kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32640,
                                    32641, 32642, 32643, 32644, 32645};
 
+// A cursor of the module's resources: the group's entry nearest 32 x 32, loaded
+// once and kept until USER is reset, as the classic loader shares it.
+HCURSOR load_resource_cursor(HINSTANCE inst, LPCSTR name) {
+    auto& s = state();
+    auto key = std::make_pair(inst.value(), corvane::kernel::resource_key(name));
+    if (auto it = s.loaded_cursors.find(key); it != s.loaded_cursors.end())
+        return it->second->handle;
+    const auto group = corvane::gdi::parse_cursor_group(
+        corvane::kernel::read_resource(inst, name, RT_GROUP_CURSOR));
+    if (!group)
+        return HCURSOR();
+    const corvane::gdi::IconDirEntry& entry = (*group)[corvane::gdi::best_icon(*group)];
+    auto image = corvane::gdi::decode_cursor(
+        corvane::kernel::read_resource(inst, MAKEINTRESOURCE(entry.id), RT_CURSOR));
+    if (!image)
+        return HCURSOR();
+    auto cursor = std::make_unique<CursorPicture>();
+    cursor->picture = std::move(image->image);
+    // A hot spot outside the picture goes to its nearest edge.
+    cursor->hot_x = std::min(image->hotspot_x, std::max(cursor->picture.image.width() - 1, 0));
+    cursor->hot_y = std::min(image->hotspot_y, std::max(cursor->picture.image.height() - 1, 0));
+    cursor->handle = HCURSOR(
+        corvane::kernel::handle_table().add(corvane::kernel::HandleKind::Cursor, cursor.get()));
+    if (!cursor->handle)
+        return HCURSOR();
+    const HCURSOR handle = cursor->handle;
+    s.loaded_cursors[key] = std::move(cursor);
+    return handle;
+}
+
 } // namespace
 
 HCURSOR WINAPI LoadCursor(HINSTANCE inst, LPCSTR name) {
     auto& s = state();
-    if (inst || !IS_INTRESOURCE(name))
-        return HCURSOR(); // applications carry no cursor resources of their own here
+    if (inst)
+        return name ? load_resource_cursor(inst, name) : HCURSOR();
+    if (!IS_INTRESOURCE(name))
+        return HCURSOR();
     const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
     for (std::size_t i = 0; i < std::size(kSystemCursors); ++i)
         if (kSystemCursors[i] == id)
@@ -730,9 +765,13 @@ HCURSOR WINAPI LoadCursor(HINSTANCE inst, LPCSTR name) {
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR cursor) {
-    // The system's cursors are shared and stay.
-    for (HCURSOR c : state().system_cursors)
+    // The system's cursors and those loaded from resources are shared and stay.
+    auto& s = state();
+    for (HCURSOR c : s.system_cursors)
         if (c == cursor)
+            return TRUE;
+    for (const auto& [key, c] : s.loaded_cursors)
+        if (c->handle == cursor)
             return TRUE;
     return FALSE;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/user/draw_scope.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/nonclient.h"
 #include "wnd.h"
@@ -346,7 +347,7 @@ void paint_caption(Window* w, HDC dc, const FrameLayout& f, bool active) {
         text.right = f.max_box.left - 1;
     if (text.right <= text.left || w->text.empty())
         return;
-    const HGDIOBJ old_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const SelectScope font(dc, GetStockObject(SYSTEM_FONT));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const COLORREF old_color =
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -360,7 +361,6 @@ void paint_caption(Window* w, HDC dc, const FrameLayout& f, bool active) {
     ExtTextOut(dc, x, y, ETO_CLIPPED, &text, w->text.c_str(), static_cast<UINT>(len), nullptr);
     SetTextColor(dc, old_color);
     SetBkMode(dc, old_mode);
-    SelectObject(dc, old_font);
 }
 
 void paint_frame_band(HDC dc, const Window* w, const FrameLayout& f, int width, int height,
@@ -412,14 +412,14 @@ void paint_minimised(Window* w, HDC dc, int width, int height) {
 
 void paint_nonclient(Window* w) {
     const HWND hwnd = w->handle;
-    const HDC dc = GetWindowDC(hwnd);
+    const WindowDC window_dc(hwnd, HGDIOBJ(), WindowDC::Area::Whole);
+    const HDC dc = window_dc.dc();
     if (!dc)
         return;
     const int width = w->rect.right - w->rect.left;
     const int height = w->rect.bottom - w->rect.top;
     if (w->style & WS_MINIMIZE) {
         paint_minimised(w, dc, width, height);
-        ReleaseDC(hwnd, dc);
         return;
     }
     const FrameLayout f = layout_of(w);
@@ -438,7 +438,6 @@ void paint_nonclient(Window* w) {
             state().scroll_hooks.paint(hwnd, SB_HORZ, dc, f.hscroll);
     }
     fill(dc, f.size_box, COLOR_BTNFACE);
-    ReleaseDC(hwnd, dc);
 }
 
 // ---------------------------------------------------------------------------
@@ -584,9 +583,8 @@ bool track_box(Window* w, int hit) {
         Window* x = window_from(hwnd);
         if (!x)
             return;
-        const HDC dc = GetWindowDC(hwnd);
-        paint_min_max(x, dc, layout_of(x), pressed ? which : BoxPress::None);
-        ReleaseDC(hwnd, dc);
+        const WindowDC dc(hwnd, HGDIOBJ(), WindowDC::Area::Whole);
+        paint_min_max(x, dc.dc(), layout_of(x), pressed ? which : BoxPress::None);
     };
     const auto inside = [&](POINT pt) {
         Window* x = window_from(hwnd);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "corvane/gdi/surface.h"
+#include "corvane/user/draw_scope.h"
 #include "wnd.h"
 
 namespace corvane::user {
@@ -525,7 +526,8 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
         return FALSE;
     if (erase && w->erase_pending) {
         // The erase happens now, into a DC clipped to the update region.
-        const HDC dc = GetDC(hwnd);
+        const WindowDC window_dc(hwnd);
+        const HDC dc = window_dc.dc();
         Window* again = window_from(hwnd);
         if (dc && again) {
             Region clip = again->update;
@@ -536,7 +538,6 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
             again->erase_pending = false;
             send(again, WM_ERASEBKGND, dc.value(), 0);
         }
-        ReleaseDC(hwnd, dc);
     }
     return TRUE;
 }

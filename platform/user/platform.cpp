@@ -50,6 +50,10 @@ Host* current_host() {
     return g_host.get();
 }
 
+void use_host(std::unique_ptr<Host> host) {
+    g_host = std::move(host);
+}
+
 bool is_headless() {
     return !g_host || !g_host->has_display();
 }

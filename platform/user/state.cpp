@@ -43,19 +43,22 @@ void start_user(UserState& s) {
     d->client = d->rect;
     s.desktop = d;
 
-    for (int i = 0; i < kSystemCursorCount; ++i)
+    for (int i = 0; i < kSystemCursorCount; ++i) {
         s.system_cursors.push_back(
             HCURSOR(kernel::handle_table().add(HandleKind::Cursor, &g_cursor_objects[i])));
+    }
     s.cursor_shape = s.system_cursors.front();
 
-    for (StartHook hook : start_hooks())
+    for (StartHook hook : start_hooks()) {
         hook();
+    }
     invalidate_screen(gdi::Region(d->rect), nullptr);
 }
 
 void free_window_record(Window* w) {
-    for (Window* c : w->children)
+    for (Window* c : w->children) {
         free_window_record(c);
+    }
     kernel::handle_table().remove(w->handle.value(), HandleKind::Window);
     delete w;
 }
@@ -67,8 +70,9 @@ UserState* g_state = nullptr;
 } // namespace
 
 UserState& state() {
-    if (!g_state)
+    if (!g_state) {
         g_state = new UserState;
+    }
     if (!g_state->desktop && !g_starting) {
         g_starting = true;
         start_user(*g_state);
@@ -79,8 +83,9 @@ UserState& state() {
 
 void add_start_hook(StartHook hook) {
     start_hooks().push_back(hook);
-    if (g_state && g_state->desktop)
+    if (g_state && g_state->desktop) {
         hook();
+    }
 }
 
 UserCounts user_counts() {
@@ -103,12 +108,18 @@ void reset_user() {
     destroy_all_windows();
     reset_paint();
     // Whatever survived destruction (windows whose procedures refused to go).
-    if (s.desktop)
+    if (s.desktop) {
         free_window_record(s.desktop);
-    for (auto& h : s.hooks)
+    }
+    for (auto& h : s.hooks) {
         kernel::handle_table().remove(h->handle, HandleKind::Hook);
-    for (HCURSOR c : s.system_cursors)
+    }
+    for (HCURSOR c : s.system_cursors) {
         kernel::handle_table().remove(c.value(), HandleKind::Cursor);
+    }
+    for (const auto& [key, c] : s.loaded_cursors) {
+        kernel::handle_table().remove(c->handle.value(), HandleKind::Cursor);
+    }
     const bool virtual_clock = s.virtual_clock;
     s = UserState{};
     s.virtual_clock = virtual_clock;

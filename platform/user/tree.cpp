@@ -16,8 +16,9 @@ std::map<std::string, TreeFieldsFn>& tree_fields() {
 }
 
 std::string lower(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
@@ -31,8 +32,9 @@ void write_children(const ChildList& list, std::string& out, int depth) {
         first = false;
         write_window(c, out, depth + 1);
     }
-    if (!first)
+    if (!first) {
         out += "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    }
     out += "]";
 }
 
@@ -111,14 +113,16 @@ void TreeFields::add_string(const char* name, const std::string& value) {
 
 void TreeFields::add_strings(const char* name, const std::vector<std::string>& values) {
     json_ += ", " + json_string(name) + ": [";
-    for (std::size_t i = 0; i < values.size(); ++i)
+    for (std::size_t i = 0; i < values.size(); ++i) {
         json_ += (i ? ", " : "") + json_string(values[i]);
+    }
     json_ += "]";
 }
 
 void register_tree_fields(const char* class_name, TreeFieldsFn fn) {
-    if (class_name && fn)
+    if (class_name && fn) {
         tree_fields()[lower(class_name)] = fn;
+    }
 }
 
 std::string window_tree_json() {

@@ -196,7 +196,7 @@ struct RawInput {
     // Char: a character typed through the host's keyboard layout.
     enum class Kind : std::uint8_t { Key, Char, MouseMove, MouseButton };
     Kind kind = Kind::Key;
-    UINT vk = 0; // Char: the character
+    UINT vk = 0;             // Char: the character
     bool text_apart = false; // Key: its characters come as Char input of their own
     UINT scan = 0;
     bool down = false;

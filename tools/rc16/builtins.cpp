@@ -657,10 +657,10 @@ constexpr std::string_view kPrelude = R"(
 )";
 
 constexpr std::string_view kHeaders[] = {
-    "windows.h",  "winres.h",   "afxres.h",   "winuser.h",  "windef.h",   "wingdi.h",
-    "winbase.h",  "winnt.h",    "dlgs.h",     "commctrl.h", "winver.h",   "ver.h",
-    "winresrc.h", "richedit.h", "commdlg.h",  "windowsx.h", "tchar.h",    "shellapi.h",
-    "winnls.h",   "prsht.h",    "verrsrc.h",  "winerror.h", "afxwin.h",   "sdkddkver.h",
+    "windows.h",  "winres.h",   "afxres.h",  "winuser.h",  "windef.h", "wingdi.h",
+    "winbase.h",  "winnt.h",    "dlgs.h",    "commctrl.h", "winver.h", "ver.h",
+    "winresrc.h", "richedit.h", "commdlg.h", "windowsx.h", "tchar.h",  "shellapi.h",
+    "winnls.h",   "prsht.h",    "verrsrc.h", "winerror.h", "afxwin.h", "sdkddkver.h",
 };
 
 Token number_token(std::int64_t value) {
@@ -685,6 +685,7 @@ void add_number(std::unordered_map<std::string, Macro>& macros, const std::strin
         m.body = {punct_token("("), punct_token("-"), number_token(-value), punct_token(")")};
     else
         m.body = {number_token(value)};
+    m.plain = true;
     macros.emplace(name, std::move(m));
 }
 

@@ -295,7 +295,7 @@ std::uint16_t Parser::language_option() {
 std::string Parser::listed(const std::vector<std::string>& items) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        out += (i == 0 ? "" : "; ") + items[i];
     return out;
 }
 
@@ -336,7 +336,8 @@ Parser::MemoryOptions Parser::memory_options() {
         else if (accept_keyword("LOADONCALL"))
             step = {0, kPreload};
         else if (accept_keyword("DISCARDABLE"))
-            step = {kDiscardable | kMoveable | kPure, 0}; // a discardable block is moveable and pure
+            step = {kDiscardable | kMoveable | kPure,
+                    0}; // a discardable block is moveable and pure
         else
             return options;
         options.steps.push_back(step);
@@ -430,7 +431,7 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
                     if (accept_punct(","))
                         number("a character set");
                 }
-                dropped.add("the font's weight, italic and character set");
+                dropped.add("font weight, italic and character set");
             }
         } else if (accept_keyword("MENU")) {
             ResName menu = resource_name("a menu name");
@@ -448,8 +449,7 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
         } else if (t.kind == TokenKind::End) {
             fail(t.loc, std::string(extended ? "DIALOGEX" : "DIALOG") + " without BEGIN");
         } else {
-            fail(t.loc, "unexpected " + describe(t) + " in " +
-                            (extended ? "DIALOGEX" : "DIALOG") +
+            fail(t.loc, "unexpected " + describe(t) + " in " + (extended ? "DIALOGEX" : "DIALOG") +
                             " (expected STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, LANGUAGE "
                             "or BEGIN)");
         }
@@ -468,9 +468,9 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
         d.style |= kDsSetFont;
     if (extended)
         warn(at, "DIALOGEX compiled as DIALOG" +
-                     (dropped.items.empty() ? std::string()
-                                            : ": the 16-bit format drops its " +
-                                                  listed(dropped.items)));
+                     (dropped.items.empty()
+                          ? std::string()
+                          : ": the 16-bit format drops its " + listed(dropped.items)));
     else if (!dropped.items.empty())
         warn(at, "the 16-bit format drops this DIALOG's " + listed(dropped.items));
     add(at, ResName::from_ordinal(kernel::kResDialog), name, flags, encode_dialog(d), language);
@@ -809,8 +809,7 @@ void Parser::string_table(Loc) {
         Loc string_at = peek().loc;
         std::string text = strings("a string");
         if (text.size() > 255) {
-            warn(string_at, "string " + std::to_string(id) + " is " +
-                                std::to_string(text.size()) +
+            warn(string_at, "string " + std::to_string(id) + " is " + std::to_string(text.size()) +
                                 " characters long; the 16-bit string table holds 255 and "
                                 "the rest is cut");
             text.resize(255);
@@ -1011,8 +1010,7 @@ void Parser::version_info(const ResName& name, Loc at) {
         fixed[field + 1] = static_cast<std::uint32_t>(parts[2]) << 16 | parts[3];
     };
     constexpr std::pair<std::string_view, int> kFields[] = {
-        {"FILEFLAGSMASK", 6}, {"FILEFLAGS", 7},    {"FILEOS", 8},
-        {"FILETYPE", 9},      {"FILESUBTYPE", 10},
+        {"FILEFLAGSMASK", 6}, {"FILEFLAGS", 7}, {"FILEOS", 8}, {"FILETYPE", 9}, {"FILESUBTYPE", 10},
     };
     while (!at_begin()) {
         const Token& t = peek();

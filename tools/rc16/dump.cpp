@@ -332,8 +332,8 @@ void dump_group_cursor(Reader& r, std::ostream& out) {
         unsigned bits = r.word("cursor directory entry");
         std::uint32_t bytes = r.dword("cursor directory entry");
         unsigned ordinal = r.word("cursor directory entry");
-        out << "  image " << i + 1 << ": " << w << " x " << h << "  planes " << planes
-            << "  bits " << bits << "  bytes " << bytes << "  cursor #" << ordinal << "\n";
+        out << "  image " << i + 1 << ": " << w << " x " << h << "  planes " << planes << "  bits "
+            << bits << "  bytes " << bytes << "  cursor #" << ordinal << "\n";
     }
     if (!r.done())
         r.fail("unexpected bytes after the cursor directory");
@@ -354,10 +354,9 @@ void dump_version(Reader& r, std::span<const std::uint8_t> data, std::ostream& o
                std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
     };
     out << "  file " << version(f.file_version_ms, f.file_version_ls) << "  product "
-        << version(f.product_version_ms, f.product_version_ls) << "  flags "
-        << hex(f.file_flags, 8) << " of " << hex(f.file_flags_mask, 8) << "  os "
-        << hex(f.file_os, 8) << "  type " << f.file_type << "  subtype " << f.file_subtype
-        << "\n";
+        << version(f.product_version_ms, f.product_version_ls) << "  flags " << hex(f.file_flags, 8)
+        << " of " << hex(f.file_flags_mask, 8) << "  os " << hex(f.file_os, 8) << "  type "
+        << f.file_type << "  subtype " << f.file_subtype << "\n";
     for (const kernel::VersionNode& n : nodes) {
         out << "  " << n.path;
         auto v = n.value;
@@ -377,7 +376,6 @@ void dump_version(Reader& r, std::span<const std::uint8_t> data, std::ostream& o
         out << "\n";
     }
 }
-
 
 std::string type_name(const kernel::ResName& type) {
     if (!type.is_ordinal)

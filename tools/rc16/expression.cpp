@@ -43,6 +43,54 @@ std::int64_t wrap_mul(std::int64_t a, std::int64_t b) {
 
 } // namespace
 
+const Token* TokenCursor::at(std::size_t ahead) {
+    std::size_t c = chunk_;
+    std::size_t o = offset_ + ahead;
+    for (;;) {
+        while (c < chunks_.size() && o >= chunks_[c].size())
+            o -= chunks_[c++].size();
+        if (c < chunks_.size())
+            return &chunks_[c][o];
+        if (!fill())
+            return nullptr;
+    }
+}
+
+const Token& TokenCursor::take() {
+    const Token* t = at(0);
+    if (!t)
+        return end_;
+    if (chunk_ >= 1)
+        ++taken_after_first_;
+    if (++offset_ == chunks_[chunk_].size()) {
+        ++chunk_;
+        offset_ = 0;
+    }
+    while (chunk_ >= 1 && taken_after_first_ >= kKeptBehind) {
+        // Moving the pieces keeps their tokens where they are.
+        taken_after_first_ -= chunk_ > 1 ? chunks_[1].size() : offset_;
+        chunks_.erase(chunks_.begin());
+        --chunk_;
+    }
+    return *t;
+}
+
+bool TokenCursor::fill() {
+    if (!refill_)
+        return false;
+    piece_.clear();
+    while (piece_.empty()) {
+        if (!refill_(piece_)) {
+            refill_ = nullptr;
+            return false;
+        }
+    }
+    end_.loc = piece_.back().loc;
+    chunks_.push_back(std::move(piece_));
+    piece_ = {};
+    return true;
+}
+
 void ExpressionParser::fail(Loc loc, const std::string& message) const {
     fail_(loc, message);
     throw std::logic_error("FailFn returned");

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "corvane/kernel/codepage.h"
+
 namespace corvane::rc16 {
 
 bool is_ident_start(char c) {
@@ -17,20 +19,6 @@ Scanner::Scanner(std::string_view text, std::uint32_t file, const FileTable& fil
     : text_(text), file_(file), files_(files) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF")
         pos_ = line_start_ = 3;
-}
-
-int cp1252_from_unicode(std::uint32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-        return static_cast<int>(code);
-    // 0x80 to 0x9F, in order; 0 where the code page leaves a byte unassigned.
-    static constexpr std::uint16_t kHigh[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] != 0 && kHigh[i] == code)
-            return 0x80 + i;
-    return -1;
 }
 
 // A UTF-8 sequence at pos_, appended as its code page 1252 byte.
@@ -54,8 +42,8 @@ void Scanner::utf8_character(std::string& out) {
         return;
     }
     pos_ += static_cast<std::size_t>(extra) + 1;
-    int byte = cp1252_from_unicode(code);
-    if (byte < 0) {
+    const unsigned char byte = kernel::ansi_of_unicode(code);
+    if (byte == '?' && code != '?') {
         if (!lenient_) {
             char name[16];
             std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));

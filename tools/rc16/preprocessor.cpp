@@ -44,7 +44,8 @@ bool is_word(const Token& t, std::string_view word) {
 } // namespace
 
 struct Preprocessor::OpenFile {
-    OpenFile(std::string p, std::uint32_t index, std::vector<std::uint8_t> b, const FileTable& files)
+    OpenFile(std::string p, std::uint32_t index, std::vector<std::uint8_t> b,
+             const FileTable& files)
         : path(std::move(p)), bytes(std::move(b)),
           scanner(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                   index, files),
@@ -202,7 +203,8 @@ void Preprocessor::text_line(OpenFile& f, Token first, std::vector<Token>& out) 
         line_.push_back(std::move(t));
         const Token& last = line_.back();
         if (call == kNoCall) {
-            if (last.is_punct("(") && line_.size() >= 2 && names_function(line_[line_.size() - 2])) {
+            if (last.is_punct("(") && line_.size() >= 2 &&
+                names_function(line_[line_.size() - 2])) {
                 call = line_.size() - 2;
                 nesting = 1;
             }
@@ -363,9 +365,8 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
     }
     if (d == "define") {
         const std::string& macro = need_name("define").text;
-        Macro m = parse_macro_definition(line, 0, [this](Loc loc, const std::string& message) {
-            fail(loc, message);
-        });
+        Macro m = parse_macro_definition(
+            line, 0, [this](Loc loc, const std::string& message) { fail(loc, message); });
         hidden_builtins_.insert(macro);
         macros_[macro] = std::move(m);
         return;
@@ -432,6 +433,8 @@ Macro parse_macro_definition(const std::vector<Token>& line, std::size_t first,
         }
     }
     macro.body.assign(line.begin() + static_cast<std::ptrdiff_t>(i), line.end());
+    macro.plain = std::none_of(macro.body.begin(), macro.body.end(),
+                               [](const Token& t) { return t.kind == TokenKind::Identifier; });
     return macro;
 }
 
@@ -493,16 +496,23 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
     for (std::size_t i = 0; i < input.size(); ++i) {
         const Token& t = input[i];
         const Macro* macro = t.kind == TokenKind::Identifier ? find_macro(t.text) : nullptr;
-        if (!macro || expanding_.count(t.text) ||
+        if (!macro || std::find(expanding_.begin(), expanding_.end(), macro) != expanding_.end() ||
             (macro->function_like && (i + 1 >= input.size() || !input[i + 1].is_punct("(")))) {
             if (depth > 0) // tokens straight from the source are bounded by its size
                 count_tokens(1, t.loc);
             out.push_back(t);
             continue;
         }
+        count_tokens(macro->body.size(), t.loc);
+        if (!macro->function_like && macro->plain) { // a number and the like: nothing to rescan
+            for (const Token& b : macro->body) {
+                out.push_back(b);
+                out.back().loc = t.loc;
+            }
+            continue;
+        }
         std::vector<Token> body;
         if (!macro->function_like) {
-            count_tokens(macro->body.size(), t.loc);
             body = macro->body;
         } else {
             // Each argument is a range of `input`; nothing is copied before expansion.
@@ -537,7 +547,6 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
             for (std::size_t a = 0; a < args.size(); ++a)
                 expand(input.subspan(args[a].first, args[a].second - args[a].first),
                        expanded_args[a], depth + 1);
-            count_tokens(macro->body.size(), t.loc);
             for (const Token& b : macro->body) {
                 auto p = b.kind == TokenKind::Identifier
                              ? std::find(macro->params.begin(), macro->params.end(), b.text)
@@ -556,10 +565,9 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
         for (Token& b : body)
             b.loc = t.loc;
         // Body tokens already carry the use's location, and so does all they expand to.
-        std::string name = t.text;
-        expanding_.insert(name);
+        expanding_.push_back(macro);
         expand(body, out, depth + 1);
-        expanding_.erase(name);
+        expanding_.pop_back();
     }
 }
 

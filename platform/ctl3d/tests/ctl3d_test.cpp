@@ -15,14 +15,17 @@ protected:
     void SetUp() override { corvane::user::reset_user(); }
     void TearDown() override { corvane::user::reset_user(); }
 
-    // A dialog with one edit control, created from a template in memory.
-    HWND dialog() {
-        static const unsigned char tpl[] = {
+    // A dialog with one edit control, created from a template in memory;
+    // `styles` are added to the low word of its style.
+    HWND dialog(unsigned styles = 0) {
+        unsigned char tpl[] = {
             0x80, 0x00, 0xC8, 0x80,                       // WS_POPUP | WS_CAPTION | DS_MODALFRAME
             1,    0,    0,    0,    0,    100, 0,  50, 0, // one item; x, y, cx, cy
             0,    0,    'D',  0,                          // no menu, built-in class, caption
             5,    0,    5,    0,    50,   0,   12, 0,  10, 0, // edit at 5, 5, 50 x 12, id 10
             0x00, 0x00, 0x80, 0x50, 0x81, 0,   0}; // visible child with a border; no text
+        tpl[0] = static_cast<unsigned char>(tpl[0] | (styles & 0xFF));
+        tpl[1] = static_cast<unsigned char>(tpl[1] | (styles >> 8));
         return CreateDialogIndirect(HINSTANCE(), tpl, HWND(), nullptr);
     }
 };
@@ -84,4 +87,25 @@ TEST_F(Ctl3dTest, AResetForgetsTheRegistration) {
     HWND dlg = dialog();
     ASSERT_TRUE(dlg);
     EXPECT_FALSE(control_look(dlg).is_3d());
+}
+
+// A template with DS_3DLOOK asks for the look itself, without automatic
+// subclassing; DS_CENTER puts the dialog in the middle of the screen.
+TEST_F(Ctl3dTest, TheTemplateAsksForThe3DLookAndTheCentre) {
+    HINSTANCE app = GetModuleHandle(nullptr);
+    Ctl3dRegister(app);
+    HWND plain = dialog();
+    HWND asked = dialog(DS_3DLOOK);
+    EXPECT_FALSE(control_look(GetDlgItem(plain, 10)).is_3d());
+    EXPECT_TRUE(control_look(asked).is_3d());
+    EXPECT_TRUE(control_look(GetDlgItem(asked, 10)).is_3d());
+
+    RECT placed, centred;
+    GetWindowRect(plain, &placed);
+    HWND middle = dialog(DS_CENTER);
+    GetWindowRect(middle, &centred);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(centred.right - centred.left, placed.right - placed.left);
+    EXPECT_EQ(centred.left, (GetSystemMetrics(SM_CXSCREEN) - (centred.right - centred.left)) / 2);
+    EXPECT_EQ(centred.top, (GetSystemMetrics(SM_CYSCREEN) - (centred.bottom - centred.top)) / 2);
 }

@@ -253,6 +253,33 @@ TEST_F(Images, StockIconsAreDrawnWithTransparentCorners) {
     EXPECT_EQ(gdi_counts().icons, 0u);
 }
 
+// Under a clip with holes, and hanging over the canvas edge, an icon changes
+// exactly the pixels of its unclipped drawing that the clip holds.
+TEST_F(Images, ClippedIconChangesOnlyPixelsInsideTheClip) {
+    HICON icon = LoadIcon(HINSTANCE{}, IDI_EXCLAMATION);
+    ASSERT_TRUE(icon);
+    HDC dc = canvas(40, 48);
+    DrawIcon(dc, 12, 10, icon);
+    auto whole = picture();
+    fill(kSentinel);
+    ExcludeClipRect(dc, 20, 0, 24, 40);
+    ExcludeClipRect(dc, 0, 25, 40, 27);
+    DrawIcon(dc, 12, 10, icon);
+    auto clipped = picture();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool hole = (x >= 20 && x < 24) || (y >= 25 && y < 27);
+            EXPECT_EQ(clipped[y][x], hole ? '.' : whole[y][x]) << x << "," << y;
+        }
+    SelectClipRgn(dc, HRGN{});
+    fill(kSentinel);
+    DrawIcon(dc, 20, -8, icon); // its top left quarter lies off the canvas
+    const auto moved = picture();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 40; ++x) // the icon's rows 8 to 31 land on rows 0 to 23
+            EXPECT_EQ(moved[y][x], x >= 20 && y < 24 ? whole[y + 18][x - 8] : '.') << x << "," << y;
+}
+
 TEST_F(Images, CreateIconAndDestroyIcon) {
     std::uint8_t and_bits[2 * 2] = {0x40, 0, 0x40, 0}; // 2 x 2: column 1 keeps
     std::uint8_t xor_bits[2 * 2] = {0x00, 0, 0xC0, 0}; // row 1 white

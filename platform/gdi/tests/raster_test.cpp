@@ -201,6 +201,28 @@ TEST_F(Fills, FillRectFillsEverySpanExactly) {
     DeleteObject(red);
 }
 
+// Frames of every small size, the thin ones with no inside among them, paint
+// their border pixels and nothing else.
+TEST_F(Fills, FrameRectOfEverySmallSizeIsItsBorder) {
+    HDC dc = canvas(8, 8);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    for (int w = 1; w <= 5; ++w)
+        for (int h = 1; h <= 5; ++h) {
+            fill(kSentinel);
+            RECT r{1, 2, 1 + w, 2 + h};
+            FrameRect(dc, &r, red);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    const bool border = in && (x == r.left || x == r.right - 1 || y == r.top ||
+                                               y == r.bottom - 1);
+                    EXPECT_EQ(at(x, y), border ? RGB(255, 0, 0) : kSentinel)
+                        << w << "x" << h << " at " << x << "," << y;
+                }
+        }
+    DeleteObject(red);
+}
+
 TEST_F(Fills, RectangleOutlinesInThePenAndFillsWithTheBrush) {
     HDC dc = canvas(7, 6);
     SelectObject(dc, GetStockObject(GRAY_BRUSH));
@@ -526,6 +548,43 @@ TEST_F(Clipping, IntersectAndExcludeClipRectWithSaveAndRestore) {
     FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(picture()[0], "######");
     EXPECT_FALSE(RestoreDC(dc, -1));
+}
+
+// A clip of many bands: fills and copies of rectangles starting and ending in
+// every band, between them and outside them, paint exactly the pixels of the
+// rectangle that the clip holds.
+TEST_F(Clipping, ManyBandsClipEveryFillAndCopyExactly) {
+    Surface surface(12, 12, 0);
+    Region clip = Region::from_rects(
+        {{0, 0, 12, 1}, {1, 2, 3, 4}, {5, 2, 7, 4}, {0, 5, 12, 6}, {2, 7, 10, 9}, {4, 10, 6, 12}});
+    HDC dc = create_surface_dc(surface, POINT{0, 0}, clip);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 12, 12);
+    SelectObject(mem, bitmap);
+    PatBlt(mem, 0, 0, 12, 12, WHITENESS);
+    for (int top = 0; top < 12; ++top)
+        for (int bottom = top + 1; bottom <= 12; bottom += 2)
+            for (bool copy : {false, true}) {
+                for (int y = 0; y < 12; ++y)
+                    std::fill(surface.row(y), surface.row(y) + 12, 0u);
+                RECT r{1, top, 11, bottom};
+                if (copy)
+                    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, 0, 0,
+                           SRCCOPY);
+                else
+                    FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+                for (int y = 0; y < 12; ++y)
+                    for (int x = 0; x < 12; ++x) {
+                        const bool in = x >= r.left && x < r.right && y >= r.top &&
+                                        y < r.bottom && clip.contains(x, y);
+                        ASSERT_EQ(surface.pixel(x, y), in ? 0xFFFFFFu : 0u)
+                            << top << ".." << bottom << (copy ? " copy " : " fill ") << x << ","
+                            << y;
+                    }
+            }
+    DeleteDC(mem);
+    DeleteObject(bitmap);
+    delete_surface_dc(dc);
 }
 
 TEST_F(Clipping, SurfaceDcPaintsAtItsOriginWithinItsClip) {

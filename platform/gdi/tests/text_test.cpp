@@ -299,6 +299,31 @@ TEST_F(Text, CreateFontIndirectFaultPoint) {
     kernel::reset_faults();
 }
 
+// Outline faces outside the known folders come through fontconfig, in the
+// style asked for; bitmap faces never do.
+TEST_F(Text, OutlineFacesOutsideTheFoldersComeFromFontconfig) {
+    auto empty = std::filesystem::temp_directory_path() / "corvane-gdi-no-fonts";
+    std::filesystem::create_directories(empty);
+    set_font_directories({empty}, true);
+    HFONT regular = make_font(-12, "Arial");
+    HFONT bold = make_font(-12, "Arial", FW_BOLD);
+    HFONT raster = make_font(-11, "Courier");
+    HDC dc = canvas(10, 10);
+    for (HFONT f : {regular, bold, raster}) {
+        SelectObject(dc, f);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+    }
+    const FontMatch r = describe_font(regular), b = describe_font(bold), c = describe_font(raster);
+    EXPECT_EQ(r.file.filename(), "LiberationSans-Regular.ttf") << r.file;
+    EXPECT_EQ(b.file.filename(), "LiberationSans-Bold.ttf") << b.file;
+    EXPECT_FALSE(b.synthetic_bold);
+    // Courier has no bitmap file here: its fallback, Courier New, is an outline face.
+    EXPECT_EQ(c.file.filename(), "LiberationMono-Regular.ttf") << c.file;
+    EXPECT_FALSE(c.raster);
+    set_font_directories(saved_dirs_);
+}
+
 TEST_F(Text, MissingFontFilesFallBackWithoutCrashing) {
     auto empty = std::filesystem::temp_directory_path() / "corvane-gdi-no-fonts";
     std::filesystem::create_directories(empty);

@@ -23,14 +23,17 @@
 #pragma once
 
 #include "win16/types.h"
+#include "win16/user.h"
 
-struct MSG;
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // ---------------------------------------------------------------------------
 // 1. Dialog manager
 // ---------------------------------------------------------------------------
 
-using DLGPROC = BOOL(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // Messages of dialogs, menus and controls.
 #define WM_NEXTDLGCTL 0x0028
@@ -63,6 +66,10 @@ using DLGPROC = BOOL(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
 #define DS_NOIDLEMSG 0x100L
+// Styles of later systems that scripts carry: the 3D look, and a dialog
+// centred on the screen.
+#define DS_3DLOOK 0x04L
+#define DS_CENTER 0x800L
 
 // Extra bytes of the dialog class and what they hold.
 #define DLGWINDOWEXTRA 30
@@ -134,7 +141,7 @@ void WINAPI CheckRadioButton(HWND hwndDlg, int idFirstButton, int idLastButton, 
 // Dialog units of the dialog's font to pixels.
 void WINAPI MapDialogRect(HWND hwndDlg, RECT FAR* lprc);
 // Average character width (low word) and height (high word) of the System font.
-DWORD WINAPI GetDialogBaseUnits();
+DWORD WINAPI GetDialogBaseUnits(void);
 
 // ---------------------------------------------------------------------------
 // 2. Buttons
@@ -187,7 +194,7 @@ DWORD WINAPI GetDialogBaseUnits();
 #define ODS_CHECKED 0x0008
 #define ODS_FOCUS 0x0010
 
-struct DRAWITEMSTRUCT {
+typedef struct DRAWITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
     UINT itemID;
@@ -197,18 +204,18 @@ struct DRAWITEMSTRUCT {
     HDC hDC;
     RECT rcItem;
     DWORD itemData;
-};
-using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT FAR*;
+} DRAWITEMSTRUCT;
+typedef DRAWITEMSTRUCT FAR* LPDRAWITEMSTRUCT;
 
-struct MEASUREITEMSTRUCT {
+typedef struct MEASUREITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
     UINT itemID;
     UINT itemWidth;
     UINT itemHeight;
     DWORD itemData;
-};
-using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT FAR*;
+} MEASUREITEMSTRUCT;
+typedef MEASUREITEMSTRUCT FAR* LPMEASUREITEMSTRUCT;
 
 // ---------------------------------------------------------------------------
 // 3. Edit
@@ -497,15 +504,15 @@ BOOL WINAPI EnableScrollBar(HWND hwnd, int fnSBFlags, UINT fuArrowFlags);
 // A menu template: this header (version 0, offset 0), then items back to back.
 // A popup item is its flags word and text and is followed by its own items; any
 // other item is its flags word, its command word and its text. Texts end in NUL.
-struct MENUITEMTEMPLATEHEADER {
+typedef struct MENUITEMTEMPLATEHEADER {
     UINT versionNumber;
     UINT offset;
-};
+} MENUITEMTEMPLATEHEADER;
 
 HMENU WINAPI LoadMenu(HINSTANCE hInstance, LPCSTR lpszMenuName);
 HMENU WINAPI LoadMenuIndirect(const void FAR* lpmtpl);
-HMENU WINAPI CreateMenu();
-HMENU WINAPI CreatePopupMenu();
+HMENU WINAPI CreateMenu(void);
+HMENU WINAPI CreatePopupMenu(void);
 BOOL WINAPI DestroyMenu(HMENU hmenu);
 BOOL WINAPI IsMenu(HMENU hmenu);
 BOOL WINAPI SetMenu(HWND hwnd, HMENU hmenu);
@@ -623,23 +630,23 @@ int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UINT fuFormat)
 #define CF_OEMTEXT 7
 
 BOOL WINAPI OpenClipboard(HWND hwnd);
-BOOL WINAPI CloseClipboard();
-BOOL WINAPI EmptyClipboard();
-HWND WINAPI GetClipboardOwner();
+BOOL WINAPI CloseClipboard(void);
+BOOL WINAPI EmptyClipboard(void);
+HWND WINAPI GetClipboardOwner(void);
 // The clipboard takes the global block and frees it when it is emptied.
 HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hData);
 HANDLE WINAPI GetClipboardData(UINT uFormat);
 BOOL WINAPI IsClipboardFormatAvailable(UINT uFormat);
-int WINAPI CountClipboardFormats();
+int WINAPI CountClipboardFormats(void);
 UINT WINAPI EnumClipboardFormats(UINT uFormat);
 
 // ---------------------------------------------------------------------------
 // 13. File dialogs
 // ---------------------------------------------------------------------------
 
-using LPOFNHOOKPROC = UINT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
-struct OPENFILENAME {
+typedef struct OPENFILENAME {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
@@ -660,8 +667,8 @@ struct OPENFILENAME {
     LPARAM lCustData;
     LPOFNHOOKPROC lpfnHook;
     LPCSTR lpTemplateName;
-};
-using LPOPENFILENAME = OPENFILENAME FAR*;
+} OPENFILENAME;
+typedef OPENFILENAME FAR* LPOPENFILENAME;
 
 #define OFN_READONLY 0x00000001L
 #define OFN_OVERWRITEPROMPT 0x00000002L
@@ -691,7 +698,11 @@ using LPOPENFILENAME = OPENFILENAME FAR*;
 
 BOOL WINAPI GetOpenFileName(OPENFILENAME FAR* lpofn);
 BOOL WINAPI GetSaveFileName(OPENFILENAME FAR* lpofn);
-DWORD WINAPI CommDlgExtendedError();
+DWORD WINAPI CommDlgExtendedError(void);
 // The file name part of a path (with the extension) into lpszTitle; 0 on success,
 // otherwise the buffer size needed.
 int WINAPI GetFileTitle(LPCSTR lpszFile, LPSTR lpszTitle, UINT cbBuf);
+
+#ifdef __cplusplus
+}
+#endif

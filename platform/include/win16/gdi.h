@@ -22,23 +22,27 @@
 
 #include "win16/types.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // ---------------------------------------------------------------------------
 // 1. Structures
 // ---------------------------------------------------------------------------
 
-struct LOGPEN {
+typedef struct LOGPEN {
     UINT lopnStyle;
     POINT lopnWidth; // x is the width; y is unused
     COLORREF lopnColor;
-};
-using LPLOGPEN = LOGPEN FAR*;
+} LOGPEN;
+typedef LOGPEN FAR* LPLOGPEN;
 
-struct LOGBRUSH {
+typedef struct LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
     SHORT lbHatch; // HS_* for BS_HATCHED, the bitmap handle's value for BS_PATTERN
-};
-using LPLOGBRUSH = LOGBRUSH FAR*;
+} LOGBRUSH;
+typedef LOGBRUSH FAR* LPLOGBRUSH;
 
 // The 16-bit structures below keep the classic byte layout (2-byte packing); read
 // their 32-bit fields by value, as a reference to one may be misaligned.
@@ -47,7 +51,7 @@ using LPLOGBRUSH = LOGBRUSH FAR*;
 #define LF_FACESIZE 32
 
 // The 16-bit layout: 50 bytes, as GetObject copies it.
-struct LOGFONT {
+typedef struct LOGFONT {
     SHORT lfHeight; // < 0: character height in pixels, > 0: cell height, 0: default
     SHORT lfWidth;
     SHORT lfEscapement; // tenths of a degree, counter-clockwise
@@ -62,11 +66,11 @@ struct LOGFONT {
     BYTE lfQuality;
     BYTE lfPitchAndFamily;
     char lfFaceName[LF_FACESIZE];
-};
-using LPLOGFONT = LOGFONT FAR*;
-static_assert(sizeof(LOGFONT) == 50);
+} LOGFONT;
+typedef LOGFONT FAR* LPLOGFONT;
+WIN16_LAYOUT_CHECK(sizeof(LOGFONT) == 50);
 
-struct TEXTMETRIC {
+typedef struct TEXTMETRIC {
     SHORT tmHeight;
     SHORT tmAscent;
     SHORT tmDescent;
@@ -87,12 +91,12 @@ struct TEXTMETRIC {
     SHORT tmOverhang;
     SHORT tmDigitizedAspectX;
     SHORT tmDigitizedAspectY;
-};
-using LPTEXTMETRIC = TEXTMETRIC FAR*;
+} TEXTMETRIC;
+typedef TEXTMETRIC FAR* LPTEXTMETRIC;
 
 // The 16-bit layout: 14 bytes. bmBits is always 0 here: bitmap bits are read and
 // written through GetBitmapBits, SetBitmapBits and SetDIBits.
-struct BITMAP {
+typedef struct BITMAP {
     SHORT bmType;
     SHORT bmWidth;
     SHORT bmHeight;
@@ -100,24 +104,24 @@ struct BITMAP {
     BYTE bmPlanes;
     BYTE bmBitsPixel;
     DWORD bmBits;
-};
-using LPBITMAP = BITMAP FAR*;
-static_assert(sizeof(BITMAP) == 14);
+} BITMAP;
+typedef BITMAP FAR* LPBITMAP;
+WIN16_LAYOUT_CHECK(sizeof(BITMAP) == 14);
 
-struct RGBQUAD {
+typedef struct RGBQUAD {
     BYTE rgbBlue;
     BYTE rgbGreen;
     BYTE rgbRed;
     BYTE rgbReserved;
-};
+} RGBQUAD;
 
-struct RGBTRIPLE {
+typedef struct RGBTRIPLE {
     BYTE rgbtBlue;
     BYTE rgbtGreen;
     BYTE rgbtRed;
-};
+} RGBTRIPLE;
 
-struct BITMAPINFOHEADER {
+typedef struct BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;
     LONG biHeight; // positive: rows bottom-up; negative: top-down
@@ -129,33 +133,33 @@ struct BITMAPINFOHEADER {
     LONG biYPelsPerMeter;
     DWORD biClrUsed;
     DWORD biClrImportant;
-};
-using LPBITMAPINFOHEADER = BITMAPINFOHEADER FAR*;
-static_assert(sizeof(BITMAPINFOHEADER) == 40);
+} BITMAPINFOHEADER;
+typedef BITMAPINFOHEADER FAR* LPBITMAPINFOHEADER;
+WIN16_LAYOUT_CHECK(sizeof(BITMAPINFOHEADER) == 40);
 
-struct BITMAPINFO {
+typedef struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
-};
-using LPBITMAPINFO = BITMAPINFO FAR*;
+} BITMAPINFO;
+typedef BITMAPINFO FAR* LPBITMAPINFO;
 
-struct BITMAPCOREHEADER {
+typedef struct BITMAPCOREHEADER {
     DWORD bcSize;
     WORD bcWidth;
     WORD bcHeight;
     WORD bcPlanes;
     WORD bcBitCount;
-};
-static_assert(sizeof(BITMAPCOREHEADER) == 12);
+} BITMAPCOREHEADER;
+WIN16_LAYOUT_CHECK(sizeof(BITMAPCOREHEADER) == 12);
 
-struct BITMAPFILEHEADER {
+typedef struct BITMAPFILEHEADER {
     WORD bfType; // 'BM'
     DWORD bfSize;
     WORD bfReserved1;
     WORD bfReserved2;
     DWORD bfOffBits;
-};
-static_assert(sizeof(BITMAPFILEHEADER) == 14);
+} BITMAPFILEHEADER;
+WIN16_LAYOUT_CHECK(sizeof(BITMAPFILEHEADER) == 14);
 
 #pragma pack(pop)
 
@@ -356,12 +360,8 @@ static_assert(sizeof(BITMAPFILEHEADER) == 14);
 #define CLR_INVALID 0xFFFFFFFF
 
 // Palette-relative colours; without a palette both read as plain RGB.
-constexpr COLORREF PALETTERGB(int r, int g, int b) noexcept {
-    return 0x02000000 | RGB(r, g, b);
-}
-constexpr COLORREF PALETTEINDEX(WORD i) noexcept {
-    return 0x01000000 | i;
-}
+#define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
+#define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
 
 // Stock icons for LoadIcon(NULL, ...)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
@@ -586,3 +586,7 @@ int WINAPI OffsetClipRgn(HDC hdc, int nXOffset, int nYOffset);
 int WINAPI GetClipBox(HDC hdc, RECT FAR* lprc);
 BOOL WINAPI PtVisible(HDC hdc, int nXPos, int nYPos);
 BOOL WINAPI RectVisible(HDC hdc, const RECT FAR* lprc);
+
+#ifdef __cplusplus
+}
+#endif

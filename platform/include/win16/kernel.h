@@ -11,9 +11,17 @@
 // failure result (0, FALSE or null) and touches nothing.
 #pragma once
 
+#ifdef __cplusplus
 #include <cstdarg>
+#else
+#include <stdarg.h>
+#endif
 
 #include "win16/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // ---- Global memory ----------------------------------------------------------
 
@@ -99,7 +107,7 @@ HMODULE GetModuleHandle(LPCSTR module_name);
 // The module's file path, cut to `size` - 1 characters; returns its length.
 int GetModuleFileName(HINSTANCE instance, LPSTR file_name, int size);
 // The one task of the application.
-HTASK GetCurrentTask();
+HTASK GetCurrentTask(void);
 
 // ---- Strings ----------------------------------------------------------------
 // A null string reads as empty; a null destination writes nothing.
@@ -134,3 +142,7 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buf
                      int buffer_size);
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int default_value);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+#ifdef __cplusplus
+}
+#endif

@@ -6,11 +6,23 @@
 // LRESULT are pointer-sized (a message may carry an address), and so is the value
 // of GetWindowLong for GWL_WNDPROC. LOWORD and HIWORD still read the low 32 bits,
 // so MAKELPARAM packing (WM_COMMAND's handle and code) means what it always did.
+//
+// The headers compile as C and as C++, in two modes. Without STRICT every handle
+// is a WORD (HHOOK a DWORD), freely converted and compared, as classic code
+// expects. With STRICT defined before the first include, C++ sees each kind of
+// handle as its own type (below); C has no distinct integer types of one width,
+// so in C the handles stay WORDs in both modes. Both modes pass and return a
+// handle alike, so code of either mode links against the same libraries.
 #pragma once
 
+#ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#else
+#include <stddef.h>
+#include <stdint.h>
+#endif
 
 #define FAR
 #define NEAR
@@ -23,32 +35,64 @@
 #define FALSE 0
 #define TRUE 1
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using UINT = std::uint16_t;
-using BOOL = std::int16_t;
-using SHORT = std::int16_t;
-using LONG = std::int32_t;
-using ULONG = std::uint32_t;
-using WPARAM = std::uint16_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-using LONG_PTR = std::intptr_t;
-using COLORREF = DWORD;
-using ATOM = WORD;
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef uint16_t UINT;
+typedef int16_t BOOL;
+typedef int16_t SHORT;
+typedef int32_t LONG;
+typedef uint32_t ULONG;
+typedef uint16_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef intptr_t LONG_PTR;
+typedef DWORD COLORREF;
+typedef WORD ATOM;
 
-using LPSTR = char*;
-using LPCSTR = const char*;
-using PSTR = char*;
-using LPVOID = void*;
-using LPCVOID = const void*;
-using LPBYTE = BYTE*;
-using LPWORD = WORD*;
-using LPDWORD = DWORD*;
-using LPLONG = LONG*;
-using LPINT = int*;
-using LPBOOL = BOOL*;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef char* PSTR;
+typedef void* LPVOID;
+typedef const void* LPCVOID;
+typedef BYTE* LPBYTE;
+typedef WORD* LPWORD;
+typedef DWORD* LPDWORD;
+typedef LONG* LPLONG;
+typedef int* LPINT;
+typedef BOOL* LPBOOL;
+typedef DWORD* PDWORD;
+typedef WORD* PWORD;
+typedef BYTE* PBYTE;
+typedef int* PINT;
+typedef LONG* PLONG;
+typedef BOOL* PBOOL;
+// Near and far pointers are one kind of pointer here.
+typedef char NEAR* NPSTR;
+typedef BYTE NEAR* NPBYTE;
+typedef WORD NEAR* NPWORD;
+typedef DWORD NEAR* NPDWORD;
+typedef int NEAR* NPINT;
+typedef LONG NEAR* NPLONG;
+typedef void NEAR* NPVOID;
+#define VOID void
+
+// The file handle of OpenFile and _lopen; HFILE_ERROR on failure.
+typedef int HFILE;
+#define HFILE_ERROR ((HFILE)-1)
+
+// What GetProcAddress and MakeProcInstance answer: callers cast it to the
+// procedure's own type.
+typedef int(FAR PASCAL* FARPROC)();
+
+// In C and without STRICT a handle is a plain integer, so a null handle is the
+// integer 0: NULL is 0, as it was for the 16-bit compilers.
+#if !defined(__cplusplus) || !defined(STRICT)
+#undef NULL
+#define NULL 0
+#endif
+
+#if defined(__cplusplus) && defined(STRICT)
 
 // A handle is an opaque 16-bit value. Each kind is its own type, so passing a
 // brush where a window is expected does not compile; a specific GDI object
@@ -131,25 +175,79 @@ using HPALETTE = Win16Handle<win16_handle_tags::Palette>;
 // Hook handles are 32 bits, as SetWindowsHookEx returns them.
 using HHOOK = Win16Handle<win16_handle_tags::Hook, DWORD>;
 
-struct POINT {
+// A handle is passed and returned as its integer is, in either mode.
+static_assert(sizeof(HWND) == sizeof(WORD) && std::is_trivially_copyable_v<HWND>);
+static_assert(sizeof(HHOOK) == sizeof(DWORD) && std::is_trivially_copyable_v<HHOOK>);
+static_assert(std::is_standard_layout_v<HWND> && std::is_standard_layout_v<HHOOK>);
+
+#else
+
+typedef WORD HANDLE;
+typedef WORD HGLOBAL;
+typedef WORD HLOCAL;
+typedef WORD HINSTANCE;
+typedef WORD HMODULE;
+typedef WORD HRSRC;
+typedef WORD HTASK;
+typedef WORD HWND;
+typedef WORD HMENU;
+typedef WORD HACCEL;
+typedef WORD HICON;
+typedef WORD HCURSOR;
+typedef WORD HDC;
+typedef WORD HGDIOBJ;
+typedef WORD HPEN;
+typedef WORD HBRUSH;
+typedef WORD HFONT;
+typedef WORD HBITMAP;
+typedef WORD HRGN;
+typedef WORD HPALETTE;
+typedef DWORD HHOOK;
+
+#endif
+
+typedef HANDLE GLOBALHANDLE;
+typedef HANDLE LOCALHANDLE;
+typedef HANDLE FAR* LPHANDLE;
+
+// Layout checks of the classic structures, in C++ and in C.
+#if defined(__cplusplus)
+#define WIN16_LAYOUT_CHECK(e) static_assert(e, #e)
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define WIN16_LAYOUT_CHECK(e) _Static_assert(e, #e)
+#else
+#define WIN16_LAYOUT_CHECK_AT(e, line) typedef char win16_layout_check_##line[(e) ? 1 : -1]
+#define WIN16_LAYOUT_CHECK_LINE(e, line) WIN16_LAYOUT_CHECK_AT(e, line)
+#define WIN16_LAYOUT_CHECK(e) WIN16_LAYOUT_CHECK_LINE(e, __LINE__)
+#endif
+
+// The platform's functions returning handles have C linkage; clang notes that
+// C would not know the C++ class, which is passed as the integer it holds.
+#if defined(__cplusplus) && defined(STRICT) && defined(__clang__)
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+
+typedef struct POINT {
     int x;
     int y;
-};
-struct SIZE {
+} POINT;
+typedef struct SIZE {
     int cx;
     int cy;
-};
+} SIZE;
 // Left and top are inside, right and bottom are outside.
-struct RECT {
+typedef struct RECT {
     int left;
     int top;
     int right;
     int bottom;
-};
-using LPPOINT = POINT*;
-using LPSIZE = SIZE*;
-using LPRECT = RECT*;
-using LPCRECT = const RECT*;
+} RECT;
+typedef POINT* LPPOINT;
+typedef SIZE* LPSIZE;
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
+#ifdef __cplusplus
 
 constexpr WORD LOWORD(std::intptr_t l) noexcept { return static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFF); }
 constexpr WORD HIWORD(std::intptr_t l) noexcept { return static_cast<WORD>(static_cast<DWORD>(l) >> 16); }
@@ -177,3 +275,23 @@ inline LPCSTR MAKEINTRESOURCE(WORD id) noexcept {
 inline bool IS_INTRESOURCE(LPCSTR name) noexcept {
     return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
 }
+
+#else
+
+#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define HIWORD(l) ((WORD)((DWORD)(l) >> 16))
+#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define HIBYTE(w) ((BYTE)((WORD)(w) >> 8))
+#define MAKELONG(lo, hi) ((LONG)((DWORD)(WORD)(lo) | ((DWORD)(WORD)(hi) << 16)))
+#define MAKELPARAM(lo, hi) ((LPARAM)((DWORD)(WORD)(lo) | ((DWORD)(WORD)(hi) << 16)))
+#define MAKELRESULT(lo, hi) MAKELPARAM(lo, hi)
+
+#define RGB(r, g, b) ((COLORREF)(((r) & 0xFF) | (((g) & 0xFF) << 8) | ((DWORD)((b) & 0xFF) << 16)))
+#define GetRValue(c) ((BYTE)((c) & 0xFF))
+#define GetGValue(c) ((BYTE)(((c) >> 8) & 0xFF))
+#define GetBValue(c) ((BYTE)(((c) >> 16) & 0xFF))
+
+#define MAKEINTRESOURCE(id) ((LPCSTR)(uintptr_t)(WORD)(id))
+#define IS_INTRESOURCE(name) (((uintptr_t)(name) >> 16) == 0)
+
+#endif

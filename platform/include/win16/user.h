@@ -22,26 +22,30 @@
 
 #include "win16/types.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // ---------------------------------------------------------------------------
 // 1. Procedures and structures
 // ---------------------------------------------------------------------------
 
-using WNDPROC = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
-using HOOKPROC = LRESULT(CALLBACK*)(int code, WPARAM wParam, LPARAM lParam);
-using WNDENUMPROC = BOOL(CALLBACK*)(HWND, LPARAM);
-using TIMERPROC = void(CALLBACK*)(HWND, UINT msg, UINT id, DWORD time);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT msg, UINT id, DWORD time);
 
-struct MSG {
+typedef struct MSG {
     HWND hwnd;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
     DWORD time;
     POINT pt;
-};
-using LPMSG = MSG FAR*;
+} MSG;
+typedef MSG FAR* LPMSG;
 
-struct WNDCLASS {
+typedef struct WNDCLASS {
     UINT style;
     WNDPROC lpfnWndProc;
     int cbClsExtra;
@@ -53,10 +57,10 @@ struct WNDCLASS {
     HBRUSH hbrBackground;
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
-};
-using LPWNDCLASS = WNDCLASS FAR*;
+} WNDCLASS;
+typedef WNDCLASS FAR* LPWNDCLASS;
 
-struct CREATESTRUCT {
+typedef struct CREATESTRUCT {
     void FAR* lpCreateParams;
     HINSTANCE hInstance;
     HMENU hMenu;
@@ -69,20 +73,20 @@ struct CREATESTRUCT {
     LPCSTR lpszName;
     LPCSTR lpszClass;
     DWORD dwExStyle;
-};
-using LPCREATESTRUCT = CREATESTRUCT FAR*;
+} CREATESTRUCT;
+typedef CREATESTRUCT FAR* LPCREATESTRUCT;
 
-struct PAINTSTRUCT {
+typedef struct PAINTSTRUCT {
     HDC hdc;
     BOOL fErase; // TRUE: the background was not erased by WM_ERASEBKGND
     RECT rcPaint;
     BOOL fRestore;
     BOOL fIncUpdate;
     BYTE rgbReserved[16];
-};
-using LPPAINTSTRUCT = PAINTSTRUCT FAR*;
+} PAINTSTRUCT;
+typedef PAINTSTRUCT FAR* LPPAINTSTRUCT;
 
-struct WINDOWPOS {
+typedef struct WINDOWPOS {
     HWND hwnd;
     HWND hwndInsertAfter;
     int x;
@@ -90,23 +94,23 @@ struct WINDOWPOS {
     int cx;
     int cy;
     UINT flags;
-};
-using LPWINDOWPOS = WINDOWPOS FAR*;
+} WINDOWPOS;
+typedef WINDOWPOS FAR* LPWINDOWPOS;
 
 // WM_NCCALCSIZE: rgrc[0] comes in as the window rectangle (parent coordinates)
 // and goes out as the client rectangle.
-struct NCCALCSIZE_PARAMS {
+typedef struct NCCALCSIZE_PARAMS {
     RECT rgrc[3];
     WINDOWPOS FAR* lppos;
-};
+} NCCALCSIZE_PARAMS;
 
-struct MINMAXINFO {
+typedef struct MINMAXINFO {
     POINT ptReserved;
     POINT ptMaxSize;
     POINT ptMaxPosition;
     POINT ptMinTrackSize;
     POINT ptMaxTrackSize;
-};
+} MINMAXINFO;
 
 // ---------------------------------------------------------------------------
 // 2. Messages
@@ -321,7 +325,7 @@ struct MINMAXINFO {
 // ---------------------------------------------------------------------------
 
 // x or cx of an overlapped window: let the system choose.
-#define CW_USEDEFAULT (static_cast<int>(static_cast<SHORT>(0x8000)))
+#define CW_USEDEFAULT ((int)(SHORT)0x8000)
 
 ATOM WINAPI RegisterClass(const WNDCLASS FAR* lpwc);
 // Fails while windows of the class exist.
@@ -374,10 +378,10 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL fRepaint);
 
 // hwndInsertAfter of SetWindowPos: the top or bottom of the siblings, or the
 // window behind which hwnd goes.
-#define HWND_TOP (HWND(static_cast<WORD>(0)))
-#define HWND_BOTTOM (HWND(static_cast<WORD>(1)))
-#define HWND_TOPMOST (HWND(static_cast<WORD>(0xFFFF)))
-#define HWND_NOTOPMOST (HWND(static_cast<WORD>(0xFFFE)))
+#define HWND_TOP ((HWND)(WORD)0)
+#define HWND_BOTTOM ((HWND)(WORD)1)
+#define HWND_TOPMOST ((HWND)(WORD)0xFFFF)
+#define HWND_NOTOPMOST ((HWND)(WORD)0xFFFE)
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndInsertAfter, int x, int y, int cx, int cy,
                          UINT fuFlags);
@@ -424,7 +428,7 @@ HWND WINAPI GetNextWindow(HWND hwnd, UINT fuFlag);
 HWND WINAPI GetTopWindow(HWND hwnd); // null: the topmost top-level window
 HWND WINAPI GetParent(HWND hwnd);    // the parent of a child, the owner of a popup
 HWND WINAPI SetParent(HWND hwndChild, HWND hwndNewParent);
-HWND WINAPI GetDesktopWindow();
+HWND WINAPI GetDesktopWindow(void);
 HWND WINAPI FindWindow(LPCSTR lpszClassName, LPCSTR lpszWindow);
 HWND WINAPI GetDlgItem(HWND hwndDlg, int idControl);
 int WINAPI GetDlgCtrlID(HWND hwnd);
@@ -467,7 +471,7 @@ LONG_PTR WINAPI GetClassLong(HWND hwnd, int nOffset);
 LONG_PTR WINAPI SetClassLong(HWND hwnd, int nOffset, LONG_PTR nVal);
 
 // A property's name is a text or an atom (MAKEINTATOM).
-#define MAKEINTATOM(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
+#define MAKEINTATOM(i) ((LPCSTR)(UINT_PTR)(WORD)(i))
 BOOL WINAPI SetProp(HWND hwnd, LPCSTR lpsz, HANDLE hData);
 HANDLE WINAPI GetProp(HWND hwnd, LPCSTR lpsz);
 HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR lpsz);
@@ -490,14 +494,14 @@ BOOL WINAPI GetMessage(MSG FAR* lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgF
 
 BOOL WINAPI PeekMessage(MSG FAR* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLast,
                         UINT fuRemove);
-void WINAPI WaitMessage();
+void WINAPI WaitMessage(void);
 // Posts WM_CHAR (WM_SYSCHAR with Alt) for a key press that makes a character.
 BOOL WINAPI TranslateMessage(const MSG FAR* lpmsg);
 LRESULT WINAPI DispatchMessage(const MSG FAR* lpmsg);
-BOOL WINAPI InSendMessage();
-BOOL WINAPI GetInputState();
-DWORD WINAPI GetMessagePos(); // screen MAKELONG(x, y) of the last message retrieved
-LONG WINAPI GetMessageTime();
+BOOL WINAPI InSendMessage(void);
+BOOL WINAPI GetInputState(void);
+DWORD WINAPI GetMessagePos(void); // screen MAKELONG(x, y) of the last message retrieved
+LONG WINAPI GetMessageTime(void);
 // 0xC000 upwards; the same number for the same name.
 UINT WINAPI RegisterWindowMessage(LPCSTR lpsz);
 
@@ -541,8 +545,8 @@ BOOL WINAPI CallMsgFilter(MSG FAR* lpmsg, int nCode);
 UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer);
 // Milliseconds since the platform started (a virtual clock under a script).
-DWORD WINAPI GetTickCount();
-DWORD WINAPI GetCurrentTime();
+DWORD WINAPI GetTickCount(void);
+DWORD WINAPI GetCurrentTime(void);
 
 // ---------------------------------------------------------------------------
 // 6. Input
@@ -646,12 +650,12 @@ UINT WINAPI VkKeyScan(UINT uChar);
 
 // Both answer the window that had it before (or null).
 HWND WINAPI SetFocus(HWND hwnd);
-HWND WINAPI GetFocus();
+HWND WINAPI GetFocus(void);
 HWND WINAPI SetActiveWindow(HWND hwnd);
-HWND WINAPI GetActiveWindow();
+HWND WINAPI GetActiveWindow(void);
 HWND WINAPI SetCapture(HWND hwnd);
-void WINAPI ReleaseCapture();
-HWND WINAPI GetCapture();
+void WINAPI ReleaseCapture(void);
+HWND WINAPI GetCapture(void);
 
 // Counted (the window tree reports the count) and sounded where the host can.
 void WINAPI MessageBeep(UINT uAlert);
@@ -673,11 +677,11 @@ void WINAPI MessageBeep(UINT uAlert);
 HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR lpszCursor);
 BOOL WINAPI DestroyCursor(HCURSOR hcur);
 HCURSOR WINAPI SetCursor(HCURSOR hcur); // the previous cursor
-HCURSOR WINAPI GetCursor();
+HCURSOR WINAPI GetCursor(void);
 int WINAPI ShowCursor(BOOL fShow);
 void WINAPI GetCursorPos(POINT FAR* lppt);
 void WINAPI SetCursorPos(int x, int y);
-UINT WINAPI GetDoubleClickTime();
+UINT WINAPI GetDoubleClickTime(void);
 void WINAPI SetDoubleClickTime(UINT uInterval);
 
 // ---------------------------------------------------------------------------
@@ -711,13 +715,13 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* lprcScroll,
 // The caret belongs to one window at a time; it blinks by XOR while shown.
 // A bitmap of (HBITMAP)1 makes a grey caret.
 void WINAPI CreateCaret(HWND hwnd, HBITMAP hbmp, int nWidth, int nHeight);
-void WINAPI DestroyCaret();
+void WINAPI DestroyCaret(void);
 void WINAPI HideCaret(HWND hwnd);
 void WINAPI ShowCaret(HWND hwnd);
 void WINAPI SetCaretPos(int x, int y);
 void WINAPI GetCaretPos(POINT FAR* lppt);
 void WINAPI SetCaretBlinkTime(UINT uMSeconds);
-UINT WINAPI GetCaretBlinkTime();
+UINT WINAPI GetCaretBlinkTime(void);
 
 // ---------------------------------------------------------------------------
 // 8. System metrics and colours
@@ -812,3 +816,7 @@ BOOL WINAPI SubtractRect(RECT FAR* lprcDst, const RECT FAR* lprcSrc1, const RECT
 BOOL WINAPI EqualRect(const RECT FAR* lprc1, const RECT FAR* lprc2);
 BOOL WINAPI IsRectEmpty(const RECT FAR* lprc);
 BOOL WINAPI PtInRect(const RECT FAR* lprc, POINT pt);
+
+#ifdef __cplusplus
+}
+#endif

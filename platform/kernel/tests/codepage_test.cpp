@@ -10,8 +10,9 @@ using corvane::kernel::utf8_to_ansi;
 
 TEST(CodePage, EveryAnsiByteSurvivesTheRoundTrip) {
     std::string all;
-    for (int c = 1; c < 256; ++c)
+    for (int c = 1; c < 256; ++c) {
         all += static_cast<char>(c);
+    }
     EXPECT_EQ(utf8_to_ansi(ansi_to_utf8(all)), all);
 }
 
@@ -22,17 +23,18 @@ TEST(CodePage, Utf8ToAnsi) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"\xC3\xBC\xC3\x9F\xC3\xA9", "\xFC\xDF\xE9"},    // u-umlaut, sharp s, e-acute: Latin-1
+        {"\xC3\xBC\xC3\x9F\xC3\xA9", "\xFC\xDF\xE9"}, // u-umlaut, sharp s, e-acute: Latin-1
         {"\xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D", "\x80 \x93q\x94"}, // euro, curly quotes
-        {"\xE2\x82\xB9", "?"},                             // rupee: not in the code page
-        {"a\xF0\x9F\x98\x80z", "a?z"},                     // beyond the BMP
-        {"\xCE\xA9", "?"},                                 // Greek omega
-        {"\xC3", "?"},                                     // cut short
-        {"\x80x", "?x"},                                   // a stray continuation byte
-        {"\xC0\xAF", "??"},                                // overlong '/'
+        {"\xE2\x82\xB9", "?"},                                        // rupee: not in the code page
+        {"a\xF0\x9F\x98\x80z", "a?z"},                                // beyond the BMP
+        {"\xCE\xA9", "?"},                                            // Greek omega
+        {"\xC3", "?"},                                                // cut short
+        {"\x80x", "?x"},                                              // a stray continuation byte
+        {"\xC0\xAF", "??"},                                           // overlong '/'
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(utf8_to_ansi(c.utf8), c.ansi) << c.utf8;
+    }
 }
 
 TEST(CodePage, AnsiToUtf8) {

@@ -20,7 +20,7 @@ TEST(HandleTable, RefusesNullStaleAndForeignHandles) {
     EXPECT_EQ(table.remove(pen, HandleKind::Pen), nullptr);
 }
 
-TEST(HandleTable, ReusesFreedValuesOnlyWhenEveryFreshOneIsTaken) {
+TEST(HandleTable, ReusesFreedValuesOnlyWhenEveryFreshOneIsTakenOldestFirst) {
     HandleTable table;
     int object = 0;
     std::uint16_t first = table.add(HandleKind::Window, &object);
@@ -32,6 +32,14 @@ TEST(HandleTable, ReusesFreedValuesOnlyWhenEveryFreshOneIsTaken) {
     EXPECT_EQ(handle, first);
     EXPECT_EQ(fresh, HandleTable::max_handle - 1);
     EXPECT_EQ(table.add(HandleKind::Global, &object), 0);
+    // Freed in the order 300, 7, 4000: given back in that order, whatever the values.
+    for (std::uint16_t h : {300, 7, 4000}) {
+        table.remove(h, HandleKind::Window);
+    }
+    EXPECT_EQ(table.add(HandleKind::Pen, &object), 300);
+    EXPECT_EQ(table.add(HandleKind::Pen, &object), 7);
+    EXPECT_EQ(table.add(HandleKind::Pen, &object), 4000);
+    EXPECT_EQ(table.add(HandleKind::Pen, &object), 0);
 }
 
 TEST(HandleTable, CountsLiveHandlesPerKind) {

@@ -1,7 +1,9 @@
 #include "corvane/kernel/resfile.h"
+#include "corvane/kernel/version.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using corvane::kernel::append_res;
@@ -104,4 +106,60 @@ TEST(ResFile, SaysWhereTheDamageIs) {
         EXPECT_FALSE(parse_res(c.bytes, entries, error));
         EXPECT_EQ(error.offset, c.offset) << error.what;
     }
+}
+
+// A version resource in the 16-bit layout, built by hand: its fixed part, a
+// string under StringFileInfo, and damage found where it is.
+TEST(VersionResource, ReadsTheFixedPartAndTheStringsAndFindsDamage) {
+    std::vector<std::uint8_t> b;
+    auto word = [&](unsigned v) {
+        b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto text = [&](const char* s) {
+        for (; *s; ++s)
+            b.push_back(static_cast<std::uint8_t>(*s));
+        b.push_back(0);
+        while (b.size() % 4)
+            b.push_back(0);
+    };
+    auto patch = [&](std::size_t at, std::size_t size) {
+        b[at] = static_cast<std::uint8_t>(size & 0xFF);
+        b[at + 1] = static_cast<std::uint8_t>(size >> 8);
+    };
+    word(0), word(52), text("VS_VERSION_INFO");
+    const unsigned fixed[13] = {0xFEEF04BD, 0, 0x00020001, 0x00040003};
+    for (unsigned v : fixed)
+        word(v & 0xFFFF), word(v >> 16);
+    std::size_t sfi = b.size();
+    word(0), word(0), text("StringFileInfo");
+    std::size_t table = b.size();
+    word(0), word(0), text("040904E4");
+    std::size_t value = b.size();
+    word(0), word(5), text("CompanyName");
+    text("Acme");
+    patch(value, b.size() - value - 3); // without the value's padding
+    patch(table, b.size() - table);
+    patch(sfi, b.size() - sfi);
+    patch(0, b.size());
+
+    corvane::kernel::FixedFileInfo info;
+    ASSERT_TRUE(corvane::kernel::read_fixed_file_info(b, info));
+    EXPECT_EQ(info.file_version_ms, 0x00020001u);
+    EXPECT_EQ(info.file_version_ls, 0x00040003u);
+    std::string company;
+    ASSERT_TRUE(corvane::kernel::query_version_string(b, "\\stringfileinfo\\040904e4\\CompanyName",
+                                                      company));
+    EXPECT_EQ(company, "Acme");
+    EXPECT_FALSE(corvane::kernel::query_version_string(b, "\\StringFileInfo\\Other", company));
+
+    std::vector<corvane::kernel::VersionNode> nodes;
+    std::string error;
+    std::vector<std::uint8_t> cut(b.begin(), b.end() - 8);
+    EXPECT_FALSE(corvane::kernel::read_version_nodes(cut, nodes, error));
+    EXPECT_EQ(error, "offset 0: node of " + std::to_string(b.size()) + " bytes does not fit");
+    b[value] = 0xFF; // the value's node runs past its parent
+    EXPECT_FALSE(corvane::kernel::read_version_nodes(b, nodes, error));
+    EXPECT_EQ(error, "offset " + std::to_string(value) + ": node of " +
+                         std::to_string(b[value] | b[value + 1] << 8) + " bytes does not fit");
 }

@@ -219,6 +219,19 @@ TEST(PlatformStart, TakesItsOptionsOffTheCommandLine) {
               std::string::npos);
     platform_stop(0);
 
+    // This test links USER alone: a readable script finds no driver to run it.
+    const std::string path = ::testing::TempDir() + "corvane_no_driver.txt";
+    std::ofstream(path) << "quit\n";
+    std::string script = path;
+    char* no_driver[] = {a0, a1, s1, script.data(), nullptr};
+    n = 4;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform_start(n, no_driver));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("has no script driver"),
+              std::string::npos);
+    platform_stop(0);
+    std::filesystem::remove(path);
+
     // Without a display a program runs headless all the same, and says so.
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
@@ -258,7 +271,7 @@ TEST(PlatformStart, AHeadlessRunMapsNoDisplayLibrary) {
     ASSERT_NE(maps.str().find("libc"), std::string::npos) << "no maps read";
     EXPECT_NE(maps.str().find("libfreetype"), std::string::npos) << "the text was not drawn";
     for (const char* display : {"libSDL2", "libX11", "libxcb", "libwayland", "libasound",
-                                "libpulse", "libdbus"})
+                                "libpulse", "libdbus", "libfontconfig"})
         EXPECT_EQ(maps.str().find(display), std::string::npos) << display << " is mapped";
     platform_stop(0);
     reset_user();

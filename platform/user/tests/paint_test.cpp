@@ -2,6 +2,7 @@
 // uncovered areas, clipping, and the pixels of frames and captions.
 #include "corvane/gdi/state.h"
 #include "corvane/gdi/surface.h"
+#include "corvane/user/draw_scope.h"
 #include "test_util.h"
 
 namespace corvane::user::test {
@@ -244,6 +245,34 @@ TEST_F(Paint, DcsAreClippedToWhatOfTheWindowIsVisible) {
     ReleaseDC(c, cdc);
     EXPECT_EQ(px(49, 49), gdi::pixel_from_colorref(RGB(128, 128, 128)));
     EXPECT_EQ(px(50, 50), 0u); // the child's DC ends at its edge
+    EXPECT_EQ(user_counts().dcs, 0u);
+}
+
+TEST_F(Paint, DrawingScopesGiveBackWhatTheyTook) {
+    const HWND w = top("w", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    pump();
+    const HGDIOBJ fixed = GetStockObject(ANSI_FIXED_FONT);
+    {
+        const WindowDC whole(w, fixed, WindowDC::Area::Whole);
+        EXPECT_EQ(user_counts().dcs, 1u);
+        // Selecting what is already there answers it: the font is in.
+        EXPECT_EQ(SelectObject(whole.dc(), fixed), fixed);
+        const HGDIOBJ before = SelectObject(whole.dc(), GetStockObject(SYSTEM_FONT));
+        {
+            const SelectScope scope(whole.dc(), fixed);
+            const SelectScope nothing(whole.dc(), HGDIOBJ());
+            EXPECT_EQ(SelectObject(whole.dc(), fixed), fixed);
+        }
+        EXPECT_EQ(SelectObject(whole.dc(), before), GetStockObject(SYSTEM_FONT));
+    }
+    EXPECT_EQ(user_counts().dcs, 0u);
+
+    InvalidateRect(w, nullptr, TRUE);
+    {
+        const PaintScope paint(w);
+        EXPECT_TRUE(paint.dc());
+    }
+    EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
     EXPECT_EQ(user_counts().dcs, 0u);
 }
 

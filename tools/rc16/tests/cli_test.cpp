@@ -37,8 +37,8 @@ protected:
     // Runs rc16 with `args`; returns its exit status, stdout and stderr in out_/err_.
     // `env` is put before the command ("NAME=value ").
     int run(const std::string& args, const std::string& env = "") {
-        std::string command = env + RC16_PATH + " " + args + " >" + path("stdout") + " 2>" +
-                              path("stderr");
+        std::string command =
+            env + RC16_PATH + " " + args + " >" + path("stdout") + " 2>" + path("stderr");
         int status = std::system(command.c_str());
         out_ = read("stdout");
         err_ = read("stderr");
@@ -150,8 +150,7 @@ TEST_F(Rc16Command, TakesTheClassicOptions) {
     write("inc/ids.h", "#define ID_DATA 7\n");
     write("env/more.h", "#define MORE 2\n");
     write("ok.rc", "#include <ids.h>\n#include <more.h>\nID_DATA RCDATA BEGIN VALUE, MORE END\n");
-    const std::string image("\xFF\x0A\x00\xFF\x07\x00\x30\x00\x04\x00\x00\x00\x05\x00\x02\x00",
-                            16);
+    const std::string image("\xFF\x0A\x00\xFF\x07\x00\x30\x00\x04\x00\x00\x00\x05\x00\x02\x00", 16);
     const std::string env = "INCLUDE='" + path("nowhere") + ";" + path("env") + "' ";
     const char* forms[] = {"-r -i {inc} -d VALUE=5 -fo {out} {in}",
                            "/r /i {inc} /d VALUE=5 /fo {out} {in}",
@@ -165,8 +164,7 @@ TEST_F(Rc16Command, TakesTheClassicOptions) {
         ASSERT_EQ(run(form, env), 0) << form << "\n" << err_;
         EXPECT_EQ(read("ok.res"), image) << form;
     }
-    EXPECT_EQ(run("-v -i " + path("inc") + " -d VALUE=5 -o - " + path("ok.rc"), env), 0)
-        << err_;
+    EXPECT_EQ(run("-v -i " + path("inc") + " -d VALUE=5 -o - " + path("ok.rc"), env), 0) << err_;
     EXPECT_EQ(out_, image);
     EXPECT_EQ(err_, "rc16: read " + path("ok.rc") + "\nrc16: read " + path("inc/ids.h") +
                         "\nrc16: read " + path("env/more.h") +

@@ -1,6 +1,7 @@
 // BITMAP and ICON statements: files read, checked and turned into resources.
 #include "rc16_test_util.h"
 
+#include "corvane/gdi/image.h"
 #include "corvane/rc16/images.h"
 
 using namespace rc16_test;
@@ -141,4 +142,30 @@ TEST(Dependencies, ListEveryFileReadOnce) {
     fs.add("input.rc", "#include \"ids.h\"\n#include \"ids.h\"\n1 BITMAP a.bmp\n2 BITMAP a.bmp\n");
     auto result = corvane::rc16::compile("input.rc", fs, {});
     EXPECT_EQ(result.dependencies, (std::vector<std::string>{"input.rc", "ids.h", "a.bmp"}));
+}
+
+// What rc16 writes for a cursor, the platform's readers take back: the
+// directory's entry and the image with its hot spot.
+TEST(Cursor, TheDirectoryAndImageReadBackThroughTheReaders) {
+    MemoryFileSystem fs;
+    fs.add("hand.cur", ico_file({{32, icon_image(32, 1)}, {16, icon_image(16, 1)}}, 2));
+    Bytes image = compile_text("IDC_HAND CURSOR \"hand.cur\"\n", fs);
+    auto entries = entries_of(image);
+    ASSERT_EQ(entries.size(), 3u);
+    auto group = corvane::gdi::parse_cursor_group(entries[2].data);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->size(), 2u);
+    EXPECT_EQ((*group)[0].width, 32);
+    EXPECT_EQ((*group)[0].height, 32);
+    EXPECT_EQ((*group)[0].bit_count, 1);
+    EXPECT_EQ((*group)[1].width, 16);
+    EXPECT_EQ((*group)[1].id, 2);
+    auto cursor = corvane::gdi::decode_cursor(entries[0].data);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotspot_x, 3);
+    EXPECT_EQ(cursor->hotspot_y, 5);
+    EXPECT_EQ(cursor->image.image.width(), 32);
+    EXPECT_EQ(cursor->image.image.height(), 32);
+    EXPECT_FALSE(corvane::gdi::decode_cursor(std::span(entries[0].data.data(), 3)));
+    EXPECT_FALSE(corvane::gdi::parse_cursor_group(std::span(entries[2].data.data(), 19)));
 }

@@ -38,7 +38,7 @@ void counted_free(void* p) {
 }
 
 struct Outcome {
-    std::string error; // "" when it compiled
+    std::string error;    // "" when it compiled
     std::size_t peak = 0; // bytes above what was live at the start
 };
 
@@ -110,8 +110,8 @@ TEST(Memory, HostileScriptsStayWithinTheirBudget) {
         std::string script;
         std::string error; // the start of the message, or "" for a script that compiles
     };
-    std::string nested = "1 RCDATA BEGIN " + repeated("F(", 800000) + "1" +
-                         std::string(400000, ')') + " END\n";
+    std::string nested =
+        "1 RCDATA BEGIN " + repeated("F(", 800000) + "1" + std::string(400000, ')') + " END\n";
     nested = "#define F(x) x\n" + nested;
     std::string bomb = "#define A0 1\n";
     for (int i = 1; i < 40; ++i)
@@ -121,17 +121,16 @@ TEST(Memory, HostileScriptsStayWithinTheirBudget) {
     const Case cases[] = {
         {"F(F(F(...))) 400,000 deep", nested,
          "big.rc:2:16: error: the call of macro 'F' is longer than 65536 tokens"},
-        {"12 MB of RCDATA numbers", "1 RCDATA BEGIN\n" + repeated("1,2,3,4,5,6,7,8,9\n", 12u << 20) +
-                                        "END\n",
-         ""},
+        {"12 MB of RCDATA numbers",
+         "1 RCDATA BEGIN\n" + repeated("1,2,3,4,5,6,7,8,9\n", 12u << 20) + "END\n", ""},
         {"12 MB of RCDATA numbers on one line",
          "1 RCDATA BEGIN " + repeated("7,", 12u << 20) + "8 END\n", ""},
-        {"15 MB of BEGIN", repeated("BEGIN ", 15u << 20), "big.rc:1:19: error: 'BEGIN' is not a number"},
+        {"15 MB of BEGIN", repeated("BEGIN ", 15u << 20),
+         "big.rc:1:19: error: 'BEGIN' is not a number"},
         {"15 MB of BEGIN in a block", "1 RCDATA " + repeated("BEGIN ", 15u << 20),
          "big.rc:1:16: error: 'BEGIN' is not a number"},
         {"a macro doubled 39 times", bomb, "big.rc:41:16: error: macro expansion of this line"},
-        {"15 MB of one string", "1 RCDATA BEGIN \"" + std::string(15u << 20, 'x') + "\" END\n",
-         ""},
+        {"15 MB of one string", "1 RCDATA BEGIN \"" + std::string(15u << 20, 'x') + "\" END\n", ""},
     };
     for (const Case& c : cases) {
         Outcome o = compile_measured(c.script);

@@ -1,4 +1,5 @@
 // The preprocessor and expressions, seen through the words an RCDATA block writes.
+#include "corvane/rc16/expression.h"
 #include "rc16_test_util.h"
 
 using namespace rc16_test;
@@ -120,4 +121,32 @@ TEST(Preprocessor, IfTreatsUnknownNamesAsZeroAndComparesSigned) {
     const char* script =
         "#if UNKNOWN == 0 && -1 < 0 && IDC_STATIC < 0\n1 RCDATA BEGIN 1 END\n#endif\n";
     EXPECT_EQ(words_of(compile_text(script)), (std::vector<int>{1}));
+}
+
+// The cursor over pieces of one to five tokens: peeking across pieces, and
+// each token taken still readable while fewer than kKeptBehind followed it.
+TEST(TokenCursor, ReadsAcrossPiecesAndKeepsRecentTokens) {
+    using corvane::rc16::Token;
+    using corvane::rc16::TokenCursor;
+    int next = 0;
+    TokenCursor cursor([&](std::vector<Token>& out) {
+        if (next >= 1000)
+            return false;
+        for (int i = 0, n = next % 5 + 1; i < n && next < 1000; ++i) {
+            Token t;
+            t.kind = corvane::rc16::TokenKind::Number;
+            t.value = static_cast<std::uint32_t>(next++);
+            out.push_back(t);
+        }
+        return true;
+    });
+    std::vector<const Token*> taken;
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        ASSERT_EQ(cursor.peek(7).value, i + 7 < 1000 ? i + 7 : 0u) << i;
+        taken.push_back(&cursor.take());
+        for (std::size_t back = 0; back < TokenCursor::kKeptBehind && back < taken.size(); ++back)
+            ASSERT_EQ(taken[taken.size() - 1 - back]->value, i - back) << i;
+    }
+    EXPECT_TRUE(cursor.at_end());
+    EXPECT_EQ(cursor.take().kind, corvane::rc16::TokenKind::End);
 }

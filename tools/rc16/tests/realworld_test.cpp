@@ -13,7 +13,7 @@ using corvane::rc16::MemoryFileSystem;
 namespace {
 
 struct Compiled {
-    std::string listing; // --dump of the image
+    std::string listing;  // --dump of the image
     std::string warnings; // one a line
 };
 
@@ -77,7 +77,8 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "BEGIN\n"
          "END\n"
          "2 DIALOG 0, 0, 80, 40\n"
-         "STYLE DS_SETFOREGROUND | DS_CONTROL | DS_FIXEDSYS | DS_CENTERMOUSE | DS_NOFAILCREATE | WS_"
+         "STYLE DS_SETFOREGROUND | DS_CONTROL | DS_FIXEDSYS | DS_CENTERMOUSE | DS_NOFAILCREATE | "
+         "WS_"
          "CHILD\n"
          "BEGIN\n"
          "END\n",
@@ -116,7 +117,8 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "    END\n"
          "END\n",
          "VERSIONINFO #1  size 208  flags 0x0030 MOVEABLE PURE\n"
-         "  file 2.1.0.7  product 2.1.0.0  flags 0x00000002 of 0x0000003F  os 0x00010001  type 2  su"
+         "  file 2.1.0.7  product 2.1.0.0  flags 0x00000002 of 0x0000003F  os 0x00010001  type 2  "
+         "su"
          "btype 0\n"
          "  \\StringFileInfo\n"
          "  \\StringFileInfo\\040904E4\n"
@@ -151,15 +153,20 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "  item 1: class Edit  id 10  text \"\"  x 0  y 0  cx 20  cy 10  style 0x50812080\n"
          "  item 2: class Static  id 11  text \"\"  x 0  y 0  cx 20  cy 20  style 0x5000020E\n"
          "  item 3: class Button  id 12  text \"Go\"  x 0  y 0  cx 20  cy 10  style 0x5001E300\n"
-         "  item 4: class \"SysListView32\"  id 13  text \"\"  x 0  y 0  cx 50  cy 50  style 0x50800"
+         "  item 4: class \"SysListView32\"  id 13  text \"\"  x 0  y 0  cx 50  cy 50  style "
+         "0x50800"
          "005\n"
-         "  item 5: class \"SysTreeView32\"  id 14  text \"\"  x 0  y 0  cx 50  cy 50  style 0x50000"
+         "  item 5: class \"SysTreeView32\"  id 14  text \"\"  x 0  y 0  cx 50  cy 50  style "
+         "0x50000"
          "003\n"
-         "  item 6: class \"msctls_updown32\"  id 15  text \"\"  x 0  y 0  cx 8  cy 10  style 0x5000"
+         "  item 6: class \"msctls_updown32\"  id 15  text \"\"  x 0  y 0  cx 8  cy 10  style "
+         "0x5000"
          "0012\n"
-         "  item 7: class \"msctls_trackbar32\"  id 16  text \"\"  x 0  y 0  cx 50  cy 10  style 0x5"
+         "  item 7: class \"msctls_trackbar32\"  id 16  text \"\"  x 0  y 0  cx 50  cy 10  style "
+         "0x5"
          "0000009\n"
-         "  item 8: class \"msctls_progress32\"  id 17  text \"\"  x 0  y 0  cx 50  cy 10  style 0x5"
+         "  item 8: class \"msctls_progress32\"  id 17  text \"\"  x 0  y 0  cx 50  cy 10  style "
+         "0x5"
          "0000001\n"
          "ACCELERATORS #1  size 10  flags 0x0030 MOVEABLE PURE\n"
          "  VIRTKEY 0xBB  id 20  CONTROL\n"
@@ -188,7 +195,8 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "FONT 8, \"MS Shell Dlg\", 400, 0, 0x1\n"
          "BEGIN\n"
          "    LTEXT \"Name:\", -1, 4, 4, 30, 8, SS_LEFT, WS_EX_TRANSPARENT\n"
-         "    CONTROL \"\", IDC_LIST, \"SysListView32\", LVS_REPORT | WS_BORDER, 4, 14, 100, 30, WS_"
+         "    CONTROL \"\", IDC_LIST, \"SysListView32\", LVS_REPORT | WS_BORDER, 4, 14, 100, 30, "
+         "WS_"
          "EX_CLIENTEDGE, 12\n"
          "    DEFPUSHBUTTON \"OK\", IDOK, 70, 46, 40, 12\n"
          "END\n",
@@ -200,11 +208,12 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "  font 8 \"MS Shell Dlg\"\n"
          "  item 1: class Static  id 65535  text \"Name:\"  x 4  y 4  cx 30  cy 8  style 0x50020000"
          "\n"
-         "  item 2: class \"SysListView32\"  id 1001  text \"\"  x 4  y 14  cx 100  cy 30  style 0x5"
+         "  item 2: class \"SysListView32\"  id 1001  text \"\"  x 4  y 14  cx 100  cy 30  style "
+         "0x5"
          "0800001\n"
          "  item 3: class Button  id 1  text \"OK\"  x 70  y 46  cx 40  cy 12  style 0x50010001\n",
-         "app.rc:2:1: warning: DIALOGEX compiled as DIALOG: the 16-bit format drops its help ids, ex"
-         "tended styles and the font's weight, italic and character set\n"},
+         "app.rc:2:1: warning: DIALOGEX compiled as DIALOG: the 16-bit format drops its help "
+         "ids; extended styles; font weight, italic and character set\n"},
         {"file names in another letter case, with back slashes",
          "#include \"resource.h\"\n"
          "IDD_MAIN BITMAP \"res\\\\toolbar.bmp\"\n"
@@ -238,14 +247,15 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "  menu none\n"
          "  class default\n"
          "  caption \"\"\n"
-         "  item 1: class Static  id 1090  text \"File &name:\"  x 2  y 2  cx 40  cy 8  style 0x5002"
+         "  item 1: class Static  id 1090  text \"File &name:\"  x 2  y 2  cx 40  cy 8  style "
+         "0x5002"
          "0000\n"
          "  item 2: class Listbox  id 1120  text \"\"  x 2  y 12  cx 40  cy 20  style 0x50800001\n"
-         "  item 3: class \"RichEdit20A\"  id 1152  text \"\"  x 50  y 2  cx 40  cy 30  style 0x5000"
+         "  item 3: class \"RichEdit20A\"  id 1152  text \"\"  x 50  y 2  cx 40  cy 30  style "
+         "0x5000"
          "0004\n",
          ""},
-        {"icon with classic and 32-bit images",
-         "1 ICON \"app.ico\"\n",
+        {"icon with classic and 32-bit images", "1 ICON \"app.ico\"\n",
          "ICON #1  size 744  flags 0x1010 MOVEABLE DISCARDABLE\n"
          "  width 32  height 32  bits 4\n"
          "ICON #2  size 296  flags 0x1010 MOVEABLE DISCARDABLE\n"
@@ -253,7 +263,8 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "GROUP_ICON #1  size 34  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
          "  image 1: 32 x 32  colors 16  planes 1  bits 4  bytes 744  icon #1\n"
          "  image 2: 16 x 16  colors 16  planes 1  bits 4  bytes 296  icon #2\n",
-         "app.rc:1:8: warning: 'app.ico': 2 of its 4 images (PNG, or 16 or 32 bits a pixel) left out"
+         "app.rc:1:8: warning: 'app.ico': 2 of its 4 images (PNG, or 16 or 32 bits a pixel) left "
+         "out"
          "; the 16-bit format holds the others\n"},
         {"rcinclude",
          "#include \"resource.h\"\n"
@@ -284,8 +295,8 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "    MENUITEM \"&Recent\"  id 102  CHECKED\n"
          "    MENUITEM \"E&xit\"  id 103  GRAYED  INACTIVE\n"
          "  MENUITEM \"&Help\"  id 104  HELP\n",
-         "app.rc:1:1: warning: MENUEX compiled as MENU: the 16-bit format drops its popup ids, help "
-         "ids, default items and radio checks\n"},
+         "app.rc:1:1: warning: MENUEX compiled as MENU: the 16-bit format drops its popup ids; "
+         "help ids; default items; radio checks\n"},
         {"DLGINIT",
          "#include \"resource.h\"\n"
          "IDD_MAIN DLGINIT\n"
@@ -299,16 +310,22 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
         {"string over 255 characters",
          "STRINGTABLE\n"
          "BEGIN\n"
-         "    1 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "    1 "
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "x"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "x"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\n"
          "END\n",
          "STRING #1  size 271  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
-         "  1 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "  1 "
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "x"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\n",
-         "app.rc:3:7: warning: string 1 is 300 characters long; the 16-bit string table holds 255 an"
+         "app.rc:3:7: warning: string 1 is 300 characters long; the 16-bit string table holds 255 "
+         "an"
          "d the rest is cut\n"},
         {"string concatenation",
          "1 DIALOG 0, 0, 80, 40\n"
@@ -356,14 +373,28 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
         {"code page 65001",
          "#pragma code_page(65001)\n"
          "1 DIALOG 0, 0, 80, 40\n"
-         "CAPTION \"\xC2""\xA9"" 2026 \xE2""\x80""\x93"" Caf\xC3""\xA9"" \xE2""\x82""\xAC""\"\n"
+         "CAPTION \"\xC2"
+         "\xA9"
+         " 2026 \xE2"
+         "\x80"
+         "\x93"
+         " Caf\xC3"
+         "\xA9"
+         " \xE2"
+         "\x82"
+         "\xAC"
+         "\"\n"
          "BEGIN\n"
          "END\n",
          "DIALOG #1  size 31  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
          "  style 0x80C80000  items 0  x 0  y 0  cx 80  cy 40\n"
          "  menu none\n"
          "  class default\n"
-         "  caption \"\xA9"" 2026 \x96"" Caf\xE9"" \x80""\"\n",
+         "  caption \"\xA9"
+         " 2026 \x96"
+         " Caf\xE9"
+         " \x80"
+         "\"\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -400,7 +431,8 @@ TEST(RealWorld, WarningsAsErrorsStopAtTheFirst) {
         corvane::rc16::compile("app.rc", fs, strict);
         ADD_FAILURE() << "compiled";
     } catch (const CompileError& e) {
-        EXPECT_STREQ(e.what(), "app.rc:2:1: error: DIALOGEX compiled as DIALOG (warnings are errors)");
+        EXPECT_STREQ(e.what(),
+                     "app.rc:2:1: error: DIALOGEX compiled as DIALOG (warnings are errors)");
     }
 }
 

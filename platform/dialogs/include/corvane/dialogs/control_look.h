@@ -6,6 +6,8 @@
 // the dialogs it subclassed.
 #pragma once
 
+#include <initializer_list>
+
 #include "win16/types.h"
 
 namespace corvane::user {
@@ -21,6 +23,11 @@ enum class Arrow { Up, Down, Left, Right };
 // Sizes of the boxes of check boxes and radio buttons, in pixels.
 inline constexpr int kCheckBoxSize = 13;
 inline constexpr int kRadioSize = 12;
+
+// Pixel art for draw_pattern ('X' the ink): the 7 x 7 check mark of menus and
+// 3D check boxes, and the 4 x 4 dot of a checked radio button.
+extern const std::initializer_list<const char*> kCheckMark;
+extern const std::initializer_list<const char*> kRadioDot;
 
 class ControlLook {
 public:
@@ -94,8 +101,9 @@ void set_look_selector(LookSelector selector);
 
 // Called for every dialog the dialog manager creates, as soon as its window
 // exists and before its controls are made (the 3D library marks it there, so
-// that the controls take their look from the start).
-using DialogCreatedHook = void (*)(HWND dialog);
+// that the controls take their look from the start). `wants_3d`: its template
+// asks for the 3D look (DS_3DLOOK).
+using DialogCreatedHook = void (*)(HWND dialog, bool wants_3d);
 void set_dialog_created_hook(DialogCreatedHook hook);
 
 } // namespace corvane::user

@@ -48,6 +48,20 @@ std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::u
 // The entry LoadIcon takes: nearest to 32 x 32, then the most colours.
 std::size_t best_icon(const std::vector<IconDirEntry>& entries);
 
+// One RT_CURSOR resource: its hot spot (two words), then an image as RT_ICON
+// holds one.
+struct CursorImage {
+    int hotspot_x = 0;
+    int hotspot_y = 0;
+    IconImage image;
+};
+std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> bytes);
+
+// An RT_GROUP_CURSOR directory (entries of width, height of both masks,
+// planes, bit count, byte count and RT_CURSOR ordinal; the heights here are
+// the cursor's own); nothing when damaged.
+std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> bytes);
+
 // The pixels of a live bitmap (a monochrome one holds 0 and 0xFFFFFF), or null.
 const Surface* bitmap_surface(HBITMAP bitmap);
 bool bitmap_is_mono(HBITMAP bitmap);

@@ -30,8 +30,11 @@ FontMatch describe_font(HFONT font);
 
 // Folders searched for font files, in order. By default the folders where the
 // Debian font packages of scripts/install-deps.sh put them, or the colon-separated
-// list in CORVANE_FONT_DIRS. Changing them forgets every realised font.
-void set_font_directories(std::vector<std::filesystem::path> folders);
+// list in CORVANE_FONT_DIRS. With the default folders (or `system_fonts`), an
+// outline face none of them holds is looked up through fontconfig, so other
+// distributions' font folders serve as well; bitmap faces come from the folders
+// only. Changing them forgets every realised font.
+void set_font_directories(std::vector<std::filesystem::path> folders, bool system_fonts = false);
 std::vector<std::filesystem::path> font_directories();
 
 // Drops every cached glyph (a cold cache for benchmarks).

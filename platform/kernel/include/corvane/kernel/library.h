@@ -7,20 +7,24 @@
 
 namespace corvane::kernel {
 
-// One function of a library and where its address goes.
+// One function of a library and where its address goes: `store` writes an
+// address into `slot` as the function pointer type that slot has.
 struct LibrarySymbol {
     const char* name;
-    void (**slot)();
+    void* slot;
+    void (*store)(void* slot, void* address);
 };
+
+// The symbol `name` for the function pointer `fn`.
+template <class F> LibrarySymbol library_symbol(const char* name, F*& fn) {
+    return {name, &fn, [](void* slot, void* address) {
+                *static_cast<F**>(slot) = reinterpret_cast<F*>(address);
+            }};
+}
 
 // Opens the library `soname` and fills every slot. False, with `error` set and
 // every slot left null, when the library or one of its functions is missing.
 bool open_library(const char* soname, std::initializer_list<LibrarySymbol> symbols,
                   std::string& error);
-
-// The slot of function pointer `fn`, for a LibrarySymbol.
-template <class F> void (**library_slot(F*& fn))() {
-    return reinterpret_cast<void (**)()>(&fn);
-}
 
 } // namespace corvane::kernel

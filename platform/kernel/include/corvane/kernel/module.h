@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "win16/types.h"
 
@@ -27,5 +29,10 @@ HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_v
 // copies already loaded from it stay valid until freed. The application's
 // module cannot be removed.
 bool unregister_module(HINSTANCE instance);
+
+// The bytes of one resource, copied out (empty when there is none).
+std::vector<std::uint8_t> read_resource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+// A resource name as a key: "#5" for an ordinal, else the name in upper case.
+std::string resource_key(LPCSTR name);
 
 } // namespace corvane::kernel

@@ -25,8 +25,7 @@ struct FixedFileInfo {
     std::uint32_t struct_version = 0;
     std::uint32_t file_version_ms = 0, file_version_ls = 0;
     std::uint32_t product_version_ms = 0, product_version_ls = 0;
-    std::uint32_t file_flags_mask = 0, file_flags = 0, file_os = 0, file_type = 0,
-                  file_subtype = 0;
+    std::uint32_t file_flags_mask = 0, file_flags = 0, file_os = 0, file_type = 0, file_subtype = 0;
     std::uint32_t file_date_ms = 0, file_date_ls = 0;
 };
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,60 +10,44 @@
 
 namespace corvane::rc16 {
 
-// Reads tokens from a vector, or from a source that hands over more as they
-// are needed, so that a whole script is never held as tokens at once. Past
-// the end it yields an End token placed after the last one. A reference to a
-// token stays valid for the next kKeptBehind tokens taken.
+// Reads tokens from a vector, or from a source that hands them over a piece at
+// a time, so that a whole script is never held as tokens at once. Past the end
+// it yields an End token placed after the last one. A reference to a token
+// stays valid while fewer than kKeptBehind tokens after it have been taken.
 class TokenCursor {
 public:
     using Refill = std::function<bool(std::vector<Token>&)>; // false at the end of input
 
-    explicit TokenCursor(const std::vector<Token>& tokens) : buffer_(tokens.begin(), tokens.end()) {
+    explicit TokenCursor(const std::vector<Token>& tokens) {
         end_.kind = TokenKind::End;
-        if (!tokens.empty())
+        if (!tokens.empty()) {
+            chunks_.push_back(tokens);
             end_.loc = tokens.back().loc;
+        }
     }
     explicit TokenCursor(Refill refill) : refill_(std::move(refill)) { end_.kind = TokenKind::End; }
 
     const Token& peek(std::size_t ahead = 0) {
-        while (pos_ + ahead >= buffer_.size() && fill()) {
-        }
-        return pos_ + ahead < buffer_.size() ? buffer_[pos_ + ahead] : end_;
+        const Token* t = at(ahead);
+        return t ? *t : end_;
     }
-    const Token& take() {
-        const Token& t = peek();
-        if (pos_ < buffer_.size())
-            ++pos_;
-        if (pos_ > 2 * kKeptBehind) {
-            buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(kKeptBehind));
-            pos_ -= kKeptBehind;
-        }
-        return t;
-    }
-    bool at_end() { return &peek() == &end_; }
+    const Token& take();
+    bool at_end() { return at(0) == nullptr; }
 
     static constexpr std::size_t kKeptBehind = 64;
 
 private:
-    bool fill() {
-        if (!refill_)
-            return false;
-        chunk_.clear();
-        if (!refill_(chunk_)) {
-            refill_ = nullptr;
-            return false;
-        }
-        for (Token& t : chunk_)
-            buffer_.push_back(std::move(t));
-        if (!buffer_.empty())
-            end_.loc = buffer_.back().loc;
-        return true;
-    }
+    const Token* at(std::size_t ahead);
+    bool fill();
 
-    std::deque<Token> buffer_;
-    std::vector<Token> chunk_;
+    // Pieces as they came; the next token is chunks_[chunk_][offset_]. A piece
+    // is dropped once kKeptBehind tokens after it have been taken.
+    std::vector<std::vector<Token>> chunks_;
+    std::size_t chunk_ = 0;
+    std::size_t offset_ = 0;
+    std::size_t taken_after_first_ = 0; // tokens taken from chunks_[1] on
+    std::vector<Token> piece_;
     Refill refill_;
-    std::size_t pos_ = 0;
     Token end_;
 };
 

@@ -73,9 +73,6 @@ private:
     bool utf8_ = false;
 };
 
-// The byte of code page 1252 for a Unicode code point, or -1 when it has none.
-int cp1252_from_unicode(std::uint32_t code);
-
 bool is_ident_start(char c);
 bool is_ident_char(char c);
 

@@ -25,6 +25,7 @@ struct Macro {
     bool function_like = false;
     std::vector<std::string> params;
     std::vector<Token> body;
+    bool plain = false; // the body names no identifier, so its expansion is the body itself
 };
 
 // The macro that `line[first]` names and the rest of the line defines (the
@@ -100,7 +101,7 @@ private:
     PreprocessorOptions options_;
     std::unordered_map<std::string, Macro> macros_;
     std::unordered_set<std::string> hidden_builtins_; // #undef'd or redefined
-    std::unordered_set<std::string> expanding_;
+    std::vector<const Macro*> expanding_;             // the macros being expanded, outermost first
     std::vector<std::unique_ptr<OpenFile>> open_;
     std::vector<std::string> files_read_;
     std::vector<Token> line_;

@@ -1,0 +1,5 @@
+#define IDD_OPTIONS 100
+#define IDD_CONTROLS 101
+#define IDC_NAME 1000
+#define IDC_LIST 1001
+#define IDC_REMEMBER 1002
