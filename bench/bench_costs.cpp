@@ -26,8 +26,9 @@ HWND EditHolding(int length) {
         CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 300,
                      24, frame, HMENU(static_cast<WORD>(1)), HINSTANCE(), nullptr);
     std::string text;
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < length; ++i) {
         text += static_cast<char>('a' + i % 26);
+    }
     SendMessage(edit, EM_LIMITTEXT, 0, 0);
     SetWindowText(edit, text.c_str());
     SetFocus(edit);
@@ -64,24 +65,26 @@ std::vector<BYTE> DialogTemplate(int controls) {
         t.push_back(static_cast<BYTE>(w >> 8));
     };
     auto put_string = [&](const char* s) {
-        do
+        do {
             t.push_back(static_cast<BYTE>(*s));
-        while (*s++ != '\0');
+        } while (*s++ != '\0');
     };
     const DWORD style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT;
     put16(style & 0xFFFF);
     put16(style >> 16);
     t.push_back(static_cast<BYTE>(controls));
-    for (unsigned v : {20u, 20u, 160u, 100u})
+    for (unsigned v : {20u, 20u, 160u, 100u}) {
         put16(v);
+    }
     t.push_back(0);
     put_string("");
     put_string("Modeless");
     put16(8);
     put_string("MS Sans Serif");
     for (int i = 0; i < controls; ++i) {
-        for (unsigned v : {10u, 10u + 14u * static_cast<unsigned>(i), 100u, 12u, 100u + i})
+        for (unsigned v : {10u, 10u + 14u * static_cast<unsigned>(i), 100u, 12u, 100u + i}) {
             put16(v);
+        }
         const DWORD item = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
         put16(item & 0xFFFF);
         put16(item >> 16);
@@ -114,8 +117,9 @@ void BM_ModelessDialogOpened(benchmark::State& state) {
     state.counters["per_dialog"] =
         benchmark::Counter(static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    for (HWND h : open)
+    for (HWND h : open) {
         DestroyWindow(h);
+    }
 }
 BENCHMARK(BM_ModelessDialogOpened)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -40,18 +40,21 @@ std::map<std::pair<std::string, std::string>, std::string> read_entries(const st
     std::map<std::pair<std::string, std::string>, std::string> entries;
     int n = read_profile_text(text, nullptr, nullptr, "", buffer.data(), capacity);
     std::vector<std::string> sections = split_list(buffer, n);
-    if (sections.size() > 8)
+    if (sections.size() > 8) {
         sections.resize(8);
+    }
     std::size_t budget = 24;
     for (const std::string& section : sections) {
         // The section written to changes: its keys would change what the
         // budget leaves for the others.
-        if (is_fuzz_section(section))
+        if (is_fuzz_section(section)) {
             continue;
+        }
         n = read_profile_text(text, section.c_str(), nullptr, "", buffer.data(), capacity);
         std::vector<std::string> keys = split_list(buffer, n);
-        if (keys.size() > budget)
+        if (keys.size() > budget) {
             keys.resize(budget);
+        }
         budget -= keys.size();
         for (const std::string& key : keys) {
             // A listed key must be found: a miss gives the default, whichever it is.
@@ -60,8 +63,9 @@ std::map<std::pair<std::string, std::string>, std::string> read_entries(const st
             if (n == 1 && buffer[0] == '\x01' &&
                 read_profile_text(text, section.c_str(), key.c_str(), "\x02", buffer.data(),
                                   capacity) == 1 &&
-                buffer[0] == '\x02')
+                buffer[0] == '\x02') {
                 std::abort();
+            }
             entries[{section, key}] = std::string(buffer.data(), static_cast<std::size_t>(n));
         }
     }
@@ -76,13 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_profile_text(text, "Fuzz", "Key", "Value");
     char value[16];
     if (read_profile_text(text, "fuzz", "key", "", value, sizeof value) != 5 ||
-        std::string(value) != "Value")
+        std::string(value) != "Value") {
         std::abort();
+    }
     const auto after = read_entries(text);
     for (const auto& [name, entry] : before) {
         auto found = after.find(name);
-        if (found == after.end() || found->second != entry)
+        if (found == after.end() || found->second != entry) {
             std::abort();
+        }
     }
     return 0;
 }

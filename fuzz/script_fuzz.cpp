@@ -28,9 +28,10 @@ HWND main_window() {
     }();
     static HWND main = HWND();
     // A script may close the window (alt+f4, a click on its system menu).
-    if (started && !IsWindow(main))
+    if (started && !IsWindow(main)) {
         main = CreateWindow("ScriptFuzz", "Fuzz", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300,
                             200, HWND(), HMENU(), HINSTANCE(), nullptr);
+    }
     return main;
 }
 
@@ -38,21 +39,25 @@ bool writes_a_file(const std::string& line) {
     std::istringstream in(line);
     std::string command;
     in >> command;
-    for (char& c : command)
+    for (char& c : command) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return command == "shot" || command == "shotwin" || command == "tree";
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!main_window())
+    if (!main_window()) {
         return 0;
+    }
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string script;
-    for (std::string line; std::getline(in, line);)
-        if (!writes_a_file(line))
+    for (std::string line; std::getline(in, line);) {
+        if (!writes_a_file(line)) {
             script += line + "\n";
+        }
+    }
     corvane::user::load_script(script, "fuzz");
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {

@@ -38,22 +38,25 @@ namespace fs = std::filesystem;
 
 fs::path settings_folder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/')
+    if (xdg && xdg[0] == '/') {
         return fs::path(xdg) / "corvane";
+    }
     const char* home = std::getenv("HOME");
     std::string base = home && home[0] != '\0' ? home : "";
     if (base.empty()) {
-        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
             base = pw->pw_dir;
-        else
+        } else {
             base = ".";
+        }
     }
     return fs::path(base) / ".config" / "corvane";
 }
 
 fs::path profile_path(std::string_view file_name) {
-    if (file_name.find('/') == std::string_view::npos)
+    if (file_name.find('/') == std::string_view::npos) {
         return settings_folder() / fs::path(file_name);
+    }
     return fs::path(file_name);
 }
 
@@ -67,8 +70,9 @@ enum class ReadResult { Read, Missing, Refused };
 // Reads a regular file; a folder, device or pipe is refused without blocking.
 ReadResult read_file(const fs::path& path, std::string& text) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max_profile_bytes) {
         ::close(fd);
@@ -78,14 +82,16 @@ ReadResult read_file(const fs::path& path, std::string& text) {
     char chunk[8192];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n < 0) {
             ::close(fd);
             return ReadResult::Refused;
         }
-        if (n == 0)
+        if (n == 0) {
             break;
+        }
         if (text.size() + static_cast<std::size_t>(n) > max_profile_bytes) {
             ::close(fd);
             return ReadResult::Refused;
@@ -99,17 +105,21 @@ ReadResult read_file(const fs::path& path, std::string& text) {
 // ---- Lines ------------------------------------------------------------------
 
 bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto ca = static_cast<unsigned char>(a[i]);
         auto cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
+        if (ca >= 'A' && ca <= 'Z') {
             ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
+        }
+        if (cb >= 'A' && cb <= 'Z') {
             cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb)
+        }
+        if (ca != cb) {
             return false;
+        }
     }
     return true;
 }
@@ -118,10 +128,12 @@ bool same_name(std::string_view a, std::string_view b) {
 // write has given it its line end (and the CR became part of a CRLF).
 std::string_view trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front()))
+    while (!s.empty() && blank(s.front())) {
         s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
+    }
+    while (!s.empty() && blank(s.back())) {
         s.remove_suffix(1);
+    }
     return s;
 }
 
@@ -137,25 +149,29 @@ struct LineView {
 LineView classify(std::string_view text) {
     LineView line;
     std::string_view s = trim(text);
-    if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos)
+    if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos) {
         return line;
+    }
     if (s.front() == '[') {
         std::size_t close = s.find(']');
-        if (close == std::string_view::npos)
+        if (close == std::string_view::npos) {
             return line;
+        }
         line.kind = LineKind::Section;
         line.name = trim(s.substr(1, close - 1));
         return line;
     }
     std::size_t eq = s.find('=');
-    if (eq == std::string_view::npos || trim(s.substr(0, eq)).empty())
+    if (eq == std::string_view::npos || trim(s.substr(0, eq)).empty()) {
         return line;
+    }
     line.kind = LineKind::Entry;
     line.name = trim(s.substr(0, eq));
     std::string_view value = trim(s.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
+    }
     line.value = value;
     return line;
 }
@@ -181,8 +197,9 @@ template <class Visit> void each_entry_line(std::string_view text, Visit visit) 
     std::optional<std::string_view> section;
     each_line(text, [&](std::string_view body, std::string_view) {
         LineView line = classify(body);
-        if (line.kind == LineKind::Section)
+        if (line.kind == LineKind::Section) {
             section = line.name;
+        }
         visit(line, section);
     });
 }
@@ -192,8 +209,9 @@ std::optional<std::string_view> find_value(std::string_view text, std::string_vi
     std::optional<std::string_view> found;
     each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
         if (!found && in && line.kind == LineKind::Entry && same_name(*in, section) &&
-            same_name(line.name, key))
+            same_name(line.name, key)) {
             found = line.value;
+        }
     });
     return found;
 }
@@ -205,12 +223,15 @@ class UniqueNames {
 public:
     explicit UniqueNames(std::size_t room) : room_(room) {}
     void add(std::string_view name) {
-        if (listed_ > room_)
+        if (listed_ > room_) {
             return;
+        }
         std::string folded(name);
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z') {
                 c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
         if (seen_.insert(std::move(folded)).second) {
             names_.emplace_back(name);
             listed_ += name.size() + 1;
@@ -228,8 +249,9 @@ private:
 std::string load(LPCSTR file_name) {
     std::string text;
     if (!file_name || file_name[0] == '\0' ||
-        read_file(profile_path(file_name), text) != ReadResult::Read)
+        read_file(profile_path(file_name), text) != ReadResult::Read) {
         return {};
+    }
     return text;
 }
 
@@ -241,8 +263,9 @@ int copy_list(const std::vector<std::string>& names, LPSTR buffer, int size) {
         list += n;
         list += '\0';
     }
-    if (list.empty())
+    if (list.empty()) {
         list += '\0'; // an empty list still ends in two NULs where there is room
+    }
     if (list.size() + 1 <= static_cast<std::size_t>(size)) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
@@ -304,8 +327,9 @@ bool edit(std::string& text, std::string_view section, LPCSTR key, LPCSTR value)
     if (!key || !value) {
         std::size_t kept = 0; // the old text up to here is in `out` or dropped
         each_span(text, [&](const Span& l) {
-            if (l.line.kind == LineKind::Section)
+            if (l.line.kind == LineKind::Section) {
                 in = same_name(l.line.name, section);
+            }
             const bool goes =
                 key ? in && l.line.kind == LineKind::Entry && same_name(l.line.name, key) : in;
             if (goes) {
@@ -333,22 +357,25 @@ bool edit(std::string& text, std::string_view section, LPCSTR key, LPCSTR value)
         if (l.line.kind == LineKind::Section) {
             in = same_name(l.line.name, section);
             first_block = in && !insert_at;
-            if (first_block)
+            if (first_block) {
                 insert_at = l.end;
-            else if (insert_at)
+            } else if (insert_at) {
                 first_block = false;
+            }
         } else if (!found && in && l.line.kind == LineKind::Entry && same_name(l.line.name, key)) {
             found = l;
         }
-        if (first_block && l.line.kind == LineKind::Entry)
+        if (first_block && l.line.kind == LineKind::Entry) {
             insert_at = l.end;
+        }
         last_body_end = l.body_end;
         last_end = l.end;
         last_blank = trim(std::string_view(text).substr(l.start, l.body_end - l.start)).empty();
     });
     if (found) {
-        if (std::string_view(text).substr(found->start, found->body_end - found->start) == entry)
+        if (std::string_view(text).substr(found->start, found->body_end - found->start) == entry) {
             return false;
+        }
         text.replace(found->start, found->body_end - found->start, entry);
         return true;
     }
@@ -356,16 +383,19 @@ bool edit(std::string& text, std::string_view section, LPCSTR key, LPCSTR value)
     const bool unended = !text.empty() && last_end == last_body_end;
     if (insert_at) {
         out.append(text, 0, *insert_at);
-        if (unended && *insert_at == text.size())
+        if (unended && *insert_at == text.size()) {
             out.append(end);
+        }
         out.append(entry).append(end);
         out.append(text, *insert_at, std::string::npos);
     } else {
         out.append(text);
-        if (unended)
+        if (unended) {
             out.append(end);
-        if (!text.empty() && !last_blank)
+        }
+        if (!text.empty() && !last_blank) {
             out.append(end);
+        }
         out.append("[").append(section).append("]").append(end);
         out.append(entry).append(end);
     }
@@ -379,23 +409,27 @@ bool edit(std::string& text, std::string_view section, LPCSTR key, LPCSTR value)
 
 int read_profile_text(std::string_view text, const char* section, const char* key,
                       const char* default_value, char* buffer, int buffer_size) {
-    if (!buffer || buffer_size <= 0)
+    if (!buffer || buffer_size <= 0) {
         return 0;
+    }
     if (!section || !key) {
         UniqueNames names(static_cast<std::size_t>(buffer_size));
         each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
-            if (!section && line.kind == LineKind::Section)
+            if (!section && line.kind == LineKind::Section) {
                 names.add(line.name);
-            else if (section && in && line.kind == LineKind::Entry && same_name(*in, section))
+            } else if (section && in && line.kind == LineKind::Entry && same_name(*in, section)) {
                 names.add(line.name);
+            }
         });
         return copy_list(names.names(), buffer, buffer_size);
     }
-    if (std::optional<std::string_view> value = find_value(text, section, key))
+    if (std::optional<std::string_view> value = find_value(text, section, key)) {
         return copy_text(*value, buffer, buffer_size);
+    }
     std::string_view fallback = default_value ? default_value : "";
-    while (!fallback.empty() && fallback.back() == ' ')
+    while (!fallback.empty() && fallback.back() == ' ') {
         fallback.remove_suffix(1);
+    }
     return copy_text(fallback, buffer, buffer_size);
 }
 
@@ -412,45 +446,55 @@ using namespace corvane::kernel;
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             int buffer_size, LPCSTR file_name) {
-    if (!buffer || buffer_size <= 0)
+    if (!buffer || buffer_size <= 0) {
         return 0;
+    }
     return read_profile_text(load(file_name), section, key, default_value, buffer, buffer_size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file_name) {
-    if (!section || !key)
+    if (!section || !key) {
         return static_cast<UINT>(default_value);
+    }
     const std::string text = load(file_name);
     std::optional<std::string_view> value = find_value(text, section, key);
-    if (!value)
+    if (!value) {
         return static_cast<UINT>(default_value);
+    }
     std::uint32_t n = 0;
     for (char c : *value) {
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9') {
             break;
+        }
         n = (n * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFF;
     }
     return static_cast<UINT>(n);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
-    if (!section)
+    if (!section) {
         return !key && !value ? TRUE : FALSE; // the classic "flush the cache": nothing cached
+    }
     if (!file_name || file_name[0] == '\0' || section[0] == '\0' || std::strchr(section, ']') ||
-        has_line_break(section) || has_line_break(key) || has_line_break(value))
+        has_line_break(section) || has_line_break(key) || has_line_break(value)) {
         return FALSE;
-    if (key && (key[0] == '\0' || std::strchr(key, '=') || key[0] == '[' || key[0] == ';'))
+    }
+    if (key && (key[0] == '\0' || std::strchr(key, '=') || key[0] == '[' || key[0] == ';')) {
         return FALSE;
+    }
 
     fs::path path = profile_path(file_name);
     std::error_code ec;
-    if (path.parent_path() == settings_folder())
+    if (path.parent_path() == settings_folder()) {
         fs::create_directories(path.parent_path(), ec);
+    }
     std::string text;
-    if (read_file(path, text) == ReadResult::Refused)
+    if (read_file(path, text) == ReadResult::Refused) {
         return FALSE;
-    if (!write_profile_text(text, section, key, value))
+    }
+    if (!write_profile_text(text, section, key, value)) {
         return TRUE;
+    }
     return save_file(path.string(), text) == SaveRefusal::None ? TRUE : FALSE;
 }
 

@@ -25,8 +25,9 @@ std::string folder_of(const std::string& path) {
 bool follow_links(std::string& path, int& error) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             return true;
+        }
         std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) +
                                1);
         ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
@@ -75,8 +76,9 @@ FileSave::FileSave(std::string_view path) : target_(path) {
     std::string folder = folder_of(target_);
     std::string name = target_.substr(folder.size());
     constexpr std::size_t decoration = 1 + 7; // "." and ".XXXXXX"
-    if (name.size() + decoration > NAME_MAX)
+    if (name.size() + decoration > NAME_MAX) {
         name.resize(NAME_MAX - decoration);
+    }
     temp_ = folder + "." + name + ".XXXXXX";
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) {
@@ -87,8 +89,9 @@ FileSave::FileSave(std::string_view path) : target_(path) {
     if (!exists) {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        if (::fchmod(fd_, 0666 & ~mask) != 0)
+        if (::fchmod(fd_, 0666 & ~mask) != 0) {
             fail(SaveRefusal::Failed, errno);
+        }
         return;
     }
     if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
@@ -97,54 +100,66 @@ FileSave::FileSave(std::string_view path) : target_(path) {
         return;
     }
     // After the owner: giving a file away clears its set-id bits.
-    if (::fchmod(fd_, st.st_mode & 07777) != 0)
+    if (::fchmod(fd_, st.st_mode & 07777) != 0) {
         fail(SaveRefusal::Failed, errno);
+    }
 }
 
 FileSave::~FileSave() {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         ::close(fd_);
-    if (!temp_.empty())
+    }
+    if (!temp_.empty()) {
         ::unlink(temp_.c_str());
+    }
 }
 
 bool FileSave::fail(SaveRefusal refusal, int error) {
     refusal_ = refusal;
     error_ = error;
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         ::close(fd_);
+    }
     fd_ = -1;
-    if (!temp_.empty())
+    if (!temp_.empty()) {
         ::unlink(temp_.c_str());
+    }
     temp_.clear();
     return false;
 }
 
 bool FileSave::write(std::string_view bytes) {
-    if (!ok())
+    if (!ok()) {
         return false;
+    }
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return fail(SaveRefusal::Failed, n < 0 ? errno : ENOSPC);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
 
 bool FileSave::commit() {
-    if (!ok())
+    if (!ok()) {
         return false;
-    if (::fsync(fd_) != 0 && errno != EINVAL)
+    }
+    if (::fsync(fd_) != 0 && errno != EINVAL) {
         return fail(SaveRefusal::Failed, errno);
+    }
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
+    if (::close(fd) != 0) {
         return fail(SaveRefusal::Failed, errno);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         return fail(SaveRefusal::Failed, errno);
+    }
     temp_.clear();
     return true;
 }
@@ -153,8 +168,9 @@ SaveRefusal save_file(std::string_view path, std::string_view bytes, int* error)
     FileSave save(path);
     save.write(bytes);
     save.commit();
-    if (error)
+    if (error) {
         *error = save.error();
+    }
     return save.refusal();
 }
 

@@ -20,15 +20,17 @@ std::size_t g_highest = 0;
 
 void* operator new(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
-    if (!p)
+    if (!p) {
         throw std::bad_alloc();
+    }
     g_in_use += malloc_usable_size(p);
     g_highest = std::max(g_highest, g_in_use);
     return p;
 }
 void operator delete(void* p) noexcept {
-    if (p)
+    if (p) {
         g_in_use -= malloc_usable_size(p);
+    }
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
@@ -49,8 +51,9 @@ template <class Call> std::size_t peak_of(Call call) {
 
 std::string repeated(const std::string& piece, std::size_t bytes) {
     std::string s;
-    while (s.size() < bytes)
+    while (s.size() < bytes) {
         s += piece;
+    }
     return s;
 }
 
@@ -59,8 +62,9 @@ std::string repeated(const std::string& piece, std::size_t bytes) {
 TEST(ProfileMemory, ReadsAndWritesHoldNoMoreThanTheTextTwice) {
     constexpr std::size_t kSize = 4u << 20;
     std::string sections;
-    for (int i = 0; sections.size() < kSize; ++i)
+    for (int i = 0; sections.size() < kSize; ++i) {
         sections += "[" + std::to_string(i) + "]\n";
+    }
     struct Case {
         const char* what;
         std::string text;

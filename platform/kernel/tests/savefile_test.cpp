@@ -53,8 +53,9 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_))
+        for (const auto& entry : fs::directory_iterator(dir_)) {
             found.push_back(entry.path().filename().string());
+        }
         std::sort(found.begin(), found.end());
         return found;
     }
@@ -167,16 +168,18 @@ TEST_F(SaveFile, RefusesATargetItWouldChangeAndLeavesItAsItWas) {
 // be given back to its owner, so the save is refused. Needs a second user,
 // which root can become.
 TEST_F(SaveFile, AFileWhoseOwnerCannotBeKeptIsRefused) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as a second user";
+    }
     ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
     write("shared.txt", "theirs", 0666);
     ASSERT_EQ(::chown(path("shared.txt").c_str(), 4321, 4321), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
             ::_exit(2);
+        }
         ::_exit(save_file(path("shared.txt"), "mine") == SaveRefusal::OwnerNotKept ? 0 : 1);
     }
     int status_code = 0;
