@@ -203,28 +203,44 @@ TEST_F(Paint, WhatAMovedOrHiddenWindowUncoversIsRepainted) {
     EXPECT_EQ(px(10, 10), color(COLOR_BACKGROUND));
 }
 
-// Uncovered pixels go to the window that shows them: a window that another
-// one still covers gets nothing to paint, however many lie underneath.
-TEST_F(Paint, WhatAClosedWindowUncoversGoesOnlyToTheWindowsThatShowIt) {
-    std::vector<HWND> stack;
-    for (int i = 0; i < 5; ++i)
-        stack.push_back(top("stacked", 20, 20, 200, 150, WS_POPUP | WS_VISIBLE));
-    const HWND wider = top("wider", 0, 0, 300, 100, WS_POPUP | WS_VISIBLE); // covers the top half
-    const HWND lid = top("lid", 40, 40, 100, 100, WS_POPUP | WS_VISIBLE);
+// What a hidden window uncovers is repainted only in the windows that can be
+// seen there now, not in those that other windows still cover.
+TEST_F(Paint, AnUncoveredAreaGoesOnlyToTheWindowsSeenThere) {
+    const HWND below = top("below", 0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+    const HWND middle = top("middle", 20, 20, 200, 200, WS_POPUP | WS_VISIBLE);
+    const HWND above = top("above", 50, 50, 100, 100, WS_POPUP | WS_VISIBLE);
+    const HWND inner = child(above, 1, 10, 10, 40, 40);
     pump();
     record_paints();
-    DestroyWindow(lid);
+    const auto painted = [] {
+        std::vector<HWND> out;
+        for (const PaintLog& l : paints())
+            out.push_back(l.hwnd);
+        return out;
+    };
+    ShowWindow(inner, SW_HIDE);
     pump();
-    // The wider window shows the top of the uncovered square, the topmost
-    // of the stack the rest; the four under it show nothing of it.
-    ASSERT_EQ(paints().size(), 2u);
-    EXPECT_EQ(paints()[0].hwnd, wider);
-    EXPECT_EQ(paints()[1].hwnd, stack.back());
-    EXPECT_EQ(paints()[1].rc.top, 100 - 20) << "below the wider window";
-    EXPECT_EQ(px(60, 110), color(COLOR_WINDOW));
-    DestroyWindow(wider);
+    EXPECT_EQ(painted(), (std::vector<HWND>{above})) << "a hidden child: its parent only";
+    paints().clear();
+    ShowWindow(above, SW_HIDE);
     pump();
-    EXPECT_EQ(px(250, 50), color(COLOR_BACKGROUND)) << "the desktop shows where no window is";
+    EXPECT_EQ(painted(), (std::vector<HWND>{middle})) << "the window below, not the one under it";
+    paints().clear();
+    // Half over the middle window and half over the one below it.
+    MoveWindow(middle, 300, 20, 200, 200, TRUE);
+    SetWindowPos(above, HWND_TOP, 250, 50, 100, 100, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    pump();
+    paints().clear();
+    ShowWindow(above, SW_HIDE);
+    pump();
+    ASSERT_EQ(painted(), (std::vector<HWND>{middle, below}));
+    EXPECT_EQ(paints()[0].rc.left, 0);
+    EXPECT_EQ(paints()[0].rc.right, 50);
+    EXPECT_EQ(paints()[1].rc.left, 250);
+    EXPECT_EQ(paints()[1].rc.right, 300);
+    DestroyWindow(above);
+    DestroyWindow(middle);
+    DestroyWindow(below);
 }
 
 TEST_F(Paint, DcsAreClippedToWhatOfTheWindowIsVisible) {
