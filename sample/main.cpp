@@ -45,12 +45,7 @@ int main(int argc, char** argv) {
     if (!strTourDir.empty())
         corvane::user::load_script(TourScript(strTourDir), "tour");
 
-    std::string strCommandLine;
-    for (int i = 1; i < nArgs; ++i) {
-        if (i > 1)
-            strCommandLine += ' ';
-        strCommandLine += args[i];
-    }
+    std::string strCommandLine = corvane::user::command_line(nArgs, args.data());
     int nStatus = AfxWinMain(corvane::kernel::main_instance(), HINSTANCE(), strCommandLine.data(),
                              SW_SHOWNORMAL);
     nStatus = corvane::user::platform_stop(nStatus);

@@ -239,6 +239,23 @@ HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_v
     return handle;
 }
 
+namespace detail {
+
+HINSTANCE register_system_module(std::string_view file_name) {
+    main_module();
+    auto module = std::make_unique<Module>();
+    module->name = module_name_of(file_name);
+    module->file_name = std::string(file_name);
+    module->handle = handle_table().add_from(HandleKind::Instance, module.get(), HINSTANCE_ERROR);
+    if (module->handle == 0)
+        return {};
+    HINSTANCE handle(module->handle);
+    modules().others.push_back(std::move(module));
+    return handle;
+}
+
+} // namespace detail
+
 bool unregister_module(HINSTANCE instance) {
     auto& others = modules().others;
     for (auto it = others.begin(); it != others.end(); ++it) {
@@ -390,7 +407,7 @@ HMODULE GetModuleHandle(LPCSTR module_name) {
     for (const auto& module : modules().others)
         if (module->name == wanted)
             return HMODULE(module->handle);
-    return {};
+    return detail::builtin_library(module_name);
 }
 
 int GetModuleFileName(HINSTANCE instance, LPSTR file_name, int size) {

@@ -214,6 +214,16 @@ bool platform_start(int& argc, char** argv, const char* app_options) {
     return true;
 }
 
+std::string command_line(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
 int platform_stop(int app_status) {
     const bool headless = is_headless();
     // As a task's end does: the windows it leaves go with it, each told so,

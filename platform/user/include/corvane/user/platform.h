@@ -31,6 +31,10 @@ bool platform_start(int& argc, char** argv, const char* app_options = nullptr);
 // on an error.
 int platform_stop(int app_status);
 
+// The program's own command line, as WinMain takes it: argv[1] onwards
+// (after platform_start took the platform's options), joined by spaces.
+std::string command_line(int argc, char** argv);
+
 bool is_headless();
 
 // The window the script's `command` goes to; by default the first top-level
