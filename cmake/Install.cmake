@@ -5,7 +5,8 @@
 # An outside project then says find_package(Corvane), links Corvane::tabdlg
 # (which brings the framework and the platform layers below it) and
 # Corvane::afx_main (the program's main), and embeds its resources with
-# corvane_add_resources(target file.rc ...).
+# corvane_add_resources(target file.rc ...). A classic program defining
+# WinMain links Corvane::winmain instead, which brings every layer.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 

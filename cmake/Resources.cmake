@@ -37,5 +37,7 @@ function(corvane_add_resources target rcfile)
     COMMENT "Embedding resources ${stem}.res"
     VERBATIM)
   target_sources(${target} PRIVATE "${cpp}")
+  # The generated source is C++20, whatever the program itself is written in.
+  target_compile_features(${target} PRIVATE cxx_std_20)
   target_link_libraries(${target} PRIVATE Corvane::kernel)
 endfunction()

@@ -126,4 +126,29 @@ TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
     fs::remove_all(work);
 }
 
+// A classic program, built from its own sources through the WinMain entry,
+// opens its window on the X server and ends through its own menu.
+TEST(RealWindow, AClassicProgramRunsInARealWindow) {
+    if (!have("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const fs::path work =
+        fs::temp_directory_path() / ("corvane_real_classic_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    std::ofstream(work / "note.txt") << "A note seen in a real window.\n";
+    std::ofstream(work / "script.txt") << "wait 1500\ntree tree.json\nmenu File/Exit\n";
+    const std::string run = "cd '" + work.string() + "' && DISPLAY=" + x.display() +
+                            " timeout 20 '" CLASSIC_NOTE "' --scale 1 --script script.txt NOTE.TXT"
+                            " > out.txt 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << slurp(work / "out.txt");
+    const std::string tree = slurp(work / "tree.json");
+    EXPECT_EQ(slurp(work / "out.txt").find("headless"), std::string::npos)
+        << "fell back to headless";
+    const std::string main = hwnd_of(tree, "Note Viewer");
+    ASSERT_FALSE(main.empty()) << tree;
+    EXPECT_EQ(field(tree, "active"), main);
+    fs::remove_all(work);
+}
+
 } // namespace
