@@ -311,9 +311,8 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
         read_line(scanner, line_);
         return;
     }
-    std::vector<Token> line;
+    std::vector<Token>& line = line_; // the directive's operands
     read_line(scanner, line);
-    // line = the directive's operands
     auto need_name = [&](const char* directive_name) -> const Token& {
         if (line.empty() || line.front().kind != TokenKind::Identifier)
             fail(line.empty() ? name.loc : line.front().loc,
