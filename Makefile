@@ -1,8 +1,9 @@
 # make        build only
-# make run    install what is missing, build, start the sample (headless tour without a display)
-# make test   install what is missing, build, run every test (with a short fuzz smoke)
+# make run    install what is missing, build the sample alone, start it (headless tour without a display)
+# make test   install what is missing, build, run every test, tell the slowest
+# make fuzz-smoke  a 30-second run of every fuzz target (.ci/run does it after make test)
 # make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
-# make fuzz   run every fuzz target for FUZZ_SECONDS each
+# make fuzz   run every fuzz target for FUZZ_SECONDS each, then the sample's random input as long
 # make bench-peers  bench_tabdlg beside the same dialog in Qt 5 and GTK 3 (installs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -10,8 +11,10 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+FUZZ_SEED ?= 1000000
 
-.PHONY: all build deps test test-asan fuzz fuzz-build run bench bench-peers format braces clean
+.PHONY: all build deps test test-asan fuzz fuzz-build fuzz-smoke run bench bench-peers format braces clean
 
 all: build
 
@@ -25,8 +28,8 @@ build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: deps
-	@$(MAKE) --no-print-directory build fuzz-build
-	CORVANE_FUZZ_BUILD=$(abspath $(FUZZ_BUILD)) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	@scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # Any sanitizer report ends its test with a failure (as the debug-asan test preset does).
 test-asan: deps
@@ -45,12 +48,23 @@ $(FUZZ_BUILD)/build.ninja:
 fuzz-build: $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
-fuzz: deps
+fuzz-smoke: deps
 	@$(MAKE) --no-print-directory fuzz-build
+	fuzz/run.sh --budget $(FUZZ_BUILD) 30
+
+# Every fuzz target for FUZZ_SECONDS, then the random input of the sample
+# (tests/reliability/input_property_test.cpp) as long: FUZZ_JOBS sequences at
+# once, twelve steps each, the screen checked after every step.
+fuzz: deps
+	@$(MAKE) --no-print-directory fuzz-build build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	CORVANE_INPUT_SECONDS=$(FUZZ_SECONDS) CORVANE_INPUT_SEQUENCES=100000000 CORVANE_INPUT_STEPS=12 \
+	CORVANE_INPUT_SCREEN_EVERY=1 CORVANE_INPUT_JOBS=$(FUZZ_JOBS) CORVANE_INPUT_SEED=$(FUZZ_SEED) \
+	  $(BUILD)/tests/reliability/input_property_tests
 
 run: deps
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target crvn_sam
 	@scripts/run-sample.sh $(BUILD)
 
 bench: deps

@@ -6,14 +6,10 @@
 # library, where the linker could drop the initializer). rc16 writes a depfile,
 # so an edit to any included header, bitmap or icon recompiles the script.
 #
-# The compiler and the kernel are this tree's targets rc16 and corvane_kernel;
-# the installed package names them Corvane::rc16 and Corvane::kernel.
-if(NOT DEFINED CORVANE_RC16_TARGET)
-  set(CORVANE_RC16_TARGET rc16)
-endif()
-if(NOT DEFINED CORVANE_KERNEL_TARGET)
-  set(CORVANE_KERNEL_TARGET corvane_kernel)
-endif()
+# The compiler and the kernel are Corvane::rc16 and Corvane::kernel: imported
+# targets of the installed package, or alias targets of the source tree when
+# Corvane is built as part of the calling project. Either way the names are
+# resolved when the build is generated, so this works from any folder.
 
 function(corvane_add_resources target rcfile)
   cmake_parse_arguments(R "" "" "INCLUDE_DIRS" ${ARGN})
@@ -30,16 +26,16 @@ function(corvane_add_resources target rcfile)
   endforeach()
   file(MAKE_DIRECTORY "${out_dir}")
   add_custom_command(OUTPUT "${res}"
-    COMMAND ${CORVANE_RC16_TARGET} ${include_args} --depfile "${dep}" -o "${res}" "${rc}"
-    DEPENDS ${CORVANE_RC16_TARGET} "${rc}"
+    COMMAND Corvane::rc16 ${include_args} --depfile "${dep}" -o "${res}" "${rc}"
+    DEPENDS Corvane::rc16 "${rc}"
     DEPFILE "${dep}"
     COMMENT "Compiling resources ${rcfile}"
     VERBATIM)
   add_custom_command(OUTPUT "${cpp}"
-    COMMAND ${CORVANE_RC16_TARGET} --embed "${res}" -o "${cpp}"
-    DEPENDS ${CORVANE_RC16_TARGET} "${res}"
+    COMMAND Corvane::rc16 --embed "${res}" -o "${cpp}"
+    DEPENDS Corvane::rc16 "${res}"
     COMMENT "Embedding resources ${stem}.res"
     VERBATIM)
   target_sources(${target} PRIVATE "${cpp}")
-  target_link_libraries(${target} PRIVATE ${CORVANE_KERNEL_TARGET})
+  target_link_libraries(${target} PRIVATE Corvane::kernel)
 endfunction()

@@ -39,17 +39,13 @@ int main(int argc, char** argv) {
 
     if (!strTourDir.empty() && !TourPrepare(strTourDir))
         return 2;
-    if (!corvane::user::platform_start(nArgs, args.data()))
+    if (!corvane::user::platform_start(
+            nArgs, args.data(), "  --tour DIR      walk through the dialogs headless, a screenshot a step into DIR\n"))
         return 2;
     if (!strTourDir.empty())
         corvane::user::load_script(TourScript(strTourDir), "tour");
 
-    std::string strCommandLine;
-    for (int i = 1; i < nArgs; ++i) {
-        if (i > 1)
-            strCommandLine += ' ';
-        strCommandLine += args[i];
-    }
+    std::string strCommandLine = corvane::user::command_line(nArgs, args.data());
     int nStatus = AfxWinMain(corvane::kernel::main_instance(), HINSTANCE(), strCommandLine.data(),
                              SW_SHOWNORMAL);
     nStatus = corvane::user::platform_stop(nStatus);

@@ -68,6 +68,10 @@ small = value("BM_ScaleCycle/tabs:60", "per_tab")
 large = value("BM_ScaleCycle/tabs:5400", "per_tab")
 budget("BM_ScaleCycle per tab, 5,400 / 60", large / small if small and large else None,
        1.3, ratio, lambda g, l: g <= l)
+small = value("BM_ScaleSwitch/tabs:6", "time")
+large = value("BM_ScaleSwitch/tabs:5400", "time")
+budget("BM_ScaleSwitch, 5,400 / 6 tabs", large / small if small and large else None,
+       3.0, ratio, lambda g, l: g <= l)
 
 for run in ("BM_SwitchByClick/manual_time", "BM_SwitchByCtrlTab/manual_time"):
     budget(run, value(run, "time"), 0.3e-3, ms, lambda g, l: g < l)

@@ -234,6 +234,7 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) {
         }
     }
     HWND hWndOwner = corvane::afx::safe_owner(CWnd::GetActiveWindow());
+    corvane::afx::ModalLoop loop;
     return ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
 }
 

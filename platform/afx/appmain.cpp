@@ -9,12 +9,7 @@
 int main(int argc, char** argv) {
     if (!corvane::user::platform_start(argc, argv))
         return 2;
-    std::string command_line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            command_line += ' ';
-        command_line += argv[i];
-    }
+    std::string command_line = corvane::user::command_line(argc, argv);
     int status = AfxWinMain(corvane::kernel::main_instance(), HINSTANCE(), command_line.data(),
                             SW_SHOWNORMAL);
     return corvane::user::platform_stop(status);

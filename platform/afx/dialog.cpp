@@ -140,6 +140,7 @@ int CDialog::DoModal() {
     HWND hWndOwner = corvane::afx::safe_owner(m_pParentWnd);
     int nResult;
     {
+        corvane::afx::ModalLoop loop;
         PendingDialog pending(this);
         nResult =
             ::DialogBoxParam(AfxGetResourceHandle(), m_lpDialogTemplate, hWndOwner, AfxDlgProc, 0);

@@ -35,6 +35,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 int CFileDialog::DoModal() {
     m_ofn.hwndOwner = corvane::afx::safe_owner(m_pParentWnd);
     m_ofn.hInstance = AfxGetInstanceHandle();
+    corvane::afx::ModalLoop loop;
     BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
     return bResult ? IDOK : IDCANCEL;
 }

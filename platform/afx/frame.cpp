@@ -51,8 +51,9 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     int cy = by_default ? CW_USEDEFAULT : rect.bottom - rect.top;
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
                   corvane::afx::hwnd_of(pParentWnd), hMenu, pContext)) {
-        if (hMenu)
+        if (hMenu) {
             ::DestroyMenu(hMenu); // fails harmlessly if the window took it along
+        }
         return FALSE;
     }
     return TRUE;
@@ -61,8 +62,9 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                           CCreateContext* pContext) {
     CString strFull;
-    if (strFull.LoadString(nIDResource))
+    if (strFull.LoadString(nIDResource)) {
         m_strTitle = strFull.SpanExcluding("\n");
+    }
     HINSTANCE hInst = AfxGetResourceHandle();
     LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(HINSTANCE(), IDC_ARROW),
                                            HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1)),
@@ -70,29 +72,33 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     bool has_menu = ::FindResource(hInst, MAKEINTRESOURCE(nIDResource), RT_MENU) != HRSRC();
     CString title = m_strTitle;
     if (!Create(lpszClass, title, dwDefaultStyle, rectDefault, pParentWnd,
-                has_menu ? MAKEINTRESOURCE(nIDResource) : nullptr, 0, pContext))
+                has_menu ? MAKEINTRESOURCE(nIDResource) : nullptr, 0, pContext)) {
         return FALSE; // the object is gone with its window
+    }
     LoadAccelTable(MAKEINTRESOURCE(nIDResource));
     return TRUE;
 }
 
 BOOL CFrameWnd::LoadAccelTable(LPCSTR lpszResourceName) {
-    if (m_hAccelTable)
+    if (m_hAccelTable) {
         return FALSE;
+    }
     m_hAccelTable = ::LoadAccelerators(AfxGetResourceHandle(), lpszResourceName);
     return m_hAccelTable != HACCEL();
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CWnd::OnCreate(lpCreateStruct) == -1)
+    if (CWnd::OnCreate(lpCreateStruct) == -1) {
         return -1;
+    }
     auto* pContext = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
     return OnCreateClient(lpCreateStruct, pContext) ? 0 : -1;
 }
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
-    if (pContext != nullptr && pContext->m_pNewViewClass != nullptr)
+    if (pContext != nullptr && pContext->m_pNewViewClass != nullptr) {
         return CreateView(pContext, AFX_IDW_PANE_FIRST) != nullptr;
+    }
     return TRUE;
 }
 
@@ -106,8 +112,9 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
     CRect rcClient;
     GetClientRect(&rcClient);
     // On failure the view deletes itself (PostNcDestroy).
-    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, this, nID, pContext))
+    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, this, nID, pContext)) {
         return nullptr;
+    }
     return pView;
 }
 
@@ -122,8 +129,9 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     }
     RecalcLayout();
     if (bMakeVisible) {
-        if (pView != nullptr)
+        if (pView != nullptr) {
             pView->OnInitialUpdate();
+        }
         int nCmdShow = -1;
         CWinApp* pApp = AfxGetApp();
         if (pApp != nullptr && pApp->m_pMainWnd == this) {
@@ -131,22 +139,27 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
             pApp->m_nCmdShow = -1; // only the first time
         }
         ActivateFrame(nCmdShow);
-        if (pView != nullptr)
+        if (pView != nullptr) {
             pView->OnActivateView(TRUE, pView, pView);
+        }
     }
-    if (pDoc != nullptr)
+    if (pDoc != nullptr) {
         OnUpdateFrameTitle(TRUE);
+    }
 }
 
 void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
     CView* pViewOld = m_pViewActive;
-    if (pViewNew == pViewOld)
+    if (pViewNew == pViewOld) {
         return;
+    }
     m_pViewActive = pViewNew;
-    if (bNotify && pViewOld != nullptr)
+    if (bNotify && pViewOld != nullptr) {
         pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
-    if (bNotify && pViewNew != nullptr)
+    }
+    if (bNotify && pViewNew != nullptr) {
         pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+    }
 }
 
 CDocument* CFrameWnd::GetActiveDocument() {
@@ -155,8 +168,9 @@ CDocument* CFrameWnd::GetActiveDocument() {
 
 void CFrameWnd::RecalcLayout(BOOL) {
     HWND hWndPane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-    if (!hWndPane)
+    if (!hWndPane) {
         return;
+    }
     CRect rc;
     GetClientRect(&rc);
     ::MoveWindow(hWndPane, rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
@@ -164,10 +178,11 @@ void CFrameWnd::RecalcLayout(BOOL) {
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
     if (nCmdShow == -1) {
-        if (!IsWindowVisible())
+        if (!IsWindowVisible()) {
             nCmdShow = SW_SHOWNORMAL;
-        else if (IsIconic())
+        } else if (IsIconic()) {
             nCmdShow = SW_RESTORE;
+        }
     }
     if (nCmdShow != -1) {
         ShowWindow(nCmdShow);
@@ -176,46 +191,103 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
-    if (!(GetStyle() & FWS_ADDTOTITLE))
+    if (!(GetStyle() & FWS_ADDTOTITLE)) {
         return;
+    }
     CDocument* pDocument = GetActiveDocument();
     CString title = m_strTitle;
-    if (bAddToTitle && pDocument != nullptr)
+    if (bAddToTitle && pDocument != nullptr) {
         title = m_strTitle + " - " + pDocument->GetTitle();
+    }
     CString current;
     GetWindowText(current);
-    if (current != title)
+    if (current != title) {
         SetWindowText(title);
+    }
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable)
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable) {
         return ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg) != 0;
+    }
     return FALSE;
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (CView* pView = GetActiveView(); pView && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (CView* pView = GetActiveView();
+        pView && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
         return TRUE;
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    }
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
         return TRUE;
+    }
     CWinApp* pApp = AfxGetApp();
     return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+namespace corvane::afx {
+
+ModalLoop::~ModalLoop() {
+    auto& st = state();
+    --st.modal_loops;
+    if (st.close_waiting && st.app != nullptr && st.app->m_pMainWnd != nullptr) {
+        st.app->m_pMainWnd->PostMessage(WM_CLOSE);
+    }
+}
+
+namespace {
+
+// The topmost visible, enabled window that `hWndMain` owns directly or
+// through other owned windows: the modal popup on top.
+HWND enabled_popup_of(HWND hWndMain) {
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h == hWndMain || !::IsWindowVisible(h) || !::IsWindowEnabled(h)) {
+            continue;
+        }
+        for (HWND o = ::GetWindow(h, GW_OWNER); o; o = ::GetWindow(o, GW_OWNER)) {
+            if (o == hWndMain) {
+                return h;
+            }
+        }
+    }
+    return HWND();
+}
+
+} // namespace
+
+} // namespace corvane::afx
+
 void CFrameWnd::OnClose() {
-    CDocument* pDocument = GetActiveDocument();
-    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
+    CWinApp* pMainApp = AfxGetApp();
+    auto& st = corvane::afx::state();
+    if (pMainApp != nullptr && pMainApp->m_pMainWnd == this &&
+        (st.modal_loops > 0 || !IsWindowEnabled())) {
+        // A modal loop runs over the main window, inside code that holds the
+        // document and the view: the loop ends first, as cancelled, and the
+        // close is asked for again once it has returned (ModalLoop).
+        st.close_waiting = true;
+        if (HWND hPopup = corvane::afx::enabled_popup_of(m_hWnd)) {
+            ::SendMessage(hPopup, WM_COMMAND, IDCANCEL, 0);
+        }
         return;
+    }
+    st.close_waiting = false;
+    CDocument* pDocument = GetActiveDocument();
+    if (pDocument != nullptr && !pDocument->CanCloseFrame(this)) {
+        return;
+    }
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
-        if (pDocument == nullptr && !pApp->SaveAllModified())
+        if (pDocument == nullptr && !pApp->SaveAllModified()) {
             return;
+        }
         // Closing the documents destroys their frames, this one among them.
-        for (POSITION pos = pApp->m_templateList.GetHeadPosition(); pos != nullptr;)
+        for (POSITION pos = pApp->m_templateList.GetHeadPosition(); pos != nullptr;) {
             static_cast<CDocTemplate*>(pApp->m_templateList.GetNext(pos))->CloseAllDocuments(FALSE);
-        if (pApp->m_pMainWnd == nullptr)
+        }
+        if (pApp->m_pMainWnd == nullptr) {
             return;
+        }
     }
     DestroyWindow();
 }
@@ -227,35 +299,40 @@ void CFrameWnd::OnDestroy() {
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
-    if (nType != SIZE_MINIMIZED)
+    if (nType != SIZE_MINIMIZED) {
         RecalcLayout();
+    }
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
-    if (m_pViewActive != nullptr)
+    if (m_pViewActive != nullptr) {
         m_pViewActive->SetFocus();
-    else
+    } else {
         CWnd::OnSetFocus(pOldWnd);
+    }
 }
 
 BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
     // The view covers the whole client area.
-    if (m_pViewActive != nullptr)
+    if (m_pViewActive != nullptr) {
         return TRUE;
+    }
     return CWnd::OnEraseBkgnd(pDC);
 }
 
 void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu) {
     CWnd::OnInitMenuPopup(pMenu, nIndex, bSysMenu);
-    if (bSysMenu || pMenu == nullptr)
+    if (bSysMenu || pMenu == nullptr) {
         return;
+    }
     CCmdUI state;
     state.m_pMenu = pMenu;
     state.m_nIndexMax = pMenu->GetMenuItemCount();
     for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
         state.m_nID = pMenu->GetMenuItemID(state.m_nIndex);
-        if (state.m_nID == 0 || state.m_nID == 0xFFFF)
+        if (state.m_nID == 0 || state.m_nID == 0xFFFF) {
             continue; // a separator or a popup
+        }
         state.m_pSubMenu = nullptr;
         // The framework's own system range stays as it is.
         state.DoUpdate(this, state.m_nID < 0xF000);
@@ -275,8 +352,9 @@ END_MESSAGE_MAP()
 CView::CView() : m_pDocument(nullptr) {}
 
 CView::~CView() {
-    if (m_pDocument != nullptr)
+    if (m_pDocument != nullptr) {
         m_pDocument->RemoveView(this); // may delete the document
+    }
 }
 
 void CView::PostNcDestroy() {
@@ -292,17 +370,20 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 int CView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CWnd::OnCreate(lpCreateStruct) == -1)
+    if (CWnd::OnCreate(lpCreateStruct) == -1) {
         return -1;
+    }
     auto* pContext = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
-    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr)
+    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr) {
         pContext->m_pCurrentDoc->AddView(this);
+    }
     return 0;
 }
 
 void CView::OnDestroy() {
-    if (CFrameWnd* pFrame = GetParentFrame(); pFrame && pFrame->GetActiveView() == this)
+    if (CFrameWnd* pFrame = GetParentFrame(); pFrame && pFrame->GetActiveView() == this) {
         pFrame->SetActiveView(nullptr, FALSE);
+    }
     CWnd::OnDestroy();
 }
 
@@ -315,8 +396,9 @@ int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
     int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
     if (CFrameWnd* pFrame = GetParentFrame()) {
         pFrame->SetActiveView(this);
-        if (::GetFocus() != m_hWnd && !::IsChild(m_hWnd, ::GetFocus()))
+        if (::GetFocus() != m_hWnd && !::IsChild(m_hWnd, ::GetFocus())) {
             SetFocus();
+        }
     }
     return nResult;
 }
@@ -330,18 +412,22 @@ void CView::OnUpdate(CView*, LPARAM, CObject*) {
 }
 
 void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
-    if (!bActivate || pActivateView != this)
+    if (!bActivate || pActivateView != this) {
         return;
+    }
     // Take the focus when the view's frame is the active window.
     HWND hWndTop = m_hWnd;
-    while (::GetWindowLong(hWndTop, GWL_STYLE) & WS_CHILD)
+    while (::GetWindowLong(hWndTop, GWL_STYLE) & WS_CHILD) {
         hWndTop = ::GetParent(hWndTop);
-    if (::GetActiveWindow() == hWndTop)
+    }
+    if (::GetActiveWindow() == hWndTop) {
         SetFocus();
+    }
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
         return TRUE;
+    }
     return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -83,9 +83,24 @@ struct State {
     // Classes registered by AfxRegisterWndClass, by their generated names.
     // (A deque: the names handed out stay where they are.)
     std::deque<std::string> registered_classes;
+    // Modal loops the framework runs now (dialogs, file dialogs, message boxes).
+    int modal_loops = 0;
+    // The main window was asked to close while one ran; it is asked again
+    // when the loops have returned.
+    bool close_waiting = false;
 };
 
 State& state();
+
+// Counts one modal loop of the framework for as long as it lives; at its end
+// a close of the main window that waited for it is asked for again.
+class ModalLoop {
+public:
+    ModalLoop() { ++state().modal_loops; }
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
 
 HandleMap& window_map();
 HandleMap& dc_map();

@@ -140,11 +140,11 @@ int WINAPI TranslateAccelerator(HWND hwnd, HACCEL haccl, MSG FAR* lpmsg) {
         if (!matches(e, *lpmsg)) {
             continue;
         }
-        // A greyed or disabled menu item's key does nothing and goes on to the window.
-        if (!command_enabled(hwnd, e.cmd)) {
-            return 0;
+        // A greyed or disabled menu item's key does nothing, and is used up all the
+        // same: it makes no character (and no menu mnemonic, no beep) either.
+        if (command_enabled(hwnd, e.cmd)) {
+            SendMessage(hwnd, WM_COMMAND, e.cmd, MAKELPARAM(0, 1));
         }
-        SendMessage(hwnd, WM_COMMAND, e.cmd, MAKELPARAM(0, 1));
         return 1;
     }
     return 0;

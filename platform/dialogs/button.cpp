@@ -307,6 +307,16 @@ LRESULT button_message(HWND hwnd, ButtonData& b, UINT msg, WPARAM wParam, LPARAM
             update_default_frame(dlg, hwnd);
         }
         return 0;
+    case WM_WINDOWPOSCHANGED: {
+        // A push button shown or hidden may take or give up the default frame,
+        // which only a button that can be seen holds.
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+        HWND dlg = dialog_of(hwnd);
+        if (wp && (wp->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && dlg && is_push_button(hwnd)) {
+            update_default_frame(dlg, GetFocus());
+        }
+        break;
+    }
     case WM_KILLFOCUS: {
         b.state &= ~BST_FOCUS;
         release_press(hwnd, b);

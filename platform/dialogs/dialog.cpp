@@ -363,6 +363,16 @@ namespace corvane::user {
 
 namespace {
 
+// A visible, enabled control of `dlg` with this id, else any control with it.
+HWND find_item(HWND dlg, int id) {
+    for (HWND c : children_of(dlg)) {
+        if (GetDlgCtrlID(c) == id && own_visible(c) && own_enabled(c)) {
+            return c;
+        }
+    }
+    return GetDlgItem(dlg, id);
+}
+
 HWND saved_or_first(HWND dlg, DialogData& d) {
     if (d.saved_focus && IsWindow(d.saved_focus) && IsChild(dlg, d.saved_focus)) {
         return d.saved_focus;
@@ -414,7 +424,7 @@ LRESULT default_dialog_message(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return d ? d->font.value() : 0;
     case WM_CLOSE: {
-        HWND cancel = GetDlgItem(dlg, IDCANCEL);
+        HWND cancel = find_item(dlg, IDCANCEL);
         if (cancel && !IsWindowEnabled(cancel)) {
             MessageBeep(0);
             return 0;
@@ -717,16 +727,6 @@ void update_default_frame(HWND dialog, HWND new_focus) {
 // ---------------------------------------------------------------------------
 
 namespace {
-
-// A visible, enabled control of `dlg` with this id, else any control with it.
-HWND find_item(HWND dlg, int id) {
-    for (HWND c : children_of(dlg)) {
-        if (GetDlgCtrlID(c) == id && own_visible(c) && own_enabled(c)) {
-            return c;
-        }
-    }
-    return GetDlgItem(dlg, id);
-}
 
 void press_button(HWND dlg, int id) {
     HWND ctl = find_item(dlg, id);

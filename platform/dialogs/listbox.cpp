@@ -181,8 +181,9 @@ RECT item_rect(HWND hwnd, const ListData& l, int index) {
     return r;
 }
 
+// Row 0 of an empty list holds its focus rectangle.
 void invalidate_item(HWND hwnd, const ListData& l, int index) {
-    if (index >= 0 && index < count(l) && l.redraw) {
+    if (index >= 0 && (index < count(l) || index == 0) && l.redraw) {
         const RECT r = item_rect(hwnd, l, index);
         InvalidateRect(hwnd, &r, TRUE);
     }

@@ -470,6 +470,10 @@ const Glyph& RealFont::loaded(unsigned char c) {
     slot = std::make_unique<Glyph>();
     Glyph& g = *slot;
     load(c, g);
+    std::size_t runs = 0; // counted first, so that the list is allocated once
+    for (std::size_t i = 0; i < g.ink.size(); ++i)
+        runs += g.ink[i] && (i % static_cast<std::size_t>(g.width) == 0 || !g.ink[i - 1]);
+    g.spans.reserve(runs);
     for (int y = 0; y < g.height; ++y) {
         const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
         for (int x = 0; x < g.width;) {

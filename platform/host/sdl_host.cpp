@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "corvane/host/host.h"
@@ -22,6 +23,7 @@ namespace {
     X(SDL_InitSubSystem)                                                                           \
     X(SDL_QuitSubSystem)                                                                           \
     X(SDL_GetError)                                                                                \
+    X(SDL_GetCurrentVideoDriver)                                                                   \
     X(SDL_GetDesktopDisplayMode)                                                                   \
     X(SDL_CreateWindow)                                                                            \
     X(SDL_DestroyWindow)                                                                           \
@@ -234,6 +236,14 @@ public:
             return false;
         }
         video_ = true;
+        // SDL falls back on drivers that show nothing when no server answers:
+        // that is no display.
+        const char* driver = sdl_.SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            error =
+                std::string("the video driver \"") + (driver ? driver : "") + "\" shows nothing";
+            return false;
+        }
         if (scale <= 0) {
             SDL_DisplayMode mode;
             scale = 1;

@@ -18,6 +18,14 @@ std::uint16_t HandleTable::add(HandleKind kind, void* object) {
     return handle;
 }
 
+std::uint16_t HandleTable::add_from(HandleKind kind, void* object, std::uint16_t lowest) {
+    while (slots_.size() < lowest) {
+        free_.push_back(static_cast<std::uint16_t>(slots_.size()));
+        slots_.emplace_back();
+    }
+    return add(kind, object);
+}
+
 void* HandleTable::lookup(std::uint16_t handle, HandleKind kind) const {
     if (handle == 0 || handle >= slots_.size() || kind == HandleKind::None)
         return nullptr;

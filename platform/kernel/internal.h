@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "win16/types.h"
 
@@ -25,5 +26,11 @@ void reset_memory();
 
 std::size_t module_count();
 void reset_modules();
+
+// The module of a built-in system library ("CTL3D.DLL", "user"), registered
+// on first use; null for any other name.
+HINSTANCE builtin_library(LPCSTR name);
+// A module without resources, of a handle at least HINSTANCE_ERROR.
+HINSTANCE register_system_module(std::string_view file_name);
 
 } // namespace corvane::kernel::detail

@@ -5,6 +5,7 @@
 // with FindResource gets one HRSRC for its module's lifetime; every
 // LoadResource makes a private copy in a global block (see global.cpp).
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "corvane/kernel/handles.h"
 #include "corvane/kernel/module.h"
 #include "corvane/kernel/resfile.h"
+#include "corvane/kernel/trace_switch.h"
 #include "internal.h"
 #include "win16/kernel.h"
 
@@ -159,7 +161,56 @@ const ResEntry* entry_of(HINSTANCE instance, HRSRC resource) {
     return &module->entries[found->index];
 }
 
+TraceSwitch g_res_trace("res");
+
+// The classic resource types by name, for the trace.
+std::string type_text(LPCSTR type) {
+    static const char* const kTypes[] = {nullptr, "CURSOR", "BITMAP",      "ICON",   "MENU",
+                                         "DIALOG", "STRING", "FONTDIR",    "FONT",   "ACCELERATOR",
+                                         "RCDATA", nullptr,  "GROUP_CURSOR", nullptr, "GROUP_ICON"};
+    const auto ordinal = reinterpret_cast<std::uintptr_t>(type);
+    if (IS_INTRESOURCE(type) && ordinal < std::size(kTypes) && kTypes[ordinal])
+        return kTypes[ordinal];
+    if (IS_INTRESOURCE(type) && ordinal == 240)
+        return "DLGINIT";
+    return trace_name(type);
+}
+
+// The module a trace line names: its file name, or the application.
+std::string module_text(const Module* module) {
+    if (!module)
+        return "an unknown module";
+    return module->file_name.empty() ? "the application" : module->file_name;
+}
+
 } // namespace
+
+bool res_trace_enabled() {
+    return g_res_trace.enabled();
+}
+
+void set_res_trace(bool on) {
+    g_res_trace.set(on);
+}
+
+void trace_res(const char* format, ...) {
+    if (!res_trace_enabled())
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::fprintf(stderr, "[res] %s\n", line);
+}
+
+std::string trace_name(LPCSTR name) {
+    if (!name)
+        return "(null)";
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    return "\"" + std::string(name) + "\"";
+}
 
 void register_embedded_resources(std::span<const std::uint8_t> res_image) {
     Modules& m = modules();
@@ -187,6 +238,23 @@ HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_v
     modules().others.push_back(std::move(module));
     return handle;
 }
+
+namespace detail {
+
+HINSTANCE register_system_module(std::string_view file_name) {
+    main_module();
+    auto module = std::make_unique<Module>();
+    module->name = module_name_of(file_name);
+    module->file_name = std::string(file_name);
+    module->handle = handle_table().add_from(HandleKind::Instance, module.get(), HINSTANCE_ERROR);
+    if (module->handle == 0)
+        return {};
+    HINSTANCE handle(module->handle);
+    modules().others.push_back(std::move(module));
+    return handle;
+}
+
+} // namespace detail
 
 bool unregister_module(HINSTANCE instance) {
     auto& others = modules().others;
@@ -248,11 +316,17 @@ HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
     Module* module = find_module(instance);
     ResName res_name;
     ResName res_type;
-    if (!module || !to_res_name(name, res_name) || !to_res_name(type, res_type))
+    if (!module || !to_res_name(name, res_name) || !to_res_name(type, res_type)) {
+        trace_res("FindResource: no %s %s in %s", type_text(type).c_str(), trace_name(name).c_str(),
+                  module_text(module).c_str());
         return {};
+    }
     const ResEntry* entry = find_entry(*module, res_type, res_name);
-    if (!entry)
+    if (!entry) {
+        trace_res("FindResource: no %s %s in %s", type_text(type).c_str(), trace_name(name).c_str(),
+                  module_text(module).c_str());
         return {};
+    }
     auto index = static_cast<std::size_t>(entry - module->entries.data());
     if (!module->found[index]) {
         auto found = std::make_unique<FoundResource>(FoundResource{module, index, 0});
@@ -298,8 +372,10 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int buffer_size) {
     const ResEntry* block =
         find_entry(*module, ResName::from_ordinal(kResString),
                    ResName::from_ordinal(static_cast<std::uint16_t>(id / 16 + 1)));
-    if (!block)
+    if (!block) {
+        trace_res("LoadString: no string %u in %s", id, module_text(module).c_str());
         return 0;
+    }
     // Sixteen strings, each a length byte and its characters.
     std::span<const std::uint8_t> data = block->data;
     std::size_t at = 0;
@@ -331,7 +407,7 @@ HMODULE GetModuleHandle(LPCSTR module_name) {
     for (const auto& module : modules().others)
         if (module->name == wanted)
             return HMODULE(module->handle);
-    return {};
+    return detail::builtin_library(module_name);
 }
 
 int GetModuleFileName(HINSTANCE instance, LPSTR file_name, int size) {

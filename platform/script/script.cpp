@@ -27,7 +27,7 @@ namespace {
 
 struct Script {
     std::vector<std::string> lines;
-    bool from_stdin = false;
+    ScriptSource source; // lines after `lines`, as they are needed
     std::string name;
     std::size_t next = 0; // index of the next line
     bool active = false;
@@ -392,6 +392,11 @@ Step execute(const std::string& line) {
         write_text(w[1], window_tree_json());
         return Step::Continue;
     }
+    if (cmd == "repaint") {
+        expect_args(w, 0, "repaint");
+        repaint_screen();
+        return Step::Continue;
+    }
     if (cmd == "quit") {
         expect_args(w, 0, "quit");
         return Step::Quit;
@@ -404,7 +409,7 @@ bool next_line(std::string& line) {
         line = g_script.lines[g_script.next++];
         return true;
     }
-    if (g_script.from_stdin && std::getline(std::cin, line)) {
+    if (g_script.source && g_script.source(line)) {
         g_script.lines.push_back(line);
         ++g_script.next;
         return true;
@@ -427,7 +432,7 @@ void load_script(const std::string& text, const std::string& name) {
     g_script.name = name;
     g_script.active = true;
     if (name == "-") {
-        g_script.from_stdin = true;
+        g_script.source = [](std::string& line) { return !!std::getline(std::cin, line); };
         return;
     }
     std::istringstream in(text);
@@ -437,6 +442,11 @@ void load_script(const std::string& text, const std::string& name) {
         }
         g_script.lines.push_back(line);
     }
+}
+
+void load_script_source(ScriptSource next, const std::string& name) {
+    load_script("", name);
+    g_script.source = std::move(next);
 }
 
 bool script_active() {

@@ -211,6 +211,19 @@ bool is_double_click(const Window* w, UINT msg, POINT pt, DWORD time, bool noncl
            std::abs(pt.y - s.last_click_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
+// The topmost visible, enabled window owned by `top` directly or through
+// other owned windows: the modal popup that disabled it.
+Window* enabled_popup_of(Window* top) {
+    for (Window* t : state().desktop->children) {
+        if (!(t->style & WS_VISIBLE) || (t->style & WS_DISABLED) || t == top)
+            continue;
+        for (Window* o = t->owner; o; o = o->owner)
+            if (o == top)
+                return t;
+    }
+    return nullptr;
+}
+
 LPARAM pack_point(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
                       static_cast<WORD>(static_cast<SHORT>(y)));
@@ -225,7 +238,7 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
     out.pt = raw.pt;
     if (raw.kind == RawInput::Kind::Key) {
         Window* target = s.focus ? s.focus : s.active;
-        if (!target)
+        if (!target || !takes_input(target))
             return false;
         const bool alt = raw.vk == VK_MENU ? true : key_down(VK_MENU);
         const bool ctrl = key_down(VK_CONTROL);
@@ -273,14 +286,14 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
         if (!target)
             return false;
     }
-    if (target->style & WS_DISABLED) {
-        // A click on a window that a modal popup disabled brings that popup forward.
-        if (raw.kind == RawInput::Kind::MouseButton && raw.down && is_top_level(target))
-            for (Window* t : s.desktop->children)
-                if (t->owner == target && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED)) {
-                    activate(t, WA_CLICKACTIVE);
-                    break;
-                }
+    if (!takes_input(target)) {
+        // A click on a window that a modal popup disabled beeps and brings
+        // that popup forward.
+        if (raw.kind == RawInput::Kind::MouseButton && raw.down) {
+            MessageBeep(0);
+            if (Window* popup = enabled_popup_of(top_level_of(target)))
+                activate(popup, WA_CLICKACTIVE);
+        }
         return false;
     }
     if (hit == HTERROR || hit == HTNOWHERE)
@@ -547,10 +560,18 @@ WPARAM minimised_flag(const Window* w) {
 
 } // namespace
 
-void activate(Window* w, int how) {
+bool takes_input(const Window* w) {
+    for (; w && w != state().desktop; w = w->parent)
+        if (w->style & WS_DISABLED)
+            return false;
+    return w != nullptr;
+}
+
+void activate(Window* w, int how, bool hidden_too) {
     auto& s = state();
     w = top_level_of(w);
-    if (!w || w == s.active || !(w->style & WS_VISIBLE))
+    if (!w || w == s.active || (!(w->style & WS_VISIBLE) && !hidden_too) ||
+        (w->style & WS_DISABLED))
         return;
     Window* old = s.active;
     const HWND old_h = handle_of(old);
@@ -655,15 +676,19 @@ HWND WINAPI SetFocus(HWND hwnd) {
     Window* w = window_from(hwnd);
     if (!w || w == s.desktop)
         return HWND();
-    // A window inside a minimised or disabled ancestor cannot take the focus.
-    for (Window* a = w; a && a != s.desktop; a = a->parent)
-        if ((a->style & WS_DISABLED) && a != w)
-            return HWND();
+    // A disabled window, or one inside a disabled ancestor, cannot take the focus.
+    if (!takes_input(w))
+        return HWND();
+    // The window's top-level window becomes active first, even one not shown
+    // yet (a dialog setting its focus as it starts): the window that loses
+    // the activation still holds the focus when it is told, and keeps it.
     Window* top = top_level_of(w);
     if (top != s.active) {
-        activate(top, WA_ACTIVE);
+        activate(top, WA_ACTIVE, true);
         if (!window_from(hwnd))
             return previous;
+        if (top != s.active)
+            return HWND();
     }
     move_focus(w);
     return previous;

@@ -89,17 +89,13 @@ Region visible_region(const Window* w, bool whole_window) {
 // 2. Invalidation
 // ---------------------------------------------------------------------------
 
-void invalidate_client(Window* w, const Region& area, bool erase, bool children) {
-    Region a = area;
-    a.intersect(rect_region(client_box(w)));
-    if (a.empty())
+namespace {
+
+// Painting `a` (w's client coordinates) in a parent without WS_CLIPCHILDREN
+// covers its children there: they repaint after it.
+void invalidate_children(Window* w, const Region& a, bool erase) {
+    if (w->style & WS_CLIPCHILDREN)
         return;
-    w->update.unite(a);
-    if (erase)
-        w->erase_pending = true;
-    if (!children || (w->style & WS_CLIPCHILDREN))
-        return;
-    // Painting the parent covers its children: they repaint after it.
     for (Window* c : w->children.visible()) {
         Region in_child = a;
         in_child.intersect(rect_region(c->rect));
@@ -112,6 +108,20 @@ void invalidate_client(Window* w, const Region& area, bool erase, bool children)
         in_child.offset(-c->client.left, -c->client.top);
         invalidate_client(c, in_child, erase, true);
     }
+}
+
+} // namespace
+
+void invalidate_client(Window* w, const Region& area, bool erase, bool children) {
+    Region a = area;
+    a.intersect(rect_region(client_box(w)));
+    if (a.empty())
+        return;
+    w->update.unite(a);
+    if (erase)
+        w->erase_pending = true;
+    if (children)
+        invalidate_children(w, a, erase);
 }
 
 void invalidate_window(Window* w, bool frame, bool erase) {
@@ -160,21 +170,31 @@ void invalidate_screen(const Region& area, const Window* below_of) {
         return;
     Region a = area;
     a.intersect(screen_region());
-    s.desktop->update.unite(a);
-    s.desktop->erase_pending = true;
-    const Window* top = below_of ? below_of : nullptr;
+    const Window* top = below_of;
     while (top && !is_top_level(top))
         top = top->parent;
+    // Top-level windows topmost first: each takes what of the area it shows
+    // (only those below `below_of` take anything) and covers it for the
+    // windows below; the desktop takes what is left.
     bool below = top == nullptr;
     for (Window* t : s.desktop->children) {
+        if (a.empty())
+            return;
         if (t == top) {
             below = true;
             if (t == below_of)
                 continue;
         }
-        if (below && (t->style & WS_VISIBLE))
+        if (!(t->style & WS_VISIBLE))
+            continue;
+        if (below)
             invalidate_on(t, a, below_of);
+        a.subtract(rect_region(screen_rect(t)));
     }
+    if (a.empty())
+        return;
+    s.desktop->update.unite(a);
+    s.desktop->erase_pending = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -242,6 +262,16 @@ Window* next_paint_window() {
         if (r == Scan::Restart)
             continue;
         return found;
+    }
+}
+
+void repaint_screen() {
+    invalidate_screen(screen_region(), nullptr);
+    while (Window* w = next_paint_window()) {
+        MSG m{};
+        m.hwnd = w->handle;
+        m.message = WM_PAINT;
+        DispatchMessage(&m);
     }
 }
 
@@ -502,6 +532,8 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
     const bool erase = w->erase_pending;
     w->update.clear();
     w->erase_pending = false;
+    // Children that painted themselves before this paint get painted over.
+    invalidate_children(w, update, true);
     Region clip = update;
     const POINT o = client_origin(w);
     clip.offset(o.x, o.y);

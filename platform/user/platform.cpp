@@ -12,6 +12,7 @@
 #include "corvane/user/idle_input.h"
 #include "corvane/user/input.h"
 #include "corvane/user/platform.h"
+#include "corvane/version.h"
 #include "host_link.h"
 #include "wnd.h"
 
@@ -42,6 +43,28 @@ bool option_value(int argc, char** argv, int& i, const char* name, const char*& 
         return false;
     value = i + 1 < argc ? argv[++i] : nullptr;
     return true;
+}
+
+const char* program_name(const char* argv0) {
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
+}
+
+void print_help(const char* program, const char* app_options) {
+    std::printf("usage: %s [OPTION]... [ARGUMENT]...\n"
+                "Options of the platform:\n"
+                "  --headless      no window: the screen is only a surface in memory\n"
+                "  --screen WxH    the screen's size in pixels (640x480)\n"
+                "  --scale N       host window pixels per screen pixel (the largest that fits)\n"
+                "  --script FILE   commands to run between messages (- for standard input)\n"
+                "  --help          this text\n"
+                "  --version       the program's and Corvane's version\n"
+                "  --              what follows goes to the program, even when it begins with --\n",
+                program);
+    if (app_options)
+        std::printf("Options of the program:\n%s", app_options);
+    std::printf("Arguments that do not begin with -- go to the program.\n"
+                "CORVANE_TRACE=msg,res traces messages and failed resource look-ups on stderr.\n");
 }
 
 } // namespace
@@ -102,14 +125,24 @@ void pump_host_events() {
     }
 }
 
-bool platform_start(int& argc, char** argv) {
+bool platform_start(int& argc, char** argv, const char* app_options) {
     bool headless = false;
     int width = 640, height = 480, scale = 0;
     const char* script = nullptr;
+    const char* program = program_name(argv[0]);
     int out = 1;
     for (int i = 1; i < argc; ++i) {
         const char* value = nullptr;
-        if (std::strcmp(argv[i], "--headless") == 0) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            while (++i < argc)
+                argv[out++] = argv[i];
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            print_help(program, app_options);
+            std::exit(0);
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s (Corvane %s)\n", program, CORVANE_VERSION);
+            std::exit(0);
+        } else if (std::strcmp(argv[i], "--headless") == 0) {
             headless = true;
         } else if (option_value(argc, argv, i, "--screen", value)) {
             if (!value || !parse_size(value, width, height)) {
@@ -130,6 +163,9 @@ bool platform_start(int& argc, char** argv) {
                 return false;
             }
             script = value;
+        } else if (std::strncmp(argv[i], "--", 2) == 0) {
+            std::fprintf(stderr, "%s: unknown option %s (--help lists them)\n", program, argv[i]);
+            return false;
         } else {
             argv[out++] = argv[i];
         }
@@ -176,6 +212,16 @@ bool platform_start(int& argc, char** argv) {
         driver->load(text, script);
     }
     return true;
+}
+
+std::string command_line(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
 }
 
 int platform_stop(int app_status) {

@@ -1,10 +1,10 @@
 // The message trace and the names of messages.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
 
+#include "corvane/kernel/trace_switch.h"
 #include "corvane/user/trace.h"
 #include "wnd.h"
 
@@ -141,7 +141,7 @@ std::string lower(std::string s) {
     return s;
 }
 
-int g_trace = -1; // unknown until first asked
+corvane::kernel::TraceSwitch g_trace("msg");
 
 } // namespace
 
@@ -172,15 +172,11 @@ std::string message_name(UINT msg, HWND hwnd) {
 }
 
 bool trace_enabled() {
-    if (g_trace < 0) {
-        const char* v = std::getenv("CORVANE_TRACE");
-        g_trace = v && std::strstr(v, "msg") ? 1 : 0;
-    }
-    return g_trace == 1;
+    return g_trace.enabled();
 }
 
 void set_trace(bool on) {
-    g_trace = on ? 1 : 0;
+    g_trace.set(on);
 }
 
 void trace_message(const char* how, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

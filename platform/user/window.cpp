@@ -15,6 +15,7 @@
 #include <strings.h>
 
 #include "corvane/kernel/faults.h"
+#include "corvane/kernel/module.h"
 #include "corvane/kernel/handles.h"
 #include "corvane/user/menu_bar.h"
 #include "corvane/user/window_text.h"
@@ -563,9 +564,10 @@ HWND WINAPI CreateWindow(LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int
     return CreateWindowEx(0, cls, name, style, x, y, cx, cy, parent, menu, inst, param);
 }
 
-HWND WINAPI CreateWindowEx(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, int x, int y,
-                           int cx, int cy, HWND hwnd_parent, HMENU menu, HINSTANCE inst,
-                           void FAR* param) {
+namespace {
+
+HWND create_window(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, int x, int y, int cx,
+                   int cy, HWND hwnd_parent, HMENU menu, HINSTANCE inst, void FAR* param) {
     auto& s = state();
     if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateWindow))
         return HWND();
@@ -701,6 +703,26 @@ HWND WINAPI CreateWindowEx(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD 
         ShowWindow(hwnd, (style & WS_CHILD) ? SW_SHOWNA : SW_SHOW);
     }
     return window_from(hwnd) ? hwnd : HWND();
+}
+
+} // namespace
+
+HWND WINAPI CreateWindowEx(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, int x, int y,
+                           int cx, int cy, HWND hwnd_parent, HMENU menu, HINSTANCE inst,
+                           void FAR* param) {
+    const HWND hwnd = create_window(exstyle, class_name, name, style, x, y, cx, cy, hwnd_parent,
+                                    menu, inst, param);
+    if (!hwnd && corvane::kernel::res_trace_enabled()) {
+        const char* why = !find_class(class_name) ? "no such window class"
+                          : (style & WS_CHILD) && !window_from(hwnd_parent)
+                              ? "the parent is not a window"
+                              : "refused while being created";
+        corvane::kernel::trace_res("CreateWindow: class %s, text %s, id %u: %s",
+                                   corvane::kernel::trace_name(class_name).c_str(),
+                                   corvane::kernel::trace_name(name ? name : "").c_str(),
+                                   (style & WS_CHILD) ? menu.value() : 0u, why);
+    }
+    return hwnd;
 }
 
 // ---------------------------------------------------------------------------

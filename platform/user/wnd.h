@@ -325,7 +325,11 @@ std::size_t live_hooks();
 
 // --- input.cpp ---
 void forget_window_input(Window* w); // focus, capture, activation, clicks
-void activate(Window* w, int how);   // WA_ACTIVE or WA_CLICKACTIVE
+// WA_ACTIVE or WA_CLICKACTIVE; never a disabled window, nor a hidden one
+// unless `hidden_too` (SetFocus into a window not shown yet).
+void activate(Window* w, int how, bool hidden_too = false);
+// Neither the window nor any ancestor is disabled: it may get input and the focus.
+bool takes_input(const Window* w);
 void activate_next(Window* leaving);
 // Turns one raw event into the message it makes (sending WM_NCHITTEST on the
 // way); false when it makes none (a click on a disabled window, nowhere).

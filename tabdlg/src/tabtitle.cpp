@@ -77,6 +77,15 @@ void CTabTitleWnd::OnPaint() {
     }
 
     if (m_bHasFocus) {
+        // The dotted frame inverts what lies under it, and this window erases
+        // nothing: the dialog's background goes under it first, so that a
+        // repaint over an earlier frame shows the same frame.
+        const HBRUSH hGround{static_cast<WORD>(
+            ::SendMessage(pDlg->m_hWnd, WM_CTLCOLOR, static_cast<WPARAM>(dc.m_hDC.value()),
+                          MAKELPARAM(pDlg->m_hWnd.value(), CTLCOLOR_DLG)))};
+        if (hGround) {
+            ::FrameRect(dc.m_hDC, &f, hGround);
+        }
         dc.DrawFocusRect(&f);
     } else {
         brGrey.CreateSolidBrush(RGB(192, 192, 192));

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <ostream>
 
 #include "corvane/gdi/surface.h"
 #include "corvane/host/host.h"
@@ -59,6 +60,11 @@ struct Look {
     BOOL bVertical;
     bool bPlain; // the modeless sample's: no bitmaps, no colours, no row limit
 };
+
+// GoogleTest shows a case by this in place of its bytes.
+void PrintTo(const Look& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TabGoldenTest : public ::testing::TestWithParam<Look> {
 protected:

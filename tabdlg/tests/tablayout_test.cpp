@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 namespace {
 
@@ -29,6 +30,11 @@ struct BreakCase {
     std::vector<int> rowStart;
     int nTabsPerRow, nRows, nCommonWidth;
 };
+
+// GoogleTest shows a case by this in place of its bytes.
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TabBreakRowsTest : public ::testing::TestWithParam<BreakCase> {};
 
@@ -92,6 +98,11 @@ struct RepaintCase {
     BOOL bVertical, bSharedPage;
     RECT expected;
 };
+
+// GoogleTest shows a case by this in place of its bytes.
+void PrintTo(const RepaintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TabRepaintRectTest : public ::testing::TestWithParam<RepaintCase> {};
 

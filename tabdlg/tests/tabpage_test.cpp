@@ -230,7 +230,14 @@ TEST_F(TabPageTest, MissingTemplateOrPlaceholderFails) {
     TabPage page = {};
     page.hInstance = corvane::kernel::main_instance();
     page.lpszTemplate = "NO_SUCH_PAGE";
+    corvane::kernel::set_res_trace(true);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(TabPageLoadTemplate(&page));
+    corvane::kernel::set_res_trace(false);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "[res] FindResource: no DIALOG \"NO_SUCH_PAGE\""),
+              std::string::npos)
+        << "the trace names the missing page";
     EXPECT_FALSE(page.hTemplate);
 
     page.lpszTemplate = "STYLES";

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <ostream>
 
 #include "corvane/kernel/faults.h"
 #include "sample_session.h"
@@ -70,6 +71,11 @@ struct Kind {
     const char* item;
     bool bitmaps; // the modal dialogs have tab bitmaps, the modeless one none
 };
+
+// GoogleTest shows a case by this in place of its bytes.
+void PrintTo(const Kind& c, std::ostream* os) {
+    *os << c.item;
+}
 
 class FaultSweep : public ::testing::TestWithParam<Kind> {};
 

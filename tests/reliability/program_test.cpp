@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "driver.h"
 #include "script.h"
@@ -72,6 +73,11 @@ struct BadPath {
     const char* answer;       // keys after the message: close it, then leave the file dialog
     const char* confirm = ""; // keys before the message: the answer to "replace it?"
 };
+
+// GoogleTest shows a case by this in place of its bytes.
+void PrintTo(const BadPath& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BadDocumentPath : public ProgramTest, public ::testing::WithParamInterface<BadPath> {};
 

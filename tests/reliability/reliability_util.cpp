@@ -1,5 +1,7 @@
 #include "reliability_util.h"
 
+#include <afxwin.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -7,6 +9,7 @@
 
 #include "corvane/kernel/module.h"
 #include "corvane/user/platform.h"
+#include "corvane/user/state.h"
 
 namespace reliability {
 
@@ -20,6 +23,22 @@ void start_platform() {
     }();
     if (!started)
         throw std::runtime_error("the headless platform did not start");
+}
+
+bool start_application(const char* program) {
+    static std::string name;
+    name = program;
+    static char headless[] = "--headless";
+    static char* argv[] = {name.data(), headless, nullptr};
+    int argc = 2;
+    if (!corvane::user::platform_start(argc, argv))
+        return false;
+    static char command_line[] = "";
+    if (!AfxWinInit(corvane::kernel::main_instance(), HINSTANCE(), command_line, SW_SHOWNORMAL) ||
+        !AfxGetApp()->InitInstance())
+        return false;
+    corvane::user::run_until_idle();
+    return true;
 }
 
 Counts counts_now() {

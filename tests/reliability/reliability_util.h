@@ -19,6 +19,10 @@ namespace reliability {
 // The headless platform, started once per test program.
 void start_platform();
 
+// The headless platform and the application object of the program, started
+// as AfxWinMain starts them, up to the first idle moment; false on a failure.
+bool start_application(const char* program);
+
 // Live windows, GDI objects by kind, global blocks, loaded resources, hooks,
 // handles of every kind and modules, at one moment.
 struct Counts {

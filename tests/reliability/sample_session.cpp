@@ -58,18 +58,9 @@ LRESULT CALLBACK LookHook(int code, WPARAM wParam, LPARAM lParam) {
 class SampleEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        static char name[] = "reliability_sample_tests";
-        static char headless[] = "--headless";
-        static char* argv[] = {name, headless, nullptr};
-        int argc = 2;
-        ASSERT_TRUE(corvane::user::platform_start(argc, argv));
-        static char command_line[] = "";
-        ASSERT_TRUE(
-            AfxWinInit(corvane::kernel::main_instance(), HINSTANCE(), command_line, SW_SHOWNORMAL));
-        ASSERT_TRUE(AfxGetApp()->InitInstance());
+        ASSERT_TRUE(start_application("reliability_sample_tests"));
         g_hook = SetWindowsHookEx(WH_KEYBOARD, LookHook, AfxGetInstanceHandle(), GetCurrentTask());
         ASSERT_TRUE(g_hook);
-        corvane::user::run_until_idle();
     }
     void TearDown() override {
         UnhookWindowsHookEx(g_hook);

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "corvane/kernel/module.h"
 #include "reliability_util.h"
@@ -108,6 +109,11 @@ const Reader kReaders[] = {
     {"bitmap loader", {corvane::kernel::kResBitmap}, read_bitmap},
     {"icon loader", {corvane::kernel::kResIcon, corvane::kernel::kResGroupIcon}, read_icon},
 };
+
+// GoogleTest shows a case by this in place of its bytes.
+void PrintTo(const Reader& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Truncation : public ::testing::TestWithParam<Reader> {
 protected:

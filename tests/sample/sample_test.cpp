@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "driver.h"
 #include "golden.h"
@@ -121,6 +122,11 @@ struct OpenCase {
     const char* edit_text; // what the edit page shows at start
     std::vector<std::string> list_items;
 };
+
+// GoogleTest shows a case by this in place of its bytes.
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.golden;
+}
 
 class OpenDialog : public SampleApp, public ::testing::WithParamInterface<OpenCase> {};
 

@@ -25,6 +25,8 @@ public:
     Script& shot(const std::string& name) { return wait().line("shot $DIR/" + name); }
     Script& shotwin(const std::string& name) { return wait().line("shotwin $DIR/" + name); }
     Script& wait() { return line("wait"); }
+    // The whole screen painted afresh.
+    Script& repaint() { return wait().line("repaint"); }
     Script& quit() { return line("quit"); }
     Script& line(const std::string& text) {
         text_ += text + "\n";

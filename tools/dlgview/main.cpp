@@ -29,6 +29,13 @@ constexpr const char* kUsage =
     "  --3d shows the 3D look (the flat look otherwise); the platform's --headless,\n"
     "  --script FILE and --screen WxH apply (a script can 'shot' and 'tree').\n";
 
+// dlgview's part of --help, beside the platform's options.
+constexpr const char* kOwnOptions =
+    "  --3d, --flat    the 3D look, or the flat look (the default)\n"
+    "  -I DIR, -D NAME[=VALUE]  include folders and macros for a .rc file, as for rc16\n"
+    "  FILE [DIALOG]   shows DIALOG (a name or an ordinal) of a .rc or .res file;\n"
+    "                  without DIALOG, lists what the file holds\n";
+
 // What a dialog template says of itself and the class names its controls use.
 struct DialogSummary {
     std::string caption;
@@ -241,20 +248,28 @@ const ResEntry* find_dialog(const std::vector<ResEntry>& entries, const std::str
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!corvane::user::platform_start(argc, argv))
+    // The look is dlgview's own option: taken off before the platform's.
+    bool look_3d = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--3d") == 0)
+            look_3d = true;
+        else if (std::strcmp(argv[i], "--flat") == 0)
+            look_3d = false;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (!corvane::user::platform_start(argc, argv, kOwnOptions))
         return 2;
     corvane::rc16::CompileOptions options;
-    bool look_3d = false;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
+        if (a == "-h") {
             std::cout << kUsage;
             return corvane::user::platform_stop(0);
-        } else if (a == "--3d") {
-            look_3d = true;
-        } else if (a == "--flat") {
-            look_3d = false;
         } else if ((a == "-I" || a == "-D") && i + 1 < argc) {
             std::string v = argv[++i];
             if (a == "-I") {

@@ -563,3 +563,41 @@ TEST_F(DialogTest, OpeningAndClosingADialogLeavesNothingBehind) {
     run();
     EXPECT_EQ(counts(), before);
 }
+
+// ---------------------------------------------------------------------------
+// A dialog that shows itself while it starts
+// ---------------------------------------------------------------------------
+
+namespace {
+
+BOOL CALLBACK show_at_init_proc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        ShowWindow(dlg, SW_SHOWNORMAL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The screen as the platform shows it, then painted afresh from nothing.
+bool screen_is_fully_painted() {
+    const corvane::gdi::Surface seen = corvane::gdi::screen();
+    corvane::user::repaint_screen();
+    return seen.pixels() == corvane::gdi::screen().pixels();
+}
+
+} // namespace
+
+// Shown from its WM_INITDIALOG, before its controls have taken the focus and
+// the default frame, the dialog still paints every push button, the one
+// before the default push button among them.
+TEST_F(DialogTest, ADialogThatShowsItselfAsItStartsPaintsEveryButton) {
+    DialogTemplateWriter t(WS_POPUP | WS_CAPTION, 10, 10, 120, 60, "Shown", 8, "MS Sans Serif");
+    t.item(5, 5, 50, 14, kPush, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0x80, "Push");
+    t.item(60, 5, 50, 14, IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0x80, "OK");
+    HWND dlg = CreateDialogIndirect(app(), t.bytes().data(), HWND(), show_at_init_proc);
+    ASSERT_TRUE(dlg);
+    pump(dlg);
+    EXPECT_TRUE(IsWindowVisible(dlg));
+    EXPECT_TRUE(screen_is_fully_painted());
+    DestroyWindow(dlg);
+}

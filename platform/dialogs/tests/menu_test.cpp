@@ -309,18 +309,23 @@ TEST_F(MenuTest, AcceleratorsSendTheirCommands) {
         EXPECT_EQ(g_commands, c.commands) << c.name;
     }
 
-    // The key of a greyed item does nothing, after the owner was asked to update it.
+    // The key of a greyed item does nothing, after the owner was asked to update
+    // it, and is used up: it makes no character.
     EnableMenuItem(GetMenu(frame_), 100, MF_GRAYED);
     g_commands.clear();
     g_popups_opened.clear();
     key('N', Ctrl);
     MSG m;
+    int eaten = 0;
     while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
-        if (!TranslateAccelerator(frame_, accel, &m)) {
+        if (TranslateAccelerator(frame_, accel, &m)) {
+            ++eaten;
+        } else {
             DispatchMessage(&m);
         }
     }
     EXPECT_TRUE(g_commands.empty());
+    EXPECT_EQ(eaten, 1);
     EXPECT_EQ(g_popups_opened, std::vector<HMENU>{GetSubMenu(GetMenu(frame_), 0)});
 }
 

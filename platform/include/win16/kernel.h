@@ -66,6 +66,109 @@ HGLOBAL GlobalHandle(LPCVOID address);
 // a locked block).
 HGLOBAL GlobalFree(HGLOBAL mem);
 
+// ---- Local memory -----------------------------------------------------------
+// The local heap is the global one here: a local block is a global block, and
+// a near pointer is a pointer.
+
+#define LMEM_FIXED 0x0000
+#define LMEM_MOVEABLE 0x0002
+#define LMEM_NOCOMPACT 0x0010
+#define LMEM_NODISCARD 0x0020
+#define LMEM_ZEROINIT 0x0040
+#define LMEM_MODIFY 0x0080
+#define LMEM_DISCARDABLE 0x0F00
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+#define NONZEROLHND LMEM_MOVEABLE
+#define NONZEROLPTR LMEM_FIXED
+#define LMEM_DISCARDED 0x4000
+#define LMEM_LOCKCOUNT 0x00FF
+
+HLOCAL LocalAlloc(UINT flags, UINT bytes);
+void NEAR* LocalLock(HLOCAL mem);
+BOOL LocalUnlock(HLOCAL mem);
+HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);
+UINT LocalSize(HLOCAL mem);
+UINT LocalFlags(HLOCAL mem);
+HLOCAL LocalHandle(void NEAR* address);
+// Null on success, the handle when it cannot be freed.
+HLOCAL LocalFree(HLOCAL mem);
+
+// ---- Atoms ------------------------------------------------------------------
+// A string atom is 0xC000 or above and counts its additions; "#n" and
+// MAKEINTATOM(n) for n below 0xC000 are integer atoms, which are n itself.
+// Names match without regard to case. The local table is the task's, the
+// global one is shared with every program (here: the same process).
+
+#define MAXINTATOM 0xC000
+#define MAKEINTATOM(i) ((LPCSTR)(uintptr_t)(WORD)(i))
+
+BOOL InitAtomTable(int size);
+ATOM AddAtom(LPCSTR name);
+ATOM FindAtom(LPCSTR name);
+// 0 once the count went down; the atom itself when there is no such atom.
+ATOM DeleteAtom(ATOM atom);
+// The name cut to `size` - 1 characters; returns its length, 0 for no atom.
+UINT GetAtomName(ATOM atom, LPSTR buffer, int size);
+ATOM GlobalAddAtom(LPCSTR name);
+ATOM GlobalFindAtom(LPCSTR name);
+ATOM GlobalDeleteAtom(ATOM atom);
+UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size);
+
+// ---- Files ------------------------------------------------------------------
+// Names may use '\\' or '/' and any case: a name that does not exist as
+// written is looked up without regard to case, one folder at a time.
+
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_READ 0x0030
+#define OF_SHARE_DENY_NONE 0x0040
+#define OF_PARSE 0x0100
+#define OF_DELETE 0x0200
+#define OF_VERIFY 0x0400
+#define OF_CANCEL 0x0800
+#define OF_CREATE 0x1000
+#define OF_PROMPT 0x2000
+#define OF_EXIST 0x4000
+#define OF_REOPEN 0x8000
+
+#define OFS_MAXPATHNAME 128
+
+typedef struct OFSTRUCT {
+    BYTE cBytes;
+    BYTE fFixedDisk;
+    UINT nErrCode; // the classic DOS error: 2 file not found, 3 path not found, 5 access denied
+    BYTE reserved[4];
+    char szPathName[OFS_MAXPATHNAME];
+} OFSTRUCT;
+typedef OFSTRUCT FAR* LPOFSTRUCT;
+
+#define READ 0
+#define WRITE 1
+#define READ_WRITE 2
+
+// The file's handle, or HFILE_ERROR (nErrCode says why). OF_EXIST, OF_DELETE
+// and OF_PARSE open nothing: they answer 1 on success, and szPathName is the
+// full path in every case.
+HFILE OpenFile(LPCSTR file_name, OFSTRUCT FAR* of, UINT style);
+HFILE _lopen(LPCSTR path, int mode);
+// Creates the file or empties it; attributes other than 0 (normal) are ignored.
+HFILE _lcreat(LPCSTR path, int attribute);
+// Bytes read or written, or (UINT)HFILE_ERROR.
+UINT _lread(HFILE file, void FAR* buffer, UINT bytes);
+UINT _lwrite(HFILE file, const void FAR* buffer, UINT bytes);
+LONG _hread(HFILE file, void FAR* buffer, LONG bytes);
+LONG _hwrite(HFILE file, const void FAR* buffer, LONG bytes);
+// origin 0 from the start, 1 from the current position, 2 from the end;
+// answers the new position or HFILE_ERROR.
+LONG _llseek(HFILE file, LONG offset, int origin);
+// 0 on success, HFILE_ERROR for a handle that is not an open file of these calls.
+HFILE _lclose(HFILE file);
+
 // ---- Resources --------------------------------------------------------------
 
 #define RT_CURSOR MAKEINTRESOURCE(1)
@@ -106,8 +209,48 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int buffer_size);
 HMODULE GetModuleHandle(LPCSTR module_name);
 // The module's file path, cut to `size` - 1 characters; returns its length.
 int GetModuleFileName(HINSTANCE instance, LPSTR file_name, int size);
+// Loading a library by name: the system libraries (KERNEL, USER, GDI,
+// COMMDLG, CTL3D, CTL3DV2) are built in and always answer; any other name
+// gives 2 (file not found), a value below HINSTANCE_ERROR as classic callers
+// test. FreeLibrary of a built-in library does nothing.
+#define HINSTANCE_ERROR 32
+HINSTANCE LoadLibrary(LPCSTR lib_file_name);
+void FreeLibrary(HINSTANCE instance);
+// A procedure of a built-in library by name, as the program's executable
+// exports it; null for an ordinal, an unknown name or another module.
+FARPROC GetProcAddress(HINSTANCE instance, LPCSTR proc_name);
+// Copies from a previous instance's data; there is never one, so 0.
+int GetInstanceData(HINSTANCE instance, BYTE NEAR* data, int bytes);
+// No thunks are needed: the procedure itself, and nothing to free.
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
+void FreeProcInstance(FARPROC proc);
 // The one task of the application.
 HTASK GetCurrentTask(void);
+
+// The program's entry, which a classic program defines and the platform's
+// main (Corvane::winmain) calls once the platform is up: the application's
+// instance, no previous instance, the command line without the platform's own
+// options, and SW_SHOWNORMAL. Its result is the process's exit status.
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
+
+// ---- The system -------------------------------------------------------------
+
+// The system's version 3.10 (minor in the high byte of the low word) over
+// DOS 5.0 in the high word.
+DWORD GetVersion(void);
+#define WF_PMODE 0x0001
+#define WF_CPU286 0x0002
+#define WF_CPU386 0x0004
+#define WF_CPU486 0x0008
+#define WF_STANDARD 0x0010
+#define WF_ENHANCED 0x0020
+#define WF_80x87 0x0400
+// Protected mode, enhanced mode, a 486 with its coprocessor.
+DWORD GetWinFlags(void);
+// Free global memory in bytes: a fixed, generous figure.
+DWORD GetFreeSpace(UINT flags);
+// The application is the only task: nothing else runs, FALSE.
+BOOL Yield(void);
 
 // ---- Strings ----------------------------------------------------------------
 // A null string reads as empty; a null destination writes nothing.

@@ -216,9 +216,9 @@ typedef HANDLE FAR* LPHANDLE;
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define WIN16_LAYOUT_CHECK(e) _Static_assert(e, #e)
 #else
-#define WIN16_LAYOUT_CHECK_AT(e, line) typedef char win16_layout_check_##line[(e) ? 1 : -1]
-#define WIN16_LAYOUT_CHECK_LINE(e, line) WIN16_LAYOUT_CHECK_AT(e, line)
-#define WIN16_LAYOUT_CHECK(e) WIN16_LAYOUT_CHECK_LINE(e, __LINE__)
+// A false check declares an array of negative size; true ones all declare
+// the same array, which C allows any number of times.
+#define WIN16_LAYOUT_CHECK(e) extern char win16_layout_check[(e) ? 1 : -1]
 #endif
 
 // The platform's functions returning handles have C linkage; clang notes that

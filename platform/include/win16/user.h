@@ -470,8 +470,7 @@ WORD WINAPI SetClassWord(HWND hwnd, int nOffset, WORD nVal);
 LONG_PTR WINAPI GetClassLong(HWND hwnd, int nOffset);
 LONG_PTR WINAPI SetClassLong(HWND hwnd, int nOffset, LONG_PTR nVal);
 
-// A property's name is a text or an atom (MAKEINTATOM).
-#define MAKEINTATOM(i) ((LPCSTR)(UINT_PTR)(WORD)(i))
+// A property's name is a text or an atom (MAKEINTATOM, with KERNEL's atoms).
 BOOL WINAPI SetProp(HWND hwnd, LPCSTR lpsz, HANDLE hData);
 HANDLE WINAPI GetProp(HWND hwnd, LPCSTR lpsz);
 HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR lpsz);
@@ -659,6 +658,24 @@ HWND WINAPI GetCapture(void);
 
 // Counted (the window tree reports the count) and sounded where the host can.
 void WINAPI MessageBeep(UINT uAlert);
+
+// Help: no help viewer exists, so every request answers FALSE (help not
+// available), except HELP_QUIT, which has nothing to close and succeeds.
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_SETINDEX 0x0005
+#define HELP_SETCONTENTS 0x0005
+#define HELP_CONTEXTPOPUP 0x0008
+#define HELP_FORCEFILE 0x0009
+#define HELP_KEY 0x0101
+#define HELP_COMMAND 0x0102
+#define HELP_PARTIALKEY 0x0105
+#define HELP_MULTIKEY 0x0201
+#define HELP_SETWINPOS 0x0203
+BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
 
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)

@@ -100,6 +100,22 @@ TEST_F(Resources, AMissingResourceIsNotFound) {
         EXPECT_FALSE(FindResource(c.module, c.name, c.type));
 }
 
+TEST_F(Resources, TheResourceTraceNamesWhatWasNotFound) {
+    set_res_trace(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(FindResource(module_, "PAGE_TWO", RT_DIALOG));
+    EXPECT_FALSE(FindResource(module_, MAKEINTRESOURCE(8), RT_BITMAP));
+    EXPECT_TRUE(FindResource(module_, "PAGE_ONE", RT_DIALOG));
+    char text[8];
+    EXPECT_EQ(LoadString(module_, 4711, text, sizeof text), 0);
+    set_res_trace(false);
+    EXPECT_FALSE(FindResource(module_, "UNTRACED", RT_DIALOG));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[res] FindResource: no DIALOG \"PAGE_TWO\" in testmod.dll\n"
+              "[res] FindResource: no BITMAP #8 in testmod.dll\n"
+              "[res] LoadString: no string 4711 in testmod.dll\n");
+}
+
 TEST_F(Resources, LoadGivesAPrivateWritableCopyThatFreeReleases) {
     HRSRC page = FindResource(module_, "PAGE_ONE", RT_DIALOG);
     KernelCounts before = kernel_counts();

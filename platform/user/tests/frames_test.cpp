@@ -202,17 +202,35 @@ TEST(PlatformStart, TakesItsOptionsOffTheCommandLine) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 200);
     EXPECT_EQ(platform_stop(5), 5);
 
+    // After "--" everything is the program's; before it, an unknown "--"
+    // option is an error that names it.
+    char d0[] = "--", d1[] = "--not-ours", d2[] = "--headless";
+    char* dashes[] = {a0, a1, a6, d0, d1, d2, nullptr};
+    int n = 6;
+    ASSERT_TRUE(platform_start(n, dashes));
+    ASSERT_EQ(n, 4);
+    EXPECT_STREQ(dashes[1], "-x");
+    EXPECT_STREQ(dashes[2], "--not-ours");
+    EXPECT_STREQ(dashes[3], "--headless");
+    platform_stop(0);
+    char* unknown[] = {a0, a2, d1, nullptr};
+    n = 3;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform_start(n, unknown));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("unknown option --not-ours"),
+              std::string::npos);
+
     for (const char* bad : {"--screen=10x10", "--scale=0", "--screen=640", "--script"}) {
         std::string arg = bad;
         char* v[] = {a0, arg.data(), nullptr};
-        int n = 2;
+        n = 2;
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(platform_start(n, v)) << bad;
         EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
     }
     char s1[] = "--script", s2[] = "/nonexistent/script.txt";
     char* v[] = {a0, a1, s1, s2, nullptr};
-    int n = 4;
+    n = 4;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(platform_start(n, v));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot read the script"),

@@ -203,6 +203,46 @@ TEST_F(Paint, WhatAMovedOrHiddenWindowUncoversIsRepainted) {
     EXPECT_EQ(px(10, 10), color(COLOR_BACKGROUND));
 }
 
+// What a hidden window uncovers is repainted only in the windows that can be
+// seen there now, not in those that other windows still cover.
+TEST_F(Paint, AnUncoveredAreaGoesOnlyToTheWindowsSeenThere) {
+    const HWND below = top("below", 0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+    const HWND middle = top("middle", 20, 20, 200, 200, WS_POPUP | WS_VISIBLE);
+    const HWND above = top("above", 50, 50, 100, 100, WS_POPUP | WS_VISIBLE);
+    const HWND inner = child(above, 1, 10, 10, 40, 40);
+    pump();
+    record_paints();
+    const auto painted = [] {
+        std::vector<HWND> out;
+        for (const PaintLog& l : paints())
+            out.push_back(l.hwnd);
+        return out;
+    };
+    ShowWindow(inner, SW_HIDE);
+    pump();
+    EXPECT_EQ(painted(), (std::vector<HWND>{above})) << "a hidden child: its parent only";
+    paints().clear();
+    ShowWindow(above, SW_HIDE);
+    pump();
+    EXPECT_EQ(painted(), (std::vector<HWND>{middle})) << "the window below, not the one under it";
+    paints().clear();
+    // Half over the middle window and half over the one below it.
+    MoveWindow(middle, 300, 20, 200, 200, TRUE);
+    SetWindowPos(above, HWND_TOP, 250, 50, 100, 100, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    pump();
+    paints().clear();
+    ShowWindow(above, SW_HIDE);
+    pump();
+    ASSERT_EQ(painted(), (std::vector<HWND>{middle, below}));
+    EXPECT_EQ(paints()[0].rc.left, 0);
+    EXPECT_EQ(paints()[0].rc.right, 50);
+    EXPECT_EQ(paints()[1].rc.left, 250);
+    EXPECT_EQ(paints()[1].rc.right, 300);
+    DestroyWindow(above);
+    DestroyWindow(middle);
+    DestroyWindow(below);
+}
+
 TEST_F(Paint, DcsAreClippedToWhatOfTheWindowIsVisible) {
     const HWND below = top("below", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
     top("above", 100, 100, 100, 100, WS_POPUP | WS_VISIBLE);

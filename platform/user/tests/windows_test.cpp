@@ -1,6 +1,7 @@
 // Windows: creation, the tree and Z-order, coordinates, destruction, stale
 // handles, words and longs, focus and activation.
 #include "corvane/kernel/faults.h"
+#include "corvane/kernel/module.h"
 #include "test_util.h"
 
 namespace corvane::user::test {
@@ -36,7 +37,9 @@ TEST_F(Windows, CreationSendsTheClassicMessagesInOrderWithTheCreationParameter) 
     EXPECT_STREQ(text, "T");
 }
 
-TEST_F(Windows, CreationFailsCleanlyForBadArguments) {
+TEST_F(Windows, CreationFailsCleanlyForBadArgumentsAndTheTraceSaysWhy) {
+    corvane::kernel::set_res_trace(true);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(),
                               nullptr));
     EXPECT_FALSE(child(HWND(), 1, 0, 0, 10, 10)); // a child needs a parent
@@ -50,6 +53,13 @@ TEST_F(Windows, CreationFailsCleanlyForBadArguments) {
     };
     EXPECT_FALSE(top("y", 0, 0, 100, 100));
     EXPECT_EQ(user_counts().windows, 0u);
+    corvane::kernel::set_res_trace(false);
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    for (const char* line :
+         {"[res] CreateWindow: class \"NoSuchClass\", text \"\", id 0: no such window class\n",
+          ", id 1: the parent is not a window\n", "text \"x\", id 0: refused while being created\n",
+          "text \"y\", id 0: refused while being created\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << " in\n" << trace;
 }
 
 TEST_F(Windows, SetWindowPosOrdersSiblings) {

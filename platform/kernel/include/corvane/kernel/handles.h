@@ -44,6 +44,9 @@ public:
 
     // Enters an object; returns its handle, or 0 when the table is full.
     std::uint16_t add(HandleKind kind, void* object);
+    // The same with a handle of at least `lowest`: never-used values below it
+    // join the freed ones (for the values classic callers take as errors).
+    std::uint16_t add_from(HandleKind kind, void* object, std::uint16_t lowest);
     // The object behind a live handle of this kind, else null.
     void* lookup(std::uint16_t handle, HandleKind kind) const;
     // The kind of a live handle, or HandleKind::None.

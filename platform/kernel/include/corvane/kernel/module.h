@@ -35,4 +35,14 @@ std::vector<std::uint8_t> read_resource(HINSTANCE instance, LPCSTR name, LPCSTR 
 // A resource name as a key: "#5" for an ordinal, else the name in upper case.
 std::string resource_key(LPCSTR name);
 
+// The resource trace: with CORVANE_TRACE=res (a list may name msg as well,
+// "msg,res"), every resource that is asked for and not found, and every window
+// that is not created, is told on stderr with the name asked for.
+bool res_trace_enabled();
+void set_res_trace(bool on);
+// One line "[res] ..." on stderr, when the trace is on.
+void trace_res(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A resource or class name as the trace shows it: "NAME" quoted, or #12.
+std::string trace_name(LPCSTR name);
+
 } // namespace corvane::kernel

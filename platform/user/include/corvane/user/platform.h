@@ -6,7 +6,10 @@
 //   --scale N            pixels of the host window per screen pixel (default: the largest that
 //   fits)
 //   --script FILE        commands to run between messages ("-" for standard input)
-// and platform_start removes them from the command line.
+//   --help, --version    print the options or the version and end the program with 0
+//   --                   the rest of the command line is the program's
+// and platform_start removes them from the command line. Any other argument
+// that begins with -- is an error; every other argument is the program's.
 #pragma once
 
 #include <string>
@@ -19,12 +22,18 @@ namespace corvane::user {
 // or headless when asked or when there is no display, saying so on stderr),
 // loads the script and starts USER. False, with a message on stderr, for a
 // bad option or an unreadable script; the program should then end with 2.
-bool platform_start(int& argc, char** argv);
+// `app_options`, lines of the program's own options (taken off before the
+// call), joins the --help text.
+bool platform_start(int& argc, char** argv, const char* app_options = nullptr);
 // Destroys the windows the program left (with their WM_DESTROY and
 // WM_NCDESTROY, as at a task's end) and closes the host. Answers the
 // program's exit status: `app_status`, or 2 when a headless script stopped
 // on an error.
 int platform_stop(int app_status);
+
+// The program's own command line, as WinMain takes it: argv[1] onwards
+// (after platform_start took the platform's options), joined by spaces.
+std::string command_line(int argc, char** argv);
 
 bool is_headless();
 

@@ -42,4 +42,9 @@ void advance_clock(DWORD milliseconds);
 // inside as usual. Answers false when WM_QUIT was met (it stays pending).
 bool run_until_idle();
 
+// Paints the whole screen afresh, as if nothing had been drawn on it: every
+// window's frame, background and client, at once and outside the queue.
+// Tests compare the result with what the screen showed before.
+void repaint_screen();
+
 } // namespace corvane::user

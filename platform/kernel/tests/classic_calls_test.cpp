@@ -1,0 +1,150 @@
+// The KERNEL calls of ordinary classic programs: atoms, local memory, files
+// and libraries loaded by name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "corvane/kernel/module.h"
+#include "win16/kernel.h"
+
+namespace {
+
+TEST(Atoms, StringAtomsCountAndIntegerAtomsAreThemselves) {
+    ATOM a = AddAtom("Corvane.Test");
+    ASSERT_GE(a, MAXINTATOM);
+    EXPECT_EQ(AddAtom("CORVANE.test"), a); // any case, counted twice
+    EXPECT_EQ(FindAtom("corvane.TEST"), a);
+    char name[64];
+    EXPECT_EQ(GetAtomName(a, name, sizeof name), 12u);
+    EXPECT_STREQ(name, "Corvane.Test");
+    EXPECT_EQ(GetAtomName(a, name, 5), 4u); // cut, NUL-terminated
+    EXPECT_STREQ(name, "Corv");
+    EXPECT_EQ(DeleteAtom(a), 0);
+    EXPECT_EQ(FindAtom("Corvane.Test"), a);
+    EXPECT_EQ(DeleteAtom(a), 0);
+    EXPECT_EQ(FindAtom("Corvane.Test"), 0);
+    EXPECT_EQ(DeleteAtom(a), a); // no longer an atom
+
+    EXPECT_EQ(AddAtom("#123"), 123);
+    EXPECT_EQ(AddAtom(MAKEINTATOM(77)), 77);
+    EXPECT_EQ(GetAtomName(123, name, sizeof name), 4u);
+    EXPECT_STREQ(name, "#123");
+    EXPECT_EQ(AddAtom("#49152"), 0); // integer atoms stop below 0xC000
+    EXPECT_EQ(AddAtom(""), 0);
+    EXPECT_EQ(AddAtom(nullptr), 0);
+}
+
+TEST(Atoms, GlobalTableIsItsOwn) {
+    ATOM g = GlobalAddAtom("Shared.Name");
+    ASSERT_GE(g, MAXINTATOM);
+    EXPECT_EQ(FindAtom("Shared.Name"), 0);
+    EXPECT_EQ(GlobalFindAtom("shared.name"), g);
+    char name[32];
+    EXPECT_EQ(GlobalGetAtomName(g, name, sizeof name), 11u);
+    EXPECT_EQ(GlobalDeleteAtom(g), 0);
+    EXPECT_EQ(GlobalFindAtom("Shared.Name"), 0);
+}
+
+TEST(LocalMemory, BlocksLockResizeAndFree) {
+    HLOCAL mem = LocalAlloc(LHND, 10);
+    ASSERT_TRUE(mem);
+    auto* p = static_cast<char*>(LocalLock(mem));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[9], 0); // zeroed
+    EXPECT_EQ(LocalFlags(mem) & LMEM_LOCKCOUNT, 1u);
+    EXPECT_EQ(LocalHandle(p), mem);
+    EXPECT_TRUE(LocalFree(mem)); // locked: not freed
+    EXPECT_FALSE(LocalUnlock(mem));
+    EXPECT_EQ(LocalReAlloc(mem, 100, LMEM_MOVEABLE | LMEM_ZEROINIT), mem);
+    EXPECT_EQ(LocalSize(mem), 100u);
+    EXPECT_FALSE(LocalFree(mem));
+    EXPECT_EQ(LocalSize(mem), 0u);
+
+    HLOCAL discardable = LocalAlloc(LMEM_MOVEABLE | LMEM_DISCARDABLE, 4);
+    EXPECT_EQ(LocalFlags(discardable) & LMEM_DISCARDABLE, UINT(LMEM_DISCARDABLE));
+    LocalFree(discardable);
+}
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("corvane_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(dir_ / "Data");
+        std::ofstream(dir_ / "Data" / "readme.txt") << "Hello, file.";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& rest) const { return dir_.string() + rest; }
+    std::filesystem::path dir_;
+};
+
+TEST_F(Files, OpenFileFindsClassicNamesInAnyCase) {
+    OFSTRUCT of;
+    HFILE f = OpenFile(path("\\DATA\\README.TXT").c_str(), &of, OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(std::string(of.szPathName), (dir_ / "Data" / "readme.txt").string());
+    char buf[32] = {};
+    EXPECT_EQ(_lread(f, buf, sizeof buf), 12u);
+    EXPECT_STREQ(buf, "Hello, file.");
+    EXPECT_EQ(_llseek(f, 7, 0), 7);
+    EXPECT_EQ(_lread(f, buf, 4), 4u);
+    EXPECT_EQ(std::string(buf, 4), "file");
+    EXPECT_EQ(_llseek(f, 0, 2), 12);
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(_lclose(f), HFILE_ERROR); // closed already
+    EXPECT_EQ(_lread(0, buf, 1), UINT(HFILE_ERROR)); // not a file of these calls
+
+    EXPECT_EQ(OpenFile(path("/Data/readme.txt").c_str(), &of, OF_EXIST), 1);
+    EXPECT_EQ(OpenFile(path("/Data/missing.txt").c_str(), &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 2u);
+    EXPECT_EQ(OpenFile(path("/Nowhere/missing.txt").c_str(), &of, OF_READ), HFILE_ERROR);
+}
+
+TEST_F(Files, CreateWriteTruncateAndDelete) {
+    OFSTRUCT of;
+    HFILE f = OpenFile(path("/Data/new.txt").c_str(), &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(f, "abcdef", 6), 6u);
+    EXPECT_EQ(_llseek(f, 3, 0), 3);
+    EXPECT_EQ(_lwrite(f, "", 0), 0u); // cuts the file here
+    _lclose(f);
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "Data" / "new.txt"), 3u);
+
+    f = _lcreat(path("/Data/new.txt").c_str(), 0);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_hwrite(f, "xy", 2), 2);
+    _lclose(f);
+    f = _lopen(path("/Data/NEW.TXT").c_str(), READ);
+    char buf[4] = {};
+    EXPECT_EQ(_hread(f, buf, 4), 2);
+    _lclose(f);
+    EXPECT_EQ(OpenFile(path("/Data/new.txt").c_str(), &of, OF_DELETE), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "new.txt"));
+}
+
+TEST(Libraries, SystemLibrariesAreBuiltIn) {
+    HINSTANCE lib = LoadLibrary("CTL3D.DLL");
+    ASSERT_GE(static_cast<WORD>(lib), HINSTANCE_ERROR);
+    EXPECT_EQ(GetModuleHandle("ctl3d"), lib);
+    EXPECT_EQ(LoadLibrary("C:\\WINDOWS\\SYSTEM\\CTL3D.DLL"), lib);
+    char file[64];
+    EXPECT_GT(GetModuleFileName(lib, file, sizeof file), 0);
+    EXPECT_STREQ(file, "CTL3D.DLL");
+    EXPECT_TRUE(GetModuleHandle("USER"));
+    FreeLibrary(lib);
+    EXPECT_EQ(GetModuleHandle("CTL3D"), lib);
+
+    EXPECT_EQ(static_cast<WORD>(LoadLibrary("NOSUCH.DLL")), 2); // file not found
+    EXPECT_EQ(GetProcAddress(lib, MAKEINTRESOURCE(1)), nullptr);
+    EXPECT_EQ(GetProcAddress(corvane::kernel::main_instance(), "LoadLibrary"), nullptr);
+
+    auto proc = reinterpret_cast<FARPROC>(&GetVersion);
+    EXPECT_EQ(MakeProcInstance(proc, lib), proc);
+    BYTE data[4];
+    EXPECT_EQ(GetInstanceData(corvane::kernel::main_instance(), data, 4), 0);
+}
+
+} // namespace

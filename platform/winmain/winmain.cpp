@@ -1,0 +1,18 @@
+// The process's start for classic programs: the platform's host options come
+// off the command line, the rest becomes WinMain's command line, and the
+// instance is the application's module, whose resources the build embedded.
+#include <string>
+
+#include <windows.h>
+
+#include "corvane/kernel/module.h"
+#include "corvane/user/platform.h"
+
+int main(int argc, char** argv) {
+    if (!corvane::user::platform_start(argc, argv))
+        return 2;
+    std::string command_line = corvane::user::command_line(argc, argv);
+    int status = WinMain(corvane::kernel::main_instance(), HINSTANCE(), command_line.data(),
+                         SW_SHOWNORMAL);
+    return corvane::user::platform_stop(status);
+}
