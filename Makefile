@@ -3,7 +3,8 @@
 # make test   install what is missing, build, run every test, tell the slowest
 # make fuzz-smoke  a 30-second run of every fuzz target (.ci/run does it after make test)
 # make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
-# make fuzz   run every fuzz target for FUZZ_SECONDS each, then the sample's random input as long
+# make fuzz   run every fuzz target for FUZZ_SECONDS each in FUZZ_JOBS parallel jobs, then the
+#             sample's random input as long
 # make bench-peers  bench_tabdlg beside the same dialog in Qt 5 and GTK 3 (installs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -52,12 +53,12 @@ fuzz-smoke: deps
 	@$(MAKE) --no-print-directory fuzz-build
 	fuzz/run.sh --budget $(FUZZ_BUILD) 30
 
-# Every fuzz target for FUZZ_SECONDS, then the random input of the sample
+# Every fuzz target for FUZZ_SECONDS in FUZZ_JOBS jobs, then the random input of the sample
 # (tests/reliability/input_property_test.cpp) as long: FUZZ_JOBS sequences at
 # once, twelve steps each, the screen checked after every step.
 fuzz: deps
 	@$(MAKE) --no-print-directory fuzz-build build
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	CORVANE_INPUT_SECONDS=$(FUZZ_SECONDS) CORVANE_INPUT_SEQUENCES=100000000 CORVANE_INPUT_STEPS=12 \
 	CORVANE_INPUT_SCREEN_EVERY=1 CORVANE_INPUT_JOBS=$(FUZZ_JOBS) CORVANE_INPUT_SEED=$(FUZZ_SEED) \
 	  $(BUILD)/tests/reliability/input_property_tests

@@ -4,6 +4,7 @@
 // type ("1 3 BEGIN 0 END" is raw data typed as an icon image).
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -60,19 +61,19 @@ const corvane::rc16::MemoryFileSystem& fixtures() {
 
 class WithInput : public corvane::rc16::FileSystem {
 public:
-    WithInput(const std::uint8_t* data, std::size_t size) : input_(data, data + size) {}
+    WithInput(const std::uint8_t* data, std::size_t size) : input_(data, size) {}
     Result read(const std::string& path, std::size_t limit) const override {
         if (path != "fuzz.rc")
             return fixtures().read(path, limit);
         Result r;
         r.status = input_.size() > limit ? Status::TooLarge : Status::Ok;
         if (r.status == Status::Ok)
-            r.bytes = input_;
+            r.bytes.assign(input_.begin(), input_.end());
         return r;
     }
 
 private:
-    std::vector<std::uint8_t> input_;
+    std::span<const std::uint8_t> input_;
 };
 
 } // namespace

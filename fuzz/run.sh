@@ -2,9 +2,14 @@
 # Runs every fuzz target of a libFuzzer build from its committed corpus.
 #   fuzz/run.sh BUILD_DIR SECONDS          each target for SECONDS
 #   fuzz/run.sh --budget BUILD_DIR SECONDS all targets together for about SECONDS
+# FUZZ_JOBS (default 1) fuzzer processes run each target at once, sharing its
+# corpus folder (each picks up what the others found). FUZZ_TARGETS, a list of
+# names ("rc16 profile"), limits the run to those targets.
 # New inputs go to BUILD_DIR/fuzz/found/<target>, crash inputs to
-# BUILD_DIR/fuzz/crashes/; the committed corpus is only read. Exits 77 when the
-# build has no fuzz targets (ctest counts that as skipped), 1 when a target fails.
+# BUILD_DIR/fuzz/crashes/; the committed corpus is only read. Each target's
+# runs, time and jobs are printed and kept in BUILD_DIR/fuzz/campaign.txt.
+# Exits 77 when the build has no fuzz targets (ctest counts that as skipped),
+# 1 when a target fails.
 set -euo pipefail
 budget=0
 if [ "${1:-}" = "--budget" ]; then
@@ -13,10 +18,15 @@ if [ "${1:-}" = "--budget" ]; then
 fi
 build=${1:?build folder}
 seconds=${2:?seconds}
+jobs=${FUZZ_JOBS:-1}
 here="$(cd "$(dirname "$0")" && pwd)"
 
 targets=()
 for exe in "$build"/fuzz/*_fuzz; do
+  name=$(basename "$exe" _fuzz)
+  if [ -n "${FUZZ_TARGETS:-}" ] && [[ " $FUZZ_TARGETS " != *" $name "* ]]; then
+    continue
+  fi
   [ -x "$exe" ] && targets+=("$exe")
 done
 if [ ${#targets[@]} -eq 0 ]; then
@@ -30,6 +40,7 @@ if [ $budget -eq 1 ]; then
 fi
 
 mkdir -p "$build/fuzz/crashes"
+summary="$build/fuzz/campaign.txt"
 failed=0
 for exe in "${targets[@]}"; do
   name=$(basename "$exe" _fuzz)
@@ -38,13 +49,28 @@ for exe in "${targets[@]}"; do
   args=(-max_total_time="$each" -timeout=10 -print_final_stats=1
         -artifact_prefix="$build/fuzz/crashes/$name-")
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
-  log="$build/fuzz/$name.log"
-  if "$exe" "${args[@]}" "$found" "$here/corpus/$name" >"$log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "$name: ${runs:-?} runs in ${each} s"
+  pids=()
+  for job in $(seq 1 "$jobs"); do
+    log="$build/fuzz/$name.$job.log"
+    "$exe" "${args[@]}" -seed="$job$RANDOM" "$found" "$here/corpus/$name" >"$log" 2>&1 &
+    pids+=($!)
+  done
+  runs=0
+  ok=1
+  for job in $(seq 1 "$jobs"); do
+    log="$build/fuzz/$name.$job.log"
+    if wait "${pids[$((job - 1))]}"; then
+      n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+      runs=$(( runs + ${n:-0} ))
+    else
+      echo "$name: FAILED in job $job, see $log"
+      tail -n 40 "$log"
+      ok=0
+    fi
+  done
+  if [ $ok -eq 1 ]; then
+    echo "$name: $runs runs in $each s, $jobs jobs" | tee -a "$summary"
   else
-    echo "$name: FAILED, see $log"
-    tail -n 40 "$log"
     failed=1
   fi
 done

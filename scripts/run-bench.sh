@@ -64,6 +64,12 @@ for op in ("BM_CreateDestroy", "BM_GetDlgItem", "BM_ZOrder", "BM_EnumChildWindow
     budget(op + " per window, 60,000 / 1,000", large / small if small and large else None,
            2.0, ratio, lambda g, l: g <= l)
 
+for run, counter, sizes in (("BM_KeyTypedIntoEdit", "per_key", ("100", "20000")),
+                            ("BM_ModelessDialogOpened", "per_dialog", ("10", "1000"))):
+    small, large = value(run + "/" + sizes[0], counter), value(run + "/" + sizes[1], counter)
+    budget("%s %s, %s / %s" % (run, counter, sizes[1], sizes[0]),
+           large / small if small and large else None, 2.0, ratio, lambda g, l: g <= l)
+
 small = value("BM_ScaleCycle/tabs:60", "per_tab")
 large = value("BM_ScaleCycle/tabs:5400", "per_tab")
 budget("BM_ScaleCycle per tab, 5,400 / 60", large / small if small and large else None,

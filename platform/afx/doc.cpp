@@ -5,15 +5,14 @@
 //   [Templates]   CDocTemplate, CSingleDocTemplate
 //   [Documents]   CDocument: views, titles, new, open, save, close
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "corvane/kernel/savefile.h"
 #include "internal.h"
 
 using corvane::afx::load_string;
+using corvane::kernel::FileSave;
+using corvane::kernel::SaveRefusal;
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -308,8 +307,29 @@ BOOL CDocument::OnNewDocument() {
 
 namespace {
 
+// The message for a host error that has one of its own; 0 for the others.
+UINT prompt_for_os_error(LONG error, BOOL bSaving) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return bSaving ? AFX_IDP_FAILED_PERMISSION_WRITE : AFX_IDP_FAILED_PERMISSION_READ;
+    case EROFS:
+        return AFX_IDP_FILE_READ_ONLY;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+        return AFX_IDP_FILE_NOT_REGULAR;
+    case ENAMETOOLONG:
+        return AFX_IDP_FILE_NAME_TOO_LONG;
+    default:
+        return 0;
+    }
+}
+
 UINT prompt_for(CException* e, BOOL bSaving, UINT nIDPDefault) {
     if (e->IsKindOf(RUNTIME_CLASS(CFileException))) {
+        if (UINT nIDP = prompt_for_os_error(static_cast<CFileException*>(e)->m_lOsError, bSaving))
+            return nIDP;
         switch (static_cast<CFileException*>(e)->m_cause) {
         case CFileException::fileNotFound:
         case CFileException::badPath:
@@ -364,6 +384,31 @@ void restore_contents(CDocument* pDoc, CMemFile& copy) {
     }
 }
 
+// Tells the user why a save was refused: the target's own refusals have
+// messages of their own, a system error the message of its cause.
+void report_refused_save(CDocument* pDoc, LPCSTR lpszPathName, const FileSave& save) {
+    UINT nIDP = 0;
+    switch (save.refusal()) {
+    case SaveRefusal::ReadOnly:
+        nIDP = AFX_IDP_FILE_READ_ONLY;
+        break;
+    case SaveRefusal::NotRegular:
+        nIDP = AFX_IDP_FILE_NOT_REGULAR;
+        break;
+    case SaveRefusal::OwnerNotKept:
+        nIDP = AFX_IDP_FILE_OWNER_NOT_KEPT;
+        break;
+    default: {
+        CFileException fe(CFileException::OsErrorToException(save.error()), save.error());
+        pDoc->ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return;
+    }
+    }
+    CString prompt;
+    AfxFormatString1(prompt, nIDP, lpszPathName);
+    AfxMessageBox(prompt, MB_ICONEXCLAMATION, nIDP);
+}
+
 } // namespace
 
 void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving,
@@ -413,40 +458,29 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
 }
 
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
-    // The new contents go into a file beside the target, which replaces the
-    // target only once it is complete.
-    CString target(lpszPathName);
-    int slash = target.ReverseFind('/');
-    CString folder = slash >= 0 ? target.Left(slash + 1) : CString();
-    CString name = slash >= 0 ? target.Mid(slash + 1) : target;
-    CString temp = folder + "." + name + ".XXXXXX";
-    std::string pattern(static_cast<LPCSTR>(temp));
-    int fd = name.IsEmpty() ? -1 : ::mkstemp(pattern.data());
-    if (fd < 0) {
-        CFileException fe(name.IsEmpty() ? CFileException::badPath
-                                         : CFileException::OsErrorToException(errno),
-                          errno);
-        ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    // The new contents replace the target only once they are complete, and
+    // only where the target stays what it was (see FileSave).
+    FileSave save(lpszPathName ? lpszPathName : "");
+    if (!save.ok()) {
+        report_refused_save(this, lpszPathName, save);
         return FALSE;
     }
-    struct stat st {};
-    ::fchmod(fd, ::stat(lpszPathName, &st) == 0 ? (st.st_mode & 07777) : 0644);
-
     CFile file;
-    file.m_hFile = fd;
+    file.m_hFile = save.fd();
     try {
         CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
         ar.m_pDocument = this;
         Serialize(ar);
         ar.Close();
-        file.Flush();
-        file.Close();
-        CFile::Rename(pattern.c_str(), lpszPathName);
     } catch (CException* e) {
-        file.Abort();
-        ::unlink(pattern.c_str());
+        file.m_hFile = CFile::hFileNull; // the save closes it and removes the temporary file
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
+        return FALSE;
+    }
+    file.m_hFile = CFile::hFileNull;
+    if (!save.commit()) {
+        report_refused_save(this, lpszPathName, save);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

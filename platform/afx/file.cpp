@@ -2,7 +2,8 @@
 //
 // Only regular files are ever opened: the path is opened without following
 // into a FIFO's writer or a device (O_NONBLOCK until it is checked), and
-// anything but a regular file is refused as accessDenied.
+// anything but a regular file is refused as accessDenied, with EISDIR for a
+// folder and ENODEV for the rest (FIFOs, devices, sockets).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -65,9 +66,14 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (fd < 0)
         return fail(CFileException::OsErrorToException(errno), errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
         ::close(fd);
-        return fail(CFileException::accessDenied, EACCES);
+        return fail(CFileException::OsErrorToException(err), err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(CFileException::accessDenied, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (truncate && ::ftruncate(fd, 0) != 0) {

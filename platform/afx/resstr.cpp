@@ -56,6 +56,16 @@ constexpr BuiltinString kBuiltinStrings[] = {
      "Unable to write to %1, it is read-only or opened by someone else."},
     {AFX_IDP_FAILED_IO_ERROR_READ, "An unexpected error occurred while reading %1."},
     {AFX_IDP_FAILED_IO_ERROR_WRITE, "An unexpected error occurred while writing %1."},
+    {AFX_IDP_FILE_READ_ONLY,
+     "%1\nThis file is set to read-only.\nTry again with a different file name."},
+    {AFX_IDP_FILE_NOT_REGULAR,
+     "%1\nThis is not a regular file.\nTry again with a different file name."},
+    {AFX_IDP_FAILED_PERMISSION_READ, "Unable to read from %1: permission denied."},
+    {AFX_IDP_FAILED_PERMISSION_WRITE, "Unable to write to %1: permission denied."},
+    {AFX_IDP_FILE_NAME_TOO_LONG, "%1\nThe path or file name is too long."},
+    {AFX_IDP_FILE_OWNER_NOT_KEPT,
+     "%1\nThis file belongs to another user, who would no longer own it.\nTry again with a "
+     "different file name."},
 };
 
 } // namespace

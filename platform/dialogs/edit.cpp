@@ -10,7 +10,9 @@
 // WM_CHAR, so a subclass that filters WM_CHAR filters typing; pasting (Ctrl+V,
 // Shift+Insert, WM_PASTE) goes straight to the buffer.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,20 @@ struct EditData {
     bool focused = false;
     bool mouse_down = false;
     char password = 0;
+    // The characters' widths in the font they were measured in: measuring
+    // a position is adding up widths, never laying out the text before it.
+    std::array<int, 256> advance{};
+    bool measured = false;
+    HFONT measured_font;
+    // The last position measured: a nearby one is measured from it.
+    struct Mark {
+        bool valid = false;
+        std::size_t pos = 0;
+        std::size_t line_start = 0;
+        int x = 0;
+        std::uint64_t serial = 0;
+        char password = 0;
+    } mark;
 };
 
 ControlTable<EditData> g_edits;
@@ -62,29 +78,63 @@ std::string shown(const EditData& e, std::size_t from, std::size_t to) {
     return e.buf.text().substr(from, to - from);
 }
 
-int width_of(HDC dc, const std::string& s) {
-    if (s.empty()) {
-        return 0;
+// The width of each character as shown, from a DC with the control's font.
+const std::array<int, 256>& advances(HDC dc, const EditData& e) {
+    auto& m = const_cast<EditData&>(e);
+    if (!m.measured || m.measured_font != m.font) {
+        GetCharWidth(dc, 0, 255, m.advance.data());
+        m.measured = true;
+        m.measured_font = m.font;
+        m.mark.valid = false;
     }
-    return LOWORD(GetTextExtent(dc, s.data(), static_cast<int>(s.size())));
+    return m.advance;
+}
+
+int char_width(const std::array<int, 256>& advance, const EditData& e, std::size_t pos) {
+    const char c = e.password ? e.password : e.buf.text()[pos];
+    return advance[static_cast<unsigned char>(c)];
+}
+
+int sum_widths(const EditData& e, std::size_t from, std::size_t to) {
+    int w = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        w += char_width(e.advance, e, i);
+    }
+    return w;
+}
+
+// The width of the text shown from `from` to `to`.
+int width_between(HDC dc, const EditData& e, std::size_t from, std::size_t to) {
+    advances(dc, e);
+    return sum_widths(e, from, to);
+}
+
+// Before the text changes from `from` on: the last position measured moves
+// back to `from` where it lies after it, so that it stays good.
+void keep_mark_before(EditData& e, std::size_t from) {
+    EditData::Mark& m = e.mark;
+    if (!m.valid || m.serial != e.buf.serial() || m.password != e.password || from >= m.pos ||
+        from < m.line_start) {
+        return;
+    }
+    m.x -= sum_widths(e, from, m.pos);
+    m.pos = from;
 }
 
 // Start offsets of the lines.
 std::vector<std::size_t> line_starts(const EditData& e) {
     std::vector<std::size_t> starts{0};
     const std::string& t = e.buf.text();
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\n') {
-            starts.push_back(i + 1);
-        }
+    for (std::size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + 1)) {
+        starts.push_back(i + 1);
     }
     return starts;
 }
 
 std::size_t line_of(const EditData& e, std::size_t pos) {
-    const auto starts = line_starts(e);
-    return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), pos) -
-                                    starts.begin() - 1);
+    const std::string& t = e.buf.text();
+    return static_cast<std::size_t>(std::count(
+        t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(pos, t.size())), '\n'));
 }
 
 RECT format_rect(HWND hwnd, HDC dc) {
@@ -96,17 +146,37 @@ RECT format_rect(HWND hwnd, HDC dc) {
                 std::max<int>(r.left + kMarginX, r.right - kMarginX), r.bottom};
 }
 
-// Client x of a position on its line, before scrolling.
+// Client x of a position on its line, before scrolling: measured from the
+// last position measured when the text between them is unchanged and on one
+// line, so that each key typed measures only what it moved.
 int x_of(HDC dc, const EditData& e, std::size_t pos) {
-    const std::size_t start = e.buf.line_start(pos);
-    return width_of(dc, shown(e, start, pos));
+    advances(dc, e);
+    auto& mark = const_cast<EditData&>(e).mark;
+    const EditBuffer& b = e.buf;
+    const bool good = mark.valid && mark.password == e.password && mark.pos <= b.size() &&
+                      (mark.serial == b.serial() ||
+                       (mark.serial == b.previous_serial() && b.last_change_from() >= mark.pos));
+    const std::size_t lo = std::min(pos, mark.pos), hi = std::max(pos, mark.pos);
+    int x = 0;
+    std::size_t start = 0;
+    if (good && b.text().find('\n', lo) >= hi) {
+        const int d = width_between(dc, e, lo, hi);
+        x = pos >= mark.pos ? mark.x + d : mark.x - d;
+        start = mark.line_start;
+    } else {
+        start = b.line_start(pos);
+        x = width_between(dc, e, start, pos);
+    }
+    mark = EditData::Mark{true, pos, start, x, b.serial(), e.password};
+    return x;
 }
 
 // The position nearest to client x on a line.
 std::size_t hit_on_line(HDC dc, const EditData& e, std::size_t start, std::size_t end, int x) {
+    const auto& advance = advances(dc, e);
     int prev = 0;
     for (std::size_t i = start; i < end; ++i) {
-        const int w = width_of(dc, shown(e, start, i + 1));
+        const int w = prev + char_width(advance, e, i);
         if (x < (prev + w + 1) / 2) {
             return i;
         }
@@ -181,13 +251,14 @@ void caret_moved(HWND hwnd, EditData& e) {
 // 2. Painting
 // ---------------------------------------------------------------------------
 
-void paint_run(HDC dc, int x, int y, int h, const std::string& s, bool selected) {
-    if (s.empty()) {
+void paint_run(HDC dc, const EditData& e, int x, int y, int h, std::size_t from, std::size_t to,
+               bool selected) {
+    if (from >= to) {
         return;
     }
-    const int w = width_of(dc, s);
+    const std::string s = shown(e, from, to);
     if (selected) {
-        const RECT r{x, y, x + w, y + h};
+        const RECT r{x, y, x + width_between(dc, e, from, to), y + h};
         FillRect(dc, &r, sys_color_brush(COLOR_HIGHLIGHT));
         const COLORREF old = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         TextOut(dc, x, y, s.data(), static_cast<int>(s.size()));
@@ -195,6 +266,41 @@ void paint_run(HDC dc, int x, int y, int h, const std::string& s, bool selected)
     } else {
         TextOut(dc, x, y, s.data(), static_cast<int>(s.size()));
     }
+}
+
+// Paints what of a line reaches into the clip box: the characters from the
+// first one that reaches its left edge to the last one that reaches its
+// right edge, with a widest character to spare on each side for ink that
+// overhangs its cell.
+void paint_line(HDC dc, const EditData& e, int x0, int y, int h, std::size_t a, std::size_t b,
+                const RECT& clip, int spare, bool show_sel) {
+    const auto& advance = advances(dc, e);
+    const int left = clip.left - spare;
+    // From the caret when it is on this line (it is most often in view),
+    // back to a character that starts left of the clip box, then on to the
+    // first that reaches into it.
+    const std::size_t caret = e.buf.caret();
+    std::size_t i = caret >= a && caret <= b ? caret : a;
+    int x = x0 + (i == a ? 0 : x_of(dc, e, i));
+    while (i > a && x >= left) {
+        x -= char_width(advance, e, --i);
+    }
+    while (i < b && x + char_width(advance, e, i) < left) {
+        x += char_width(advance, e, i++);
+    }
+    std::size_t j = i;
+    for (int right = x; j < b && right <= clip.right + spare; ++j) {
+        right += char_width(advance, e, j);
+    }
+    const std::size_t s0 = e.buf.sel_start(), s1 = e.buf.sel_end();
+    if (!show_sel || s1 <= i || s0 >= j) {
+        paint_run(dc, e, x, y, h, i, j, false);
+        return;
+    }
+    const std::size_t m0 = std::max(i, s0), m1 = std::min(j, s1);
+    paint_run(dc, e, x, y, h, i, m0, false);
+    paint_run(dc, e, x + width_between(dc, e, i, m0), y, h, m0, m1, true);
+    paint_run(dc, e, x + width_between(dc, e, i, m1), y, h, m1, j, false);
 }
 
 void paint(HWND hwnd, HDC dc, const EditData& e) {
@@ -211,10 +317,13 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
     }
     const RECT fr = format_rect(hwnd, dc);
     const int h = line_height(dc);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    RECT clip;
+    GetClipBox(dc, &clip);
     const bool show_sel = (e.focused || (style_of(hwnd) & ES_NOHIDESEL)) && e.buf.has_selection();
-    const std::size_t s0 = e.buf.sel_start(), s1 = e.buf.sel_end();
     const auto starts = line_starts(e);
     const int first = multiline(hwnd) ? e.top_line : 0;
     const int last = multiline(hwnd) ? std::min<int>(static_cast<int>(starts.size()),
@@ -222,17 +331,9 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
                                      : 1;
     for (int line = first; line < last; ++line) {
         const std::size_t a = starts[line];
-        const std::size_t b = e.buf.line_end(a);
         const int y = fr.top + (line - first) * h;
-        const int x0 = fr.left - e.scroll_x;
-        if (!show_sel || s1 <= a || s0 >= b) {
-            paint_run(dc, x0, y, h, shown(e, a, b), false);
-            continue;
-        }
-        const std::size_t m0 = std::max(a, s0), m1 = std::min(b, s1);
-        paint_run(dc, x0, y, h, shown(e, a, m0), false);
-        paint_run(dc, x0 + width_of(dc, shown(e, a, m0)), y, h, shown(e, m0, m1), true);
-        paint_run(dc, x0 + width_of(dc, shown(e, a, m1)), y, h, shown(e, m1, b), false);
+        paint_line(dc, e, fr.left - e.scroll_x, y, h, a, e.buf.line_end(a), clip,
+                   tm.tmMaxCharWidth + tm.tmOverhang, show_sel);
     }
     RestoreDC(dc, saved);
     if (!enabled) {
@@ -245,18 +346,45 @@ void paint(HWND hwnd, HDC dc, const EditData& e) {
 // 3. Changes
 // ---------------------------------------------------------------------------
 
-// After the text changed: scroll, tell the parent, show it, tell the parent again.
-void text_changed(HWND hwnd) {
+// What a change from position `from` on makes look different, when nothing
+// scrolled: the rest of its line, and for a multi-line control the lines
+// below it (a line break may have come or gone).
+RECT changed_rect(HWND hwnd, HDC dc, const EditData& e, std::size_t from) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const RECT fr = format_rect(hwnd, dc);
+    RECT r = client;
+    r.left = std::max<int>(client.left, fr.left + x_of(dc, e, from) - e.scroll_x);
+    if (multiline(hwnd)) {
+        const int row = static_cast<int>(line_of(e, from)) - e.top_line;
+        r.top = std::max<int>(client.top, fr.top + row * line_height(dc));
+        if (r.top > client.top) {
+            r.left = client.left; // the line above may lose ink that overhung
+        }
+    }
+    return r;
+}
+
+// After the text changed from position `from` on: scroll, tell the parent,
+// show it, tell the parent again.
+void text_changed(HWND hwnd, std::size_t from = 0) {
     EditData* e = g_edits.get(hwnd);
+    RECT changed;
     {
         const WindowDC fdc(hwnd, font_or_system(e->font));
-        scroll_to_caret(hwnd, fdc.dc(), *e);
+        const bool scrolled = scroll_to_caret(hwnd, fdc.dc(), *e);
+        from = std::min(from, e->buf.size());
+        if (scrolled || from == 0) {
+            GetClientRect(hwnd, &changed);
+        } else {
+            changed = changed_rect(hwnd, fdc.dc(), *e, from);
+        }
     }
     notify_parent(hwnd, EN_UPDATE);
     if (!(e = g_edits.get(hwnd))) {
         return;
     }
-    InvalidateRect(hwnd, nullptr, FALSE);
+    InvalidateRect(hwnd, &changed, FALSE);
     UpdateWindow(hwnd);
     if ((e = g_edits.get(hwnd)) != nullptr) {
         const WindowDC fdc(hwnd, font_or_system(e->font));
@@ -272,7 +400,7 @@ bool fits(HWND hwnd, EditData& e) {
     }
     const WindowDC fdc(hwnd, font_or_system(e.font));
     const RECT fr = format_rect(hwnd, fdc.dc());
-    return width_of(fdc.dc(), shown(e, 0, e.buf.size())) <= fr.right - fr.left - 1;
+    return width_between(fdc.dc(), e, 0, e.buf.size()) <= fr.right - fr.left - 1;
 }
 
 bool read_only(HWND hwnd) {
@@ -286,16 +414,24 @@ void type_char(HWND hwnd, EditData& e, char c) {
     } else if (style & ES_LOWERCASE) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    const EditBuffer before = e.buf;
-    if (!e.buf.type_char(c) || !fits(hwnd, e)) {
-        e.buf = before;
+    // Only a control that cannot scroll may have to take the key back.
+    const bool bounded = !multiline(hwnd) && !(style & ES_AUTOHSCROLL);
+    const std::optional<EditBuffer> before =
+        bounded ? std::optional<EditBuffer>(e.buf) : std::nullopt;
+    const std::size_t from = e.buf.sel_start();
+    keep_mark_before(e, from);
+    if (!e.buf.type_char(c) || (bounded && !fits(hwnd, e))) {
+        if (before) {
+            e.buf = *before;
+        }
         notify_parent(hwnd, EN_MAXTEXT);
         return;
     }
-    text_changed(hwnd);
+    text_changed(hwnd, from);
 }
 
 void replace_selection(HWND hwnd, EditData& e, const std::string& text) {
+    keep_mark_before(e, e.buf.sel_start());
     const EditBuffer before = e.buf;
     bool whole = e.buf.replace_selection(text);
     while (!fits(hwnd, e) && e.buf.caret() > before.sel_start()) {
@@ -309,7 +445,7 @@ void replace_selection(HWND hwnd, EditData& e, const std::string& text) {
         }
     }
     if (e.buf.text() != before.text()) {
-        text_changed(hwnd);
+        text_changed(hwnd, before.sel_start());
     } else {
         caret_moved(hwnd, e);
     }
@@ -347,8 +483,12 @@ void erase(HWND hwnd, EditData& e, bool forward) {
     if (read_only(hwnd)) {
         return;
     }
+    // A Backspace takes at most a line break of two characters before the caret.
+    const std::size_t caret = e.buf.caret();
+    keep_mark_before(e, e.buf.has_selection() || forward ? e.buf.sel_start()
+                                                         : caret - std::min<std::size_t>(caret, 2));
     if (forward ? e.buf.erase_forward() : e.buf.erase_back()) {
-        text_changed(hwnd);
+        text_changed(hwnd, e.buf.caret());
     }
 }
 

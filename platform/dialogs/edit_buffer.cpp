@@ -25,6 +25,7 @@ std::string EditBuffer::filtered(std::string_view text) const {
 
 void EditBuffer::set_text(std::string_view text) {
     text_ = filtered(text);
+    changed_from(0);
     anchor_ = caret_ = 0;
     modified_ = false;
     has_undo_ = false;
@@ -67,6 +68,7 @@ bool EditBuffer::type_char(char c) {
         remember_for_undo();
     }
     text_.replace(from, to - from, 1, c);
+    changed_from(from);
     anchor_ = caret_ = from + 1;
     modified_ = true;
     typing_run_ = true;
@@ -87,6 +89,7 @@ bool EditBuffer::replace_selection(std::string_view text) {
     }
     remember_for_undo();
     text_.replace(from, to - from, insert);
+    changed_from(from);
     anchor_ = caret_ = from + insert.size();
     modified_ = true;
     return fits;
@@ -196,11 +199,19 @@ bool EditBuffer::undo() {
         return false;
     }
     std::swap(text_, undo_text_);
+    changed_from(0);
     std::swap(anchor_, undo_anchor_);
     std::swap(caret_, undo_caret_);
     typing_run_ = false;
     modified_ = true;
     return true;
+}
+
+void EditBuffer::changed_from(std::size_t from) {
+    static std::uint64_t last_serial = 0;
+    previous_serial_ = serial_;
+    serial_ = ++last_serial;
+    last_change_from_ = from;
 }
 
 std::size_t EditBuffer::line_start(std::size_t pos) const {

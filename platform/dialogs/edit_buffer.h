@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -75,7 +76,16 @@ public:
     std::size_t line_start(std::size_t pos) const;
     std::size_t line_end(std::size_t pos) const;
 
+    // Every change of the text gets a serial number of its own, unique among
+    // all buffers (a copy put back brings its number back): something
+    // measured at a position stays good while the serial is the same, or
+    // the one change since began at or after that position.
+    std::uint64_t serial() const { return serial_; }
+    std::uint64_t previous_serial() const { return previous_serial_; }
+    std::size_t last_change_from() const { return last_change_from_; }
+
 private:
+    void changed_from(std::size_t from);
     void remember_for_undo();
     std::string filtered(std::string_view text) const;
 
@@ -92,6 +102,10 @@ private:
     std::string undo_text_;
     std::size_t undo_anchor_ = 0;
     std::size_t undo_caret_ = 0;
+
+    std::uint64_t serial_ = 0;
+    std::uint64_t previous_serial_ = 0;
+    std::size_t last_change_from_ = 0;
 
 public:
     static constexpr std::size_t kMaxLimit = 30000;

@@ -6,6 +6,7 @@
 // combo box, OK and Cancel. What the user types is a file name, a folder to
 // change into, or a pattern to list by; names are only ever listed as folders
 // or checked for existence, never opened, run or otherwise interpreted.
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -42,6 +43,11 @@ struct FileDialog {
     std::vector<Filter> filters;
     std::string folder; // absolute, with no trailing slash except the root
     std::string pattern = "*.*";
+    // The name last picked from the file list, as the folder has it, and as
+    // the name edit shows it (cut at a line break): while the edit shows
+    // just that, OK opens the picked name itself, never as a pattern.
+    std::string picked;
+    std::string picked_shown;
     bool ok = false;
 };
 
@@ -165,19 +171,18 @@ bool give_back(FileDialog& d, const std::string& path, HWND dlg) {
     return true;
 }
 
-// OK, Enter or a double click: a pattern, a folder, or the file.
+// OK, Enter or a double click: a pattern, a folder, or the file. The name
+// is taken as it is, spaces and all: Linux allows them.
 void accept(HWND dlg, FileDialog& d) {
     std::string typed = item_text(dlg, kNameEdit);
-    while (!typed.empty() && typed.back() == ' ') {
-        typed.pop_back();
-    }
-    while (!typed.empty() && typed.front() == ' ') {
-        typed.erase(typed.begin());
+    const bool picked = !d.picked.empty() && typed == d.picked_shown;
+    if (picked) {
+        typed = d.picked;
     }
     if (typed.empty()) {
         return;
     }
-    if (has_wildcard(typed)) {
+    if (!picked && has_wildcard(typed)) {
         const std::size_t slash = typed.find_last_of('/');
         if (slash != std::string::npos) {
             const std::string folder = resolve(d, typed.substr(0, slash + 1));
@@ -206,6 +211,12 @@ void accept(HWND dlg, FileDialog& d) {
         path += o.lpstrDefExt;
     }
     const std::string parent = path.substr(0, slash == 0 ? 1 : slash);
+    // A path or a name longer than the file system takes is refused here,
+    // where the user can give another.
+    if (path.size() >= PATH_MAX || path.substr(path.find_last_of('/') + 1).size() > NAME_MAX) {
+        message(dlg, path + "\nThe path or file name is too long.\nPlease give a shorter one.");
+        return;
+    }
     if (!is_folder(parent)) {
         message(dlg, parent + "\nPath does not exist.\nPlease verify the correct path was given.");
         return;
@@ -330,6 +341,8 @@ BOOL CALLBACK file_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
                                 reinterpret_cast<LPARAM>(name.data()));
                     name.resize(static_cast<std::size_t>(len));
                     SetDlgItemText(dlg, kNameEdit, name.c_str());
+                    d->picked = name;
+                    d->picked_shown = item_text(dlg, kNameEdit);
                     if (code == LBN_DBLCLK) {
                         accept(dlg, *d);
                     }

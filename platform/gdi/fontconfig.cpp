@@ -4,6 +4,7 @@
 // machines install-deps.sh sets up, never maps it.
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -26,6 +27,7 @@ struct Fc {
     decltype(&::FcConfigSubstitute) FcConfigSubstitute = nullptr;
     decltype(&::FcDefaultSubstitute) FcDefaultSubstitute = nullptr;
     decltype(&::FcFontMatch) FcFontMatch = nullptr;
+    decltype(&::FcFini) FcFini = nullptr;
 };
 
 const Fc* fontconfig() {
@@ -33,19 +35,25 @@ const Fc* fontconfig() {
     static const bool loaded = [] {
         using kernel::library_symbol;
         std::string error;
-        return kernel::open_library("libfontconfig.so.1",
-                                    {library_symbol("FcPatternCreate", fc.FcPatternCreate),
-                                     library_symbol("FcPatternDestroy", fc.FcPatternDestroy),
-                                     library_symbol("FcPatternAddString", fc.FcPatternAddString),
-                                     library_symbol("FcPatternAddInteger", fc.FcPatternAddInteger),
-                                     library_symbol("FcPatternAddBool", fc.FcPatternAddBool),
-                                     library_symbol("FcPatternGetString", fc.FcPatternGetString),
-                                     library_symbol("FcPatternGetInteger", fc.FcPatternGetInteger),
-                                     library_symbol("FcPatternGetBool", fc.FcPatternGetBool),
-                                     library_symbol("FcConfigSubstitute", fc.FcConfigSubstitute),
-                                     library_symbol("FcDefaultSubstitute", fc.FcDefaultSubstitute),
-                                     library_symbol("FcFontMatch", fc.FcFontMatch)},
-                                    error);
+        const bool ok = kernel::open_library(
+            "libfontconfig.so.1",
+            {library_symbol("FcPatternCreate", fc.FcPatternCreate),
+             library_symbol("FcPatternDestroy", fc.FcPatternDestroy),
+             library_symbol("FcPatternAddString", fc.FcPatternAddString),
+             library_symbol("FcPatternAddInteger", fc.FcPatternAddInteger),
+             library_symbol("FcPatternAddBool", fc.FcPatternAddBool),
+             library_symbol("FcPatternGetString", fc.FcPatternGetString),
+             library_symbol("FcPatternGetInteger", fc.FcPatternGetInteger),
+             library_symbol("FcPatternGetBool", fc.FcPatternGetBool),
+             library_symbol("FcConfigSubstitute", fc.FcConfigSubstitute),
+             library_symbol("FcDefaultSubstitute", fc.FcDefaultSubstitute),
+             library_symbol("FcFontMatch", fc.FcFontMatch), library_symbol("FcFini", fc.FcFini)},
+            error);
+        // The configuration that the first match loads is freed when the program ends.
+        if (ok) {
+            std::atexit([] { fc.FcFini(); });
+        }
+        return ok;
     }();
     return loaded ? &fc : nullptr;
 }

@@ -27,6 +27,7 @@ protected:
     BOOL m_bOpenFileDialog;
     CString m_strFilter; // the filter with '|' turned into NULs
     CString m_strDefExt;
-    char m_szFileTitle[64];
-    char m_szFileName[260];
+    // As long a name and a path as the host's file system takes.
+    char m_szFileTitle[256];
+    char m_szFileName[4096];
 };

@@ -106,3 +106,11 @@
 #define AFX_IDP_FAILED_ACCESS_WRITE 0xF124
 #define AFX_IDP_FAILED_IO_ERROR_READ 0xF125
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
+// This framework's own: a save that would change what the target file is.
+#define AFX_IDP_FILE_READ_ONLY 0xF127
+#define AFX_IDP_FILE_NOT_REGULAR 0xF128
+#define AFX_IDP_FILE_OWNER_NOT_KEPT 0xF129
+// and a message of its own for each host error a file gives.
+#define AFX_IDP_FAILED_PERMISSION_READ 0xF12A
+#define AFX_IDP_FAILED_PERMISSION_WRITE 0xF12B
+#define AFX_IDP_FILE_NAME_TOO_LONG 0xF12C

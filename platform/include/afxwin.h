@@ -1383,7 +1383,9 @@ public:
     // of the file.
     virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
     // Writes through Serialize into a new file beside the target, then renames
-    // it over the target: a failed save leaves the old file as it was.
+    // it over the target: a failed save leaves the old file as it was. A
+    // read-only target, one that is not a regular file and one whose owner
+    // could not be kept are refused, each with its own message.
     virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
     virtual void OnCloseDocument();
     virtual void ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving,

@@ -1,14 +1,16 @@
 // Profile (INI) files.
 //
-// A file is read whole on every call and kept as its lines, so a write
-// changes only the lines it means and leaves every other line, garbage
-// included, byte for byte as it was. A line is a section header "[name]", an
+// A file is read whole on every call; reads walk its lines where they lie,
+// and a write splices the line it means into the text, so every other line,
+// garbage included, stays byte for byte as it was and nothing but the text
+// and its edited copy is ever held. A line is a section header "[name]", an
 // entry "key=value", or anything else (comments, blank lines, garbage), which
 // is passed over. Sections and keys match without regard to case.
 //
 // Sections:
-//   Files      settings folder, reading a regular file only, writing by rename
+//   Files      settings folder, reading a regular file only (writing is FileSave's)
 //   Lines      classifying lines, finding entries
+//   Text       the reads and the edit on a file's text in memory
 //   API        Get/WritePrivateProfileString and friends
 #include <fcntl.h>
 #include <pwd.h>
@@ -21,9 +23,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "corvane/kernel/profile.h"
+#include "corvane/kernel/savefile.h"
 #include "win16/kernel.h"
 
 namespace corvane::kernel {
@@ -34,22 +38,25 @@ namespace fs = std::filesystem;
 
 fs::path settings_folder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/')
+    if (xdg && xdg[0] == '/') {
         return fs::path(xdg) / "corvane";
+    }
     const char* home = std::getenv("HOME");
     std::string base = home && home[0] != '\0' ? home : "";
     if (base.empty()) {
-        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
             base = pw->pw_dir;
-        else
+        } else {
             base = ".";
+        }
     }
     return fs::path(base) / ".config" / "corvane";
 }
 
 fs::path profile_path(std::string_view file_name) {
-    if (file_name.find('/') == std::string_view::npos)
+    if (file_name.find('/') == std::string_view::npos) {
         return settings_folder() / fs::path(file_name);
+    }
     return fs::path(file_name);
 }
 
@@ -63,8 +70,9 @@ enum class ReadResult { Read, Missing, Refused };
 // Reads a regular file; a folder, device or pipe is refused without blocking.
 ReadResult read_file(const fs::path& path, std::string& text) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Refused;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max_profile_bytes) {
         ::close(fd);
@@ -74,14 +82,16 @@ ReadResult read_file(const fs::path& path, std::string& text) {
     char chunk[8192];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n < 0) {
             ::close(fd);
             return ReadResult::Refused;
         }
-        if (n == 0)
+        if (n == 0) {
             break;
+        }
         if (text.size() + static_cast<std::size_t>(n) > max_profile_bytes) {
             ::close(fd);
             return ReadResult::Refused;
@@ -92,47 +102,24 @@ ReadResult read_file(const fs::path& path, std::string& text) {
     return ReadResult::Read;
 }
 
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes through a temporary file beside the target and a rename, so the
-// target is at every moment either the old file or the new one.
-bool replace_file(const fs::path& target, std::string_view text, mode_t mode) {
-    std::string temp = target.string() + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-}
-
 // ---- Lines ------------------------------------------------------------------
 
 bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto ca = static_cast<unsigned char>(a[i]);
         auto cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
+        if (ca >= 'A' && ca <= 'Z') {
             ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
+        }
+        if (cb >= 'A' && cb <= 'Z') {
             cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb)
+        }
+        if (ca != cb) {
             return false;
+        }
     }
     return true;
 }
@@ -141,109 +128,131 @@ bool same_name(std::string_view a, std::string_view b) {
 // write has given it its line end (and the CR became part of a CRLF).
 std::string_view trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front()))
+    while (!s.empty() && blank(s.front())) {
         s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
+    }
+    while (!s.empty() && blank(s.back())) {
         s.remove_suffix(1);
+    }
     return s;
 }
 
 enum class LineKind { Other, Section, Entry };
 
-struct Line {
-    std::string text; // without its line end
-    std::string end;  // "\n", "\r\n" or "" for a last line without one
+// What a line is, with its name and value as parts of its text.
+struct LineView {
     LineKind kind = LineKind::Other;
-    std::string name;  // section name or key
-    std::string value; // entry value, trimmed and unquoted
+    std::string_view name;
+    std::string_view value;
 };
 
-void classify(Line& line) {
-    line.kind = LineKind::Other;
-    std::string_view s = trim(line.text);
-    if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos)
-        return;
+LineView classify(std::string_view text) {
+    LineView line;
+    std::string_view s = trim(text);
+    if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos) {
+        return line;
+    }
     if (s.front() == '[') {
         std::size_t close = s.find(']');
-        if (close == std::string_view::npos)
-            return;
+        if (close == std::string_view::npos) {
+            return line;
+        }
         line.kind = LineKind::Section;
-        line.name = std::string(trim(s.substr(1, close - 1)));
-        return;
+        line.name = trim(s.substr(1, close - 1));
+        return line;
     }
     std::size_t eq = s.find('=');
-    if (eq == std::string_view::npos || trim(s.substr(0, eq)).empty())
-        return;
+    if (eq == std::string_view::npos || trim(s.substr(0, eq)).empty()) {
+        return line;
+    }
     line.kind = LineKind::Entry;
-    line.name = std::string(trim(s.substr(0, eq)));
+    line.name = trim(s.substr(0, eq));
     std::string_view value = trim(s.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
-    line.value = std::string(value);
+    }
+    line.value = value;
+    return line;
 }
 
-std::vector<Line> split_lines(std::string_view text) {
-    std::vector<Line> lines;
+// Each line of a text: its body and its line end ("\n", "\r\n" or "").
+template <class Visit> void each_line(std::string_view text, Visit visit) {
     while (!text.empty()) {
-        Line line;
         std::size_t nl = text.find('\n');
         std::string_view body = text.substr(0, nl);
         text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        line.end = nl == std::string_view::npos ? "" : "\n";
-        if (!line.end.empty() && !body.empty() && body.back() == '\r') {
+        std::string_view end = nl == std::string_view::npos ? "" : "\n";
+        if (!end.empty() && !body.empty() && body.back() == '\r') {
             body.remove_suffix(1);
-            line.end = "\r\n";
+            end = "\r\n";
         }
-        line.text = std::string(body);
-        classify(line);
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-std::string join_lines(const std::vector<Line>& lines) {
-    std::string text;
-    for (const Line& line : lines)
-        text += line.text + line.end;
-    return text;
-}
-
-// The section each line belongs to ("" before the first header is no section).
-template <class Visit> void walk(const std::vector<Line>& lines, Visit visit) {
-    const std::string* section = nullptr;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == LineKind::Section)
-            section = &lines[i].name;
-        visit(i, section);
+        visit(body, end);
     }
 }
 
-std::optional<std::string> find_value(const std::vector<Line>& lines, std::string_view section,
-                                      std::string_view key) {
-    std::optional<std::string> found;
-    walk(lines, [&](std::size_t i, const std::string* in) {
-        if (!found && in && lines[i].kind == LineKind::Entry && same_name(*in, section) &&
-            same_name(lines[i].name, key))
-            found = lines[i].value;
+// Each line with the section it belongs to ("" before the first header is no
+// section), without copying: what every read walks.
+template <class Visit> void each_entry_line(std::string_view text, Visit visit) {
+    std::optional<std::string_view> section;
+    each_line(text, [&](std::string_view body, std::string_view) {
+        LineView line = classify(body);
+        if (line.kind == LineKind::Section) {
+            section = line.name;
+        }
+        visit(line, section);
+    });
+}
+
+std::optional<std::string_view> find_value(std::string_view text, std::string_view section,
+                                           std::string_view key) {
+    std::optional<std::string_view> found;
+    each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
+        if (!found && in && line.kind == LineKind::Entry && same_name(*in, section) &&
+            same_name(line.name, key)) {
+            found = line.value;
+        }
     });
     return found;
 }
 
-// Names in first-seen order, each once.
-void add_unique(std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names)
-        if (same_name(n, name))
+// Names in first-seen order, each once (without regard to case).
+// Only as many as a list of `room` bytes can show are kept: the rest would be
+// cut from the list anyway.
+class UniqueNames {
+public:
+    explicit UniqueNames(std::size_t room) : room_(room) {}
+    void add(std::string_view name) {
+        if (listed_ > room_) {
             return;
-    names.push_back(name);
-}
+        }
+        std::string folded(name);
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        if (seen_.insert(std::move(folded)).second) {
+            names_.emplace_back(name);
+            listed_ += name.size() + 1;
+        }
+    }
+    const std::vector<std::string>& names() const { return names_; }
 
-std::vector<Line> load(LPCSTR file_name) {
+private:
+    std::size_t room_;
+    std::size_t listed_ = 0;
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> names_;
+};
+
+std::string load(LPCSTR file_name) {
     std::string text;
     if (!file_name || file_name[0] == '\0' ||
-        read_file(profile_path(file_name), text) != ReadResult::Read)
+        read_file(profile_path(file_name), text) != ReadResult::Read) {
         return {};
-    return split_lines(text);
+    }
+    return text;
 }
 
 // Copies a list of names into the buffer: each NUL-terminated, one more NUL at
@@ -254,8 +263,9 @@ int copy_list(const std::vector<std::string>& names, LPSTR buffer, int size) {
         list += n;
         list += '\0';
     }
-    if (list.empty())
+    if (list.empty()) {
         list += '\0'; // an empty list still ends in two NULs where there is room
+    }
     if (list.size() + 1 <= static_cast<std::size_t>(size)) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
@@ -282,83 +292,152 @@ bool has_line_break(LPCSTR s) {
     return s && std::strpbrk(s, "\r\n") != nullptr;
 }
 
-// Edits the lines for one write; false when nothing changed.
-bool edit(std::vector<Line>& lines, std::string_view section, LPCSTR key, LPCSTR value) {
-    std::string end = "\n";
-    for (const Line& line : lines)
-        if (!line.end.empty()) {
-            end = line.end;
-            break;
-        }
-    auto make = [&](std::string text) {
-        Line line;
-        line.text = std::move(text);
-        line.end = end;
-        classify(line);
-        return line;
-    };
-    std::vector<bool> in_section(lines.size());
-    walk(lines, [&](std::size_t i, const std::string* in) {
-        in_section[i] = in && same_name(*in, section);
+// One line of a text, by its offsets: where it starts, where its body ends
+// and where its line end ends.
+struct Span {
+    std::size_t start, body_end, end;
+    LineView line;
+};
+
+template <class Visit> void each_span(std::string_view text, Visit visit) {
+    each_line(text, [&](std::string_view body, std::string_view end) {
+        const auto start = static_cast<std::size_t>(body.data() - text.data());
+        visit(Span{start, start + body.size(), start + body.size() + end.size(), classify(body)});
     });
+}
+
+// Edits the text for one write, building the new text from pieces of the
+// old one: no more than the old text and the new are ever held. False when
+// nothing changed.
+bool edit(std::string& text, std::string_view section, LPCSTR key, LPCSTR value) {
+    std::string_view end = "\n";
+    each_line(text, [&, found = false](std::string_view, std::string_view e) mutable {
+        if (!found && !e.empty()) {
+            end = e;
+            found = true;
+        }
+    });
+    std::string out;
+    bool in = false; // the line lies in a block of the section
+    bool changed = false;
+    // Room for all of it at once: growing would hold the old and the new room.
+    out.reserve(text.size() + section.size() + (key ? std::strlen(key) : 0) +
+                (value ? std::strlen(value) : 0) + 4 * end.size() + 4);
 
     if (!key || !value) {
-        std::vector<Line> kept;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            bool goes = key ? in_section[i] && lines[i].kind == LineKind::Entry &&
-                                  same_name(lines[i].name, key)
-                            : in_section[i];
-            if (!goes)
-                kept.push_back(std::move(lines[i]));
+        std::size_t kept = 0; // the old text up to here is in `out` or dropped
+        each_span(text, [&](const Span& l) {
+            if (l.line.kind == LineKind::Section) {
+                in = same_name(l.line.name, section);
+            }
+            const bool goes =
+                key ? in && l.line.kind == LineKind::Entry && same_name(l.line.name, key) : in;
+            if (goes) {
+                out.append(text, kept, l.start - kept);
+                kept = l.end;
+                changed = true;
+            }
+        });
+        if (changed) {
+            out.append(text, kept, std::string::npos);
+            text = std::move(out);
         }
-        bool changed = kept.size() != lines.size();
-        lines = std::move(kept);
         return changed;
     }
 
-    // The entry a read would find is the one rewritten.
-    std::string entry = std::string(key) + "=" + value;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (in_section[i] && lines[i].kind == LineKind::Entry && same_name(lines[i].name, key)) {
-            if (lines[i].text == entry)
-                return false;
-            std::string kept_end = lines[i].end;
-            lines[i] = make(entry);
-            lines[i].end = kept_end;
-            return true;
-        }
-    }
-    // A new entry goes after the last entry of the section's first block.
-    std::optional<std::size_t> header;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!header) {
-            if (in_section[i] && lines[i].kind == LineKind::Section) {
-                header = i;
-                at = i + 1;
+    // The entry a read would find is the one rewritten; else a new entry goes
+    // after the last entry of the section's first block.
+    const std::string entry = std::string(key) + "=" + value;
+    std::optional<Span> found;
+    std::optional<std::size_t> insert_at;
+    bool first_block = false;
+    std::size_t last_body_end = 0, last_end = 0;
+    bool last_blank = true;
+    each_span(text, [&](const Span& l) {
+        if (l.line.kind == LineKind::Section) {
+            in = same_name(l.line.name, section);
+            first_block = in && !insert_at;
+            if (first_block) {
+                insert_at = l.end;
+            } else if (insert_at) {
+                first_block = false;
             }
-            continue;
+        } else if (!found && in && l.line.kind == LineKind::Entry && same_name(l.line.name, key)) {
+            found = l;
         }
-        if (lines[i].kind == LineKind::Section)
-            break;
-        if (lines[i].kind == LineKind::Entry)
-            at = i + 1;
-    }
-    // A last line without a line end gets one before anything follows it.
-    if (!lines.empty() && lines.back().end.empty() && (!header || at == lines.size()))
-        lines.back().end = end;
-    if (header) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), make(entry));
+        if (first_block && l.line.kind == LineKind::Entry) {
+            insert_at = l.end;
+        }
+        last_body_end = l.body_end;
+        last_end = l.end;
+        last_blank = trim(std::string_view(text).substr(l.start, l.body_end - l.start)).empty();
+    });
+    if (found) {
+        if (std::string_view(text).substr(found->start, found->body_end - found->start) == entry) {
+            return false;
+        }
+        text.replace(found->start, found->body_end - found->start, entry);
         return true;
     }
-    if (!lines.empty() && !trim(lines.back().text).empty())
-        lines.push_back(make(""));
-    lines.push_back(make("[" + std::string(section) + "]"));
-    lines.push_back(make(entry));
+    // A last line without a line end gets one before anything follows it.
+    const bool unended = !text.empty() && last_end == last_body_end;
+    if (insert_at) {
+        out.append(text, 0, *insert_at);
+        if (unended && *insert_at == text.size()) {
+            out.append(end);
+        }
+        out.append(entry).append(end);
+        out.append(text, *insert_at, std::string::npos);
+    } else {
+        out.append(text);
+        if (unended) {
+            out.append(end);
+        }
+        if (!text.empty() && !last_blank) {
+            out.append(end);
+        }
+        out.append("[").append(section).append("]").append(end);
+        out.append(entry).append(end);
+    }
+    text = std::move(out);
     return true;
 }
 
 } // namespace
+
+// ---- Text -------------------------------------------------------------------
+
+int read_profile_text(std::string_view text, const char* section, const char* key,
+                      const char* default_value, char* buffer, int buffer_size) {
+    if (!buffer || buffer_size <= 0) {
+        return 0;
+    }
+    if (!section || !key) {
+        UniqueNames names(static_cast<std::size_t>(buffer_size));
+        each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
+            if (!section && line.kind == LineKind::Section) {
+                names.add(line.name);
+            } else if (section && in && line.kind == LineKind::Entry && same_name(*in, section)) {
+                names.add(line.name);
+            }
+        });
+        return copy_list(names.names(), buffer, buffer_size);
+    }
+    if (std::optional<std::string_view> value = find_value(text, section, key)) {
+        return copy_text(*value, buffer, buffer_size);
+    }
+    std::string_view fallback = default_value ? default_value : "";
+    while (!fallback.empty() && fallback.back() == ' ') {
+        fallback.remove_suffix(1);
+    }
+    return copy_text(fallback, buffer, buffer_size);
+}
+
+bool write_profile_text(std::string& text, const char* section, const char* key,
+                        const char* value) {
+    return edit(text, section, key, value);
+}
+
 } // namespace corvane::kernel
 
 using namespace corvane::kernel;
@@ -367,86 +446,56 @@ using namespace corvane::kernel;
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             int buffer_size, LPCSTR file_name) {
-    if (!buffer || buffer_size <= 0)
+    if (!buffer || buffer_size <= 0) {
         return 0;
-    std::vector<Line> lines = load(file_name);
-    if (!section) {
-        std::vector<std::string> names;
-        for (const Line& line : lines)
-            if (line.kind == LineKind::Section)
-                add_unique(names, line.name);
-        return copy_list(names, buffer, buffer_size);
     }
-    if (!key) {
-        std::vector<std::string> names;
-        walk(lines, [&](std::size_t i, const std::string* in) {
-            if (in && lines[i].kind == LineKind::Entry && same_name(*in, section))
-                add_unique(names, lines[i].name);
-        });
-        return copy_list(names, buffer, buffer_size);
-    }
-    if (std::optional<std::string> value = find_value(lines, section, key))
-        return copy_text(*value, buffer, buffer_size);
-    std::string_view fallback = default_value ? default_value : "";
-    while (!fallback.empty() && fallback.back() == ' ')
-        fallback.remove_suffix(1);
-    return copy_text(fallback, buffer, buffer_size);
+    return read_profile_text(load(file_name), section, key, default_value, buffer, buffer_size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR file_name) {
-    if (!section || !key)
+    if (!section || !key) {
         return static_cast<UINT>(default_value);
-    std::optional<std::string> value = find_value(load(file_name), section, key);
-    if (!value)
+    }
+    const std::string text = load(file_name);
+    std::optional<std::string_view> value = find_value(text, section, key);
+    if (!value) {
         return static_cast<UINT>(default_value);
+    }
     std::uint32_t n = 0;
     for (char c : *value) {
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9') {
             break;
+        }
         n = (n * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFF;
     }
     return static_cast<UINT>(n);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
-    if (!section)
+    if (!section) {
         return !key && !value ? TRUE : FALSE; // the classic "flush the cache": nothing cached
+    }
     if (!file_name || file_name[0] == '\0' || section[0] == '\0' || std::strchr(section, ']') ||
-        has_line_break(section) || has_line_break(key) || has_line_break(value))
+        has_line_break(section) || has_line_break(key) || has_line_break(value)) {
         return FALSE;
-    if (key && (key[0] == '\0' || std::strchr(key, '=') || key[0] == '[' || key[0] == ';'))
+    }
+    if (key && (key[0] == '\0' || std::strchr(key, '=') || key[0] == '[' || key[0] == ';')) {
         return FALSE;
+    }
 
     fs::path path = profile_path(file_name);
     std::error_code ec;
-    if (path.parent_path() == settings_folder())
+    if (path.parent_path() == settings_folder()) {
         fs::create_directories(path.parent_path(), ec);
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        path = fs::canonical(path, ec);
-        if (ec)
-            return FALSE;
     }
     std::string text;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode_t mode = 0666 & ~mask;
-    switch (read_file(path, text)) {
-    case ReadResult::Refused:
+    if (read_file(path, text) == ReadResult::Refused) {
         return FALSE;
-    case ReadResult::Missing:
-        text.clear();
-        break;
-    case ReadResult::Read: {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0)
-            mode = st.st_mode & 07777;
-        break;
     }
-    }
-    std::vector<Line> lines = split_lines(text);
-    if (!edit(lines, section, key, value))
+    if (!write_profile_text(text, section, key, value)) {
         return TRUE;
-    return replace_file(path, join_lines(lines), mode) ? TRUE : FALSE;
+    }
+    return save_file(path.string(), text) == SaveRefusal::None ? TRUE : FALSE;
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,

@@ -259,6 +259,9 @@ std::string rest_after(const std::string& line, std::size_t words_to_skip) {
 
 Step execute(const std::string& line) {
     const std::vector<std::string> w = words(line);
+    if (w.empty()) {
+        return Step::Continue; // only blanks the trim does not take (a form feed)
+    }
     const std::string cmd = lower(w[0]);
     if (cmd == "key" || cmd == "down" || cmd == "up") {
         expect_args(w, 1, (cmd + " KEYS").c_str());
@@ -277,8 +280,9 @@ Step execute(const std::string& line) {
     if (cmd == "repeat") {
         expect_args(w, 2, "repeat KEYS N");
         const KeySpec k = key_spec(w[1]);
+        // At most what a key message's repeat count can hold.
         const int n = number(w[2], "count");
-        if (n < 0) {
+        if (n < 0 || n > 0xFFFF) {
             throw ScriptError{"bad count '" + w[2] + "'"};
         }
         tick();

@@ -69,7 +69,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         const char* text = reinterpret_cast<const char*>(lParam);
         w->text = text ? text : "";
         if ((w->style & WS_CAPTION) == WS_CAPTION)
-            w->nc_pending = true;
+            frame_needs_paint(w);
         return TRUE;
     }
     case WM_GETTEXT: {

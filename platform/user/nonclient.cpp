@@ -736,7 +736,7 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         w->flashed = false;
         if (has_caption(w->style) || (w->style & WS_MINIMIZE) ||
             frame_thickness(w->style, w->exstyle) > 1)
-            w->nc_pending = true;
+            frame_needs_paint(w);
         return TRUE;
     case WM_NCLBUTTONDOWN:
         return nc_button_down(w, wParam, lParam, msg);
@@ -767,6 +767,6 @@ BOOL WINAPI FlashWindow(HWND hwnd, BOOL invert) {
         return FALSE;
     const BOOL was_active = w->caption_active != w->flashed;
     w->flashed = invert ? !w->flashed : false;
-    w->nc_pending = true;
+    frame_needs_paint(w);
     return was_active;
 }

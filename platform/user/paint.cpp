@@ -74,10 +74,8 @@ Region visible_region(const Window* w, bool whole_window) {
         const bool clips = is_top_level(c) || (c->style & WS_CLIPSIBLINGS);
         if (!clips)
             continue;
-        const ChildList& siblings = c->parent->children;
-        for (const Window* sib : siblings.visible())
-            if (siblings.above(sib, c))
-                rgn.subtract(rect_region(screen_rect(sib)));
+        c->parent->children.each_visible_above(
+            c, [&](const Window* sib) { rgn.subtract(rect_region(screen_rect(sib))); });
     }
     if ((w->style & WS_CLIPCHILDREN) || w == s.desktop)
         for (const Window* c : w->children.visible())
@@ -104,7 +102,7 @@ void invalidate_children(Window* w, const Region& a, bool erase) {
         Region frame = in_child;
         frame.subtract(rect_region(c->client));
         if (!frame.empty())
-            c->nc_pending = true;
+            frame_needs_paint(c);
         in_child.offset(-c->client.left, -c->client.top);
         invalidate_client(c, in_child, erase, true);
     }
@@ -118,6 +116,7 @@ void invalidate_client(Window* w, const Region& area, bool erase, bool children)
     if (a.empty())
         return;
     w->update.unite(a);
+    list_for_paint(w);
     if (erase)
         w->erase_pending = true;
     if (children)
@@ -126,7 +125,7 @@ void invalidate_client(Window* w, const Region& area, bool erase, bool children)
 
 void invalidate_window(Window* w, bool frame, bool erase) {
     if (frame && w != state().desktop)
-        w->nc_pending = true;
+        frame_needs_paint(w);
     invalidate_client(w, rect_region(client_box(w)), erase, false);
 }
 
@@ -146,7 +145,7 @@ void invalidate_on(Window* c, const Region& area, const Window* skip) {
     Region frame = r;
     frame.subtract(client);
     if (!frame.empty())
-        c->nc_pending = true;
+        frame_needs_paint(c);
     if (!client.empty()) {
         const POINT o = client_origin(c);
         Region local = client;
@@ -206,8 +205,19 @@ namespace {
 void paint_desktop() {
     auto& s = state();
     Window* d = s.desktop;
-    Region r = visible_region(d, false);
-    r.intersect(d->update);
+    // The part of the update that no top-level window covers, looking only at
+    // the windows that reach into it.
+    Region r = d->update;
+    r.intersect(screen_region());
+    const RECT box = r.bounds();
+    for (const Window* t : d->children.visible()) {
+        if (r.empty())
+            break;
+        RECT sr = screen_rect(t);
+        RECT common;
+        if (IntersectRect(&common, &sr, &box))
+            r.subtract(rect_region(sr));
+    }
     d->update.clear();
     d->erase_pending = false;
     if (r.empty())
@@ -223,45 +233,87 @@ void paint_desktop() {
     state().screen_dirty = true;
 }
 
-enum class Scan { Nothing, Found, Restart };
+bool has_paint(const Window* w) {
+    return w->nc_pending || !w->update.empty();
+}
 
-Scan scan(Window* w, Window*& found) {
-    if (!(w->style & WS_VISIBLE))
-        return Scan::Nothing;
-    if (w->nc_pending) {
-        w->nc_pending = false;
-        send(w, WM_NCPAINT, 1, 0);
-        return Scan::Restart;
+// Whether w and every window above it up to the desktop are WS_VISIBLE: the
+// windows that painting reaches.
+bool reached(const Window* w) {
+    const Window* d = state().desktop;
+    for (; w && w != d; w = w->parent)
+        if (!(w->style & WS_VISIBLE))
+            return false;
+    return w == d;
+}
+
+int depth(const Window* w) {
+    int n = 0;
+    for (const Window* d = state().desktop; w != d; w = w->parent)
+        ++n;
+    return n;
+}
+
+// Whether a is painted before b: a parent before its children, siblings
+// topmost first, top-level windows in their Z-order.
+bool paints_before(const Window* a, const Window* b) {
+    const int da = depth(a), db = depth(b);
+    const Window* x = a;
+    const Window* y = b;
+    for (int n = da; n > db; --n)
+        x = x->parent;
+    for (int n = db; n > da; --n)
+        y = y->parent;
+    if (x == y)
+        return da <= db; // a is b or holds it
+    while (x->parent != y->parent) {
+        x = x->parent;
+        y = y->parent;
     }
-    if (!w->update.empty()) {
-        found = w;
-        return Scan::Found;
-    }
-    for (Window* c : w->children.visible_in_order()) {
-        const Scan r = scan(c, found);
-        if (r != Scan::Nothing)
-            return r;
-    }
-    return Scan::Nothing;
+    return x->parent->children.above(x, y);
 }
 
 } // namespace
+
+void list_for_paint(Window* w) {
+    if (w->paint_listed)
+        return;
+    w->paint_listed = true;
+    state().paint_list.push_back(w->handle);
+}
+
+void frame_needs_paint(Window* w) {
+    w->nc_pending = true;
+    list_for_paint(w);
+}
 
 Window* next_paint_window() {
     auto& s = state();
     for (;;) {
         if (!s.desktop->update.empty())
             paint_desktop();
-        Window* found = nullptr;
-        Scan r = Scan::Nothing;
-        for (Window* t : s.desktop->children) {
-            r = scan(t, found);
-            if (r != Scan::Nothing)
-                break;
+        // The listed windows found clean (or gone) leave the list.
+        Window* first = nullptr;
+        std::size_t kept = 0;
+        for (HWND h : s.paint_list) {
+            Window* w = window_from(h);
+            if (!w || w->handle != h)
+                continue;
+            if (w == s.desktop || !has_paint(w)) {
+                w->paint_listed = false;
+                continue;
+            }
+            s.paint_list[kept++] = h;
+            if (reached(w) && (!first || paints_before(w, first)))
+                first = w;
         }
-        if (r == Scan::Restart)
+        s.paint_list.resize(kept);
+        if (first && first->nc_pending) {
+            first->nc_pending = false;
+            send(first, WM_NCPAINT, 1, 0);
             continue;
-        return found;
+        }
+        return first;
     }
 }
 
@@ -654,6 +706,7 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, cons
         inside.offset(dx, dy);
         inside.intersect(Region(sr));
         w->update.unite(inside);
+        list_for_paint(w);
     }
     if (!scroll) {
         for (Window* c : w->children) {

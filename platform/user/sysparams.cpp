@@ -153,7 +153,7 @@ void WINAPI SetSysColors(int count, const int FAR* indices, const COLORREF FAR* 
         SendMessage(t, WM_SYSCOLORCHANGE, 0, 0);
     InvalidateRect(HWND(), nullptr, TRUE);
     for (Window* t : s.desktop->children)
-        t->nc_pending = true;
+        frame_needs_paint(t);
 }
 
 // ---------------------------------------------------------------------------

@@ -41,7 +41,7 @@ void ChildList::insert_before(Window* w, Window* pos) {
     else
         last_ = w;
     ++size_;
-    ++order_changes_;
+    place_key(w);
     add_id(w);
     visibility_changed(w);
 }
@@ -59,7 +59,6 @@ void ChildList::remove(Window* w) {
         last_ = w->prev_sibling;
     w->next_sibling = w->prev_sibling = nullptr;
     --size_;
-    ++order_changes_;
     drop_id(w, w->id);
     unlist_visible(w);
 }
@@ -85,22 +84,46 @@ void ChildList::unlist_visible(Window* w) {
     w->visible_slot = Window::kNotVisible;
 }
 
-void ChildList::number() const {
-    if (numbered_at_ == order_changes_)
-        return;
-    std::uint32_t n = 0;
-    for (Window* c = first_; c; c = c->next_sibling)
-        c->z_position = n++;
-    numbered_at_ = order_changes_;
+namespace {
+
+// Keys start in the middle of their range, a wide gap apart, so that there
+// is room above the topmost child, below the bottom one and between two.
+constexpr std::uint64_t kFirstKey = std::uint64_t{1} << 62;
+constexpr std::uint64_t kKeyGap = std::uint64_t{1} << 32;
+
+} // namespace
+
+void ChildList::place_key(Window* w) {
+    const Window* above = w->prev_sibling;
+    const Window* below = w->next_sibling;
+    if (!above && !below) {
+        w->z_position = kFirstKey;
+    } else if (!above) {
+        if (below->z_position < kKeyGap)
+            return renumber();
+        w->z_position = below->z_position - kKeyGap;
+    } else if (!below) {
+        if (above->z_position > ~std::uint64_t{0} - kKeyGap)
+            return renumber();
+        w->z_position = above->z_position + kKeyGap;
+    } else {
+        if (below->z_position - above->z_position < 2)
+            return renumber();
+        w->z_position = above->z_position + (below->z_position - above->z_position) / 2;
+    }
+}
+
+void ChildList::renumber() {
+    std::uint64_t key = kFirstKey;
+    for (Window* c = first_; c; c = c->next_sibling, key += kKeyGap)
+        c->z_position = key;
 }
 
 bool ChildList::above(const Window* a, const Window* b) const {
-    number();
     return a->z_position < b->z_position;
 }
 
 std::vector<Window*> ChildList::visible_in_order() const {
-    number();
     std::vector<Window*> v = visible_;
     std::sort(v.begin(), v.end(),
               [](const Window* a, const Window* b) { return a->z_position < b->z_position; });
@@ -190,6 +213,14 @@ HWND ChildList::with_id(WORD id) const {
 Window* window_from(HWND hwnd) {
     auto* w = corvane::kernel::lookup_handle<Window>(hwnd.value(), HandleKind::Window);
     return (w && !w->dead) ? w : nullptr;
+}
+
+void set_owner(Window* w, Window* owner) {
+    if (w->owner)
+        --w->owner->owned;
+    w->owner = owner;
+    if (owner)
+        ++owner->owned;
 }
 
 void set_style(Window* w, DWORD style) {
@@ -612,7 +643,7 @@ HWND create_window(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, i
     w->handle = HWND(handle);
     w->cls = cls;
     w->parent = parent;
-    w->owner = owner;
+    set_owner(w, owner);
     w->style = style & ~WS_VISIBLE;
     w->exstyle = exstyle;
     w->instance = inst;
@@ -774,6 +805,7 @@ void destroy_tree(Window* w) {
     release_window_dcs(w);
     forget_window_input(w);
     unlink(w);
+    set_owner(w, nullptr);
     corvane::kernel::handle_table().remove(hwnd.value(), HandleKind::Window);
     --w->cls->windows;
     --s.live_windows;
@@ -804,8 +836,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     if (!w || w == s.desktop || w->destroying)
         return FALSE;
     w->destroying = true;
-    // Owned windows go first.
-    if (is_top_level(w)) {
+    // Owned windows go first (only an owner looks for them).
+    if (is_top_level(w) && w->owned > 0) {
         std::vector<HWND> owned;
         for (Window* t : s.desktop->children)
             if (t->owner == w)
@@ -814,7 +846,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
             DestroyWindow(o);
         for (Window* t : s.desktop->children)
             if (t->owner == w)
-                t->owner = nullptr;
+                set_owner(t, nullptr);
     }
     if (w->style & WS_VISIBLE) {
         w->destroying = false; // hiding still runs its messages
@@ -870,14 +902,46 @@ void invalidate_tree(Window* w) {
         invalidate_tree(c);
 }
 
+// w alone moved from between old_prev and old_next: the windows whose place
+// changed are w and those it passed, found by walking from w both ways at
+// once (the way it came ends at its old neighbour).
+void passed(Window* w, const Window* old_prev, const Window* old_next,
+            std::vector<Window*>& moved) {
+    std::vector<Window*> below, above;
+    Window* d = w->next_sibling;
+    Window* u = w->prev_sibling;
+    for (;;) {
+        if (d == old_next) {
+            moved.push_back(w);
+            moved.insert(moved.end(), below.begin(), below.end());
+            return;
+        }
+        if (u == old_prev) {
+            moved.insert(moved.end(), above.rbegin(), above.rend());
+            moved.push_back(w);
+            return;
+        }
+        if (d) {
+            below.push_back(d);
+            d = d->next_sibling;
+        }
+        if (u) {
+            above.push_back(u);
+            u = u->prev_sibling;
+        }
+    }
+}
+
 // Moves w in its siblings' order; true when the order changed, with the
 // siblings that changed places in `moved`.
 bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
     ChildList& siblings = w->parent->children;
     const bool top = is_top_level(w);
-    // Top-level windows are few; their whole order is compared afterwards.
+    // An owner takes its owned windows along: then the whole order is
+    // compared afterwards.
+    const bool takes_owned = top && w->owned > 0;
     std::vector<Window*> before;
-    if (top)
+    if (takes_owned)
         for (Window* t : siblings)
             before.push_back(t);
     Window* const old_prev = w->prev_sibling;
@@ -905,10 +969,13 @@ bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
     } else {
         return false;
     }
-    if (!top) {
+    if (!takes_owned) {
         if (w->prev_sibling == old_prev && w->next_sibling == old_next)
             return false;
-        moved.push_back(w);
+        if (top)
+            passed(w, old_prev, old_next, moved);
+        else
+            moved.push_back(w);
         return true;
     }
     // Owned windows stay above their owner, in their own order.
@@ -1285,7 +1352,7 @@ HWND WINAPI SetParent(HWND child, HWND new_parent) {
         w->style &= ~WS_CHILD;
     } else {
         w->style |= WS_CHILD;
-        w->owner = nullptr;
+        set_owner(w, nullptr);
     }
     link(w, nullptr, false);
     refresh_dc_clips();
@@ -1541,7 +1608,7 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
     case GWW_HWNDPARENT:
         if (is_top_level(w)) {
             Window* o = top_level_of(window_from(HWND(value)));
-            w->owner = o == w ? nullptr : o;
+            set_owner(w, o == w ? nullptr : o);
         }
         break;
     default:

@@ -79,6 +79,9 @@ public:
     std::vector<Window*> visible_in_order() const;
     // Whether child a lies above child b.
     bool above(const Window* a, const Window* b) const;
+    // The visible children above w, in no particular order: as many steps as
+    // there are siblings above it or visible ones, whichever is fewer.
+    template <class Visit> void each_visible_above(const Window* w, Visit visit) const;
     // A child's WS_VISIBLE changed (set_style reports it).
     void visibility_changed(Window* w);
 
@@ -100,13 +103,13 @@ private:
     std::vector<IdSlot> ids_;
     std::size_t ids_used_ = 0;
 
-    // Positions in the Z-order, numbered afresh on the first question after
-    // the order changed.
-    void number() const;
+    // Keys in Z-order, topmost smallest, with room between them: a child
+    // placed between two others takes the key halfway, and only when there is
+    // no room left are all keys given out afresh.
+    void place_key(Window* w);
+    void renumber();
     void unlist_visible(Window* w);
     std::vector<Window*> visible_;
-    std::uint32_t order_changes_ = 0;
-    mutable std::uint32_t numbered_at_ = ~0u;
 };
 
 // The fields that walks over many windows read (validity, style, the links
@@ -125,9 +128,10 @@ struct Window {
     WORD id = 0;
     static constexpr std::uint32_t kNotVisible = ~0u;
     std::uint32_t visible_slot = kNotVisible; // place in the parent's visible list
-    mutable std::uint32_t z_position = 0;     // in the parent's Z-order, topmost 0
+    std::uint64_t z_position = 0;             // key in the parent's Z-order, topmost smallest
     ChildList children;
-    Window* owner = nullptr; // top-level windows only
+    Window* owner = nullptr; // top-level windows only; set through set_owner
+    std::uint32_t owned = 0; // the top-level windows this one owns
     HINSTANCE instance;
     WNDPROC proc = nullptr;
     std::string text;
@@ -143,6 +147,7 @@ struct Window {
     gdi::Region update;          // client coordinates
     bool erase_pending = false;  // WM_ERASEBKGND before the next WM_PAINT
     bool nc_pending = false;     // the frame needs WM_NCPAINT
+    bool paint_listed = false;   // in UserState::paint_list
     bool caption_active = false; // as the last WM_NCACTIVATE said
     bool flashed = false;        // FlashWindow's inverted caption
 
@@ -154,6 +159,22 @@ struct Window {
 inline ChildList::iterator& ChildList::iterator::operator++() {
     w_ = w_->next_sibling;
     return *this;
+}
+
+template <class Visit> void ChildList::each_visible_above(const Window* w, Visit visit) const {
+    std::size_t steps = 0;
+    const Window* s = w->prev_sibling;
+    for (; s && steps <= visible_.size(); s = s->prev_sibling)
+        ++steps;
+    if (!s) {
+        for (s = w->prev_sibling; s; s = s->prev_sibling)
+            if (s->style & WS_VISIBLE)
+                visit(s);
+        return;
+    }
+    for (const Window* v : visible_)
+        if (v->z_position < w->z_position)
+            visit(v);
 }
 
 struct Timer {
@@ -227,6 +248,10 @@ struct UserState {
     std::map<std::string, UINT> registered_messages;
 
     Window* desktop = nullptr;
+    // The windows given an update region or a frame to paint since they were
+    // last found clean: what next_paint_window looks through, however many
+    // windows there are.
+    std::vector<HWND> paint_list;
     std::vector<std::unique_ptr<Window>> zombies; // destroyed while busy
     std::size_t live_windows = 0;                 // the desktop not counted
     HWND main_window;
@@ -294,9 +319,13 @@ UserState& state();
 // --- window.cpp ---
 // A change of a window's WS_VISIBLE goes through here, so that its parent
 // keeps its list of visible children.
+// Gives a top-level window its owner (null: none), keeping the owners' counts.
+void set_owner(Window* w, Window* owner);
 void set_style(Window* w, DWORD style);
-Window* window_from(HWND hwnd);       // a live window, else null
-inline HWND handle_of(const Window* w) { return w ? w->handle : HWND(); } // null: 0
+Window* window_from(HWND hwnd); // a live window, else null
+inline HWND handle_of(const Window* w) {
+    return w ? w->handle : HWND();
+} // null: 0
 Window* window_or_desktop(HWND hwnd); // null means the desktop
 bool is_top_level(const Window* w);
 Window* top_level_of(Window* w);
@@ -349,6 +378,11 @@ void release_window_dcs(Window* w);
 // The window that WM_PAINT is due for next (parents first), painting the
 // desktop and sending WM_NCPAINT on the way; null when nothing is left.
 Window* next_paint_window();
+// Puts a window given an update region or a frame to paint (nc_pending) on
+// the list next_paint_window looks through.
+void list_for_paint(Window* w);
+// Sets nc_pending and lists the window.
+void frame_needs_paint(Window* w);
 // Visible part of a window in screen coordinates (its frame included or not).
 gdi::Region visible_region(const Window* w, bool whole_window);
 void caret_blink();

@@ -87,6 +87,9 @@ TEST_P(BadDocumentPath, IsToldAndChangesNothing) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const fs::path folder = run_.path("folder");
     fs::create_directories(folder);
+    const fs::path readonly = run_.path("readonly.crv");
+    write_file(readonly, "kept");
+    fs::permissions(readonly, fs::perms::owner_read | fs::perms::group_read);
     std::string path = c.path;
     if (std::size_t at = path.find("$DIR"); at != std::string::npos)
         path.replace(at, 4, run_.dir().string());
@@ -113,21 +116,48 @@ TEST_P(BadDocumentPath, IsToldAndChangesNothing) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(read_file(readonly), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDocumentPath,
     ::testing::Values(BadPath{"open_a_pipe", "File/Open...", "$DIR/pipe.crv",
-                              "Unable to read from $PATH, it is opened by someone else.",
-                              "key return"},
+                              "This is not a regular file.", "key return"},
                       BadPath{"open_a_missing_file", "File/Open...", "$DIR/missing.crv",
                               "File not found.", "key return\nkey esc"},
                       BadPath{"save_into_a_missing_folder", "File/Save As...",
                               "$DIR/nowhere/doc.crv", "Path does not exist.",
                               "key return\nkey esc"},
                       BadPath{"save_where_no_file_can_be_made", "File/Save As...", "/proc/version",
-                              "/proc/version", "key return", "key y"}),
+                              "/proc/version", "key return", "key y"},
+                      BadPath{"save_over_a_read_only_file", "File/Save As...", "$DIR/readonly.crv",
+                              "This file is set to read-only.", "key return", "key y"},
+                      BadPath{"save_over_a_pipe", "File/Save As...", "$DIR/pipe.crv",
+                              "This is not a regular file.", "key return", "key y"}),
     [](const ::testing::TestParamInfo<BadPath>& info) { return std::string(info.param.what); });
+
+// Names and paths as long as Linux takes them save and open again: a name of
+// 250 characters (its temporary file's name must still fit), a path of more
+// than 260.
+TEST_F(ProgramTest, LongNamesAndPathsSaveAndOpen) {
+    const fs::path long_name = run_.path(std::string(246, 'n') + ".crv");
+    fs::path deep = run_.dir();
+    while (deep.string().size() < 300)
+        deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+    const fs::path long_path = deep / "doc.crv";
+    Script script;
+    choose(script, "File/Save As...", long_name.string()).tree("named.json");
+    choose(script, "File/Save As...", long_path.string()).tree("deep.json");
+    choose(script, "File/Open...", long_name.string()).tree("opened.json").quit();
+    const RunResult result = run_.run(script.text());
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(fs::is_regular_file(long_name));
+    EXPECT_TRUE(fs::is_regular_file(long_path));
+    EXPECT_EQ(main_title(run_.tree("deep.json")), "Corvane Sample Application - doc.crv");
+    EXPECT_EQ(main_title(run_.tree("opened.json")),
+              "Corvane Sample Application - " + long_name.filename().string());
+}
 
 TEST_F(ProgramTest, AProfileFullOfGarbageStillGivesItsRecentFilesAndIsNeverWritten) {
     const fs::path recent = run_.path("recent.crv");

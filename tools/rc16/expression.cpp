@@ -29,6 +29,20 @@ constexpr BinaryLevel kLevels[] = {
     {{"*", "/", "%"}},
 };
 constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
+
+// The level of the binary operator `t`, when it is one of `from` or tighter,
+// with its spelling in `op`; -1 otherwise.
+int operator_level(const Token& t, int from, std::string_view& op) {
+    if (t.kind != TokenKind::Punct)
+        return -1;
+    for (int level = from; level < kLevelCount; ++level)
+        for (std::string_view candidate : kLevels[level].ops)
+            if (!candidate.empty() && t.text == candidate) {
+                op = candidate;
+                return level;
+            }
+    return -1;
+}
 constexpr int kOrLevel = 2;
 
 std::int64_t wrap_add(std::int64_t a, std::int64_t b) {
@@ -69,6 +83,11 @@ const Token& TokenCursor::take() {
     while (chunk_ >= 1 && taken_after_first_ >= kKeptBehind) {
         // Moving the pieces keeps their tokens where they are.
         taken_after_first_ -= chunk_ > 1 ? chunks_[1].size() : offset_;
+        // Its storage holds the next piece, so a long input grows no vector again.
+        if (piece_.capacity() == 0) {
+            piece_ = std::move(chunks_.front());
+            piece_.clear();
+        }
         chunks_.erase(chunks_.begin());
         --chunk_;
     }
@@ -79,6 +98,8 @@ bool TokenCursor::fill() {
     if (!refill_)
         return false;
     piece_.clear();
+    if (piece_.capacity() == 0)
+        piece_.reserve(16); // room for a typical line, so it is not grown a token at a time
     while (piece_.empty()) {
         if (!refill_(piece_)) {
             refill_ = nullptr;
@@ -149,24 +170,21 @@ ExprValue ExpressionParser::conditional() {
     return condition.value ? yes : no;
 }
 
+// Precedence climbing: an operand, then each operator of at least `level` with
+// its right operand, which takes every operator binding tighter than its own.
 ExprValue ExpressionParser::binary(int level) {
-    if (level == kLevelCount)
-        return unary();
-    ExprValue left = binary(level + 1);
+    ExprValue left = unary();
     for (;;) {
-        const Token& op = cursor_.peek();
-        if (op.kind != TokenKind::Punct)
+        const Token& next = cursor_.peek();
+        std::string_view o;
+        int op_level = operator_level(next, level, o);
+        if (op_level < 0)
             return left;
-        bool match = false;
-        for (std::string_view candidate : kLevels[level].ops)
-            match |= !candidate.empty() && op.text == candidate;
-        if (!match)
-            return left;
-        Token op_token = cursor_.take();
-        ExprValue right = binary(level + 1);
+        const Loc op_loc = next.loc;
+        cursor_.take();
+        ExprValue right = binary(op_level + 1);
         std::int64_t a = left.value;
         std::int64_t b = right.value;
-        const std::string& o = op_token.text;
         std::int64_t r = 0;
         if (o == "||")
             r = (a || b);
@@ -198,11 +216,11 @@ ExprValue ExpressionParser::binary(int level) {
             r = wrap_mul(a, b);
         else if (o == "<<" || o == ">>") {
             if (b < 0 || b > 63)
-                fail(op_token.loc, "shift count " + std::to_string(b) + " is out of range");
+                fail(op_loc, "shift count " + std::to_string(b) + " is out of range");
             r = o == "<<" ? static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << b) : a >> b;
         } else { // "/" or "%"
             if (b == 0)
-                fail(op_token.loc, "division by zero");
+                fail(op_loc, "division by zero");
             if (a == std::numeric_limits<std::int64_t>::min() && b == -1)
                 r = o == "/" ? a : 0;
             else

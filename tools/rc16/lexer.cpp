@@ -1,18 +1,42 @@
 #include "corvane/rc16/lexer.h"
 
+#include <array>
 #include <cstdio>
 
 #include "corvane/kernel/codepage.h"
 
 namespace corvane::rc16 {
 
-bool is_ident_start(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+namespace {
+
+// What each byte can be, looked up once per character in place of a chain of comparisons.
+enum CharClass : std::uint8_t { kIdentStart = 1, kIdentChar = 2, kBlank = 4 };
+
+constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        // A dot may continue a name so that unquoted file names (tab.bmp) stay one token.
+        bool rest = letter || (c >= '0' && c <= '9') || c == '.';
+        bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+        classes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+            (letter ? kIdentStart : 0) | (rest ? kIdentChar : 0) | (blank ? kBlank : 0));
+    }
+    return classes;
+}();
+
+bool has_class(char c, CharClass k) {
+    return (kCharClasses[static_cast<unsigned char>(c)] & k) != 0;
 }
 
-// A dot may continue a name so that unquoted file names (tab.bmp) stay one token.
+} // namespace
+
+bool is_ident_start(char c) {
+    return has_class(c, kIdentStart);
+}
+
 bool is_ident_char(char c) {
-    return is_ident_start(c) || (c >= '0' && c <= '9') || c == '.';
+    return has_class(c, kIdentChar);
 }
 
 Scanner::Scanner(std::string_view text, std::uint32_t file, const FileTable& files)
@@ -69,7 +93,7 @@ bool Scanner::skip_space(bool& any_space) {
     bool newline = false;
     while (!at_end()) {
         char c = peek();
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+        if (has_class(c, kBlank)) {
             ++pos_;
         } else if (c == '\n') {
             if (line_has_tokens_)
@@ -173,7 +197,7 @@ Token Scanner::next() {
         }
         static constexpr std::string_view one = "(),|&^~!+-*/%<>=?:#{};[].";
         if (one.find(c) != std::string_view::npos) {
-            token.text = std::string(1, c);
+            token.text.assign(1, c);
             ++pos_;
             return token;
         }

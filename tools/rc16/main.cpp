@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "corvane/kernel/savefile.h"
 #include "corvane/rc16/compiler.h"
 #include "corvane/rc16/dump.h"
 #include "corvane/rc16/embed.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using namespace corvane::rc16;
+using corvane::kernel::FileSave;
+using corvane::kernel::SaveRefusal;
 
 constexpr const char* kVersion = "rc16 1.1\n";
 
@@ -45,32 +48,38 @@ int usage_error(const std::string& message) {
     return 2;
 }
 
-// Writes beside the target, then renames, so a reader never sees half a file.
+// Replaces the target whole (a reader never sees half a file), keeping its
+// mode and owner; a read-only target, one that is not a regular file and one
+// whose owner cannot be kept are refused and left as they were.
 bool write_atomically(const std::string& path, const std::string& contents) {
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        std::cerr << "rc16: error: cannot create " << temp << ": " << std::strerror(errno) << "\n";
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    bool ok = written == contents.size() && ::fchmod(fd, 0644) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(name.data(), path.c_str()) == 0)
+    FileSave save(path);
+    if (save.write(contents) && save.commit())
         return true;
-    std::cerr << "rc16: error: cannot write " << path << ": " << std::strerror(errno) << "\n";
-    std::remove(name.data());
+    std::cerr << "rc16: error: cannot write " << path << ": ";
+    switch (save.refusal()) {
+    case SaveRefusal::ReadOnly:
+        std::cerr << "the file is read-only\n";
+        break;
+    case SaveRefusal::NotRegular:
+        std::cerr << "not a regular file\n";
+        break;
+    case SaveRefusal::OwnerNotKept:
+        std::cerr << "the file belongs to another user, who would no longer own it\n";
+        break;
+    default:
+        std::cerr << std::strerror(save.error()) << "\n";
+        break;
+    }
     return false;
+}
+
+// A failed build leaves no stale output behind, but only a file the build
+// could have replaced is removed.
+void remove_stale(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
+        ::access(path.c_str(), W_OK) == 0)
+        std::remove(path.c_str());
 }
 
 std::string make_escape(const std::string& path) {
@@ -241,7 +250,7 @@ int main(int argc, char** argv) {
     } catch (const CompileError& e) {
         std::cerr << e.what() << "\n";
         if (output != "-")
-            std::remove(output.c_str()); // no stale output survives a failed build
+            remove_stale(output);
         return 1;
     }
     for (const std::string& warning : result.warnings)

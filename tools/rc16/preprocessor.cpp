@@ -311,9 +311,8 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
         read_line(scanner, line_);
         return;
     }
-    std::vector<Token> line;
+    std::vector<Token>& line = line_; // the directive's operands
     read_line(scanner, line);
-    // line = the directive's operands
     auto need_name = [&](const char* directive_name) -> const Token& {
         if (line.empty() || line.front().kind != TokenKind::Identifier)
             fail(line.empty() ? name.loc : line.front().loc,
@@ -489,8 +488,9 @@ void Preprocessor::count_tokens(std::size_t n, Loc loc) {
 }
 
 // Expands `input` into `out`. A macro being expanded is not expanded again
-// inside itself. Expanded tokens take the location of the macro's use.
-void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out, int depth) {
+// inside itself. Expanded tokens take the location of the macro's use. Tokens
+// that are not expanded are moved to `out`: `input` is scratch, read only ahead.
+void Preprocessor::expand(std::span<Token> input, std::vector<Token>& out, int depth) {
     if (depth > kMaxMacroDepth)
         fail(input.empty() ? Loc{} : input.front().loc, "macros nest too deeply");
     for (std::size_t i = 0; i < input.size(); ++i) {
@@ -500,7 +500,7 @@ void Preprocessor::expand(std::span<const Token> input, std::vector<Token>& out,
             (macro->function_like && (i + 1 >= input.size() || !input[i + 1].is_punct("(")))) {
             if (depth > 0) // tokens straight from the source are bounded by its size
                 count_tokens(1, t.loc);
-            out.push_back(t);
+            out.push_back(std::move(input[i]));
             continue;
         }
         count_tokens(macro->body.size(), t.loc);

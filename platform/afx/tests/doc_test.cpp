@@ -147,8 +147,8 @@ TEST_F(DocumentTest, AFailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(read_file(path), archived("old contents"));
     EXPECT_EQ(leftovers(), std::vector<std::string>{"notes.nts"});
     ASSERT_EQ(test_app().prompts.size(), 1u);
-    EXPECT_EQ(test_app().prompts[0], "Unable to write to " + path.string() +
-                                         ", it is read-only or opened by someone else.");
+    EXPECT_EQ(test_app().prompts[0],
+              "Unable to write to " + path.string() + ": permission denied.");
 }
 
 TEST_F(DocumentTest, AFailedOpenReportsAndKeepsTheDocument) {

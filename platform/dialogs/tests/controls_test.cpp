@@ -2,11 +2,14 @@
 // the clipboard, list boxes, combo boxes, scroll bars and statics.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "corvane/gdi/surface.h"
 #include "dialogs_harness.h"
 
 using namespace dialogs_test;
@@ -416,6 +419,100 @@ TEST_F(ControlsTest, AnIconStaticTakesTheIconsSize) {
     EXPECT_EQ(r.right, GetSystemMetrics(SM_CXICON));
     EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYICON));
     EXPECT_EQ(SendMessage(icon, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+}
+
+namespace {
+
+WNDPROC g_painted_proc;
+std::vector<RECT> g_painted; // the update rectangle of each WM_PAINT
+
+LRESULT CALLBACK record_paints(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        RECT r{};
+        GetUpdateRect(hwnd, &r, FALSE);
+        g_painted.push_back(r);
+    }
+    return CallWindowProc(g_painted_proc, hwnd, msg, wParam, lParam);
+}
+
+// The screen's pixels under a window, its frame included.
+std::vector<std::uint32_t> pixels_of(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const corvane::gdi::Surface& screen = corvane::gdi::screen();
+    std::vector<std::uint32_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        out.insert(out.end(), screen.row(y) + r.left, screen.row(y) + r.right);
+    return out;
+}
+
+} // namespace
+
+// A key repaints the rest of the line from where the text changed, not the
+// line from its start, and what it leaves on the screen is what a repaint of
+// the whole control draws.
+TEST_F(ControlsTest, AKeyRepaintsWhatChangedAsAWholeRepaintWould) {
+    std::string long_text;
+    for (int i = 0; i < 3000; ++i)
+        long_text += static_cast<char>(i % 7 == 6 ? ' ' : 'a' + i % 26);
+    const auto nothing = [] {};
+    struct Case {
+        const char* what;
+        DWORD style;
+        std::function<void()> before; // keys before the one measured
+        std::function<void()> keys;
+        bool part; // only a part of the client repainted
+    };
+    const Case cases[] = {
+        {"typed at the end", ES_AUTOHSCROLL, nothing, [] { type("W"); }, true},
+        {"Backspace at the end", ES_AUTOHSCROLL, nothing, [] { key(VK_BACK); }, true},
+        {"typed over a selection", ES_AUTOHSCROLL,
+         [] {
+             key(VK_LEFT, Shift);
+             key(VK_LEFT, Shift);
+         },
+         [] { type("i"); }, true},
+        {"Delete in view", ES_AUTOHSCROLL,
+         [] {
+             for (int i = 0; i < 5; ++i)
+                 key(VK_LEFT);
+         },
+         [] { key(VK_DELETE); }, true},
+        {"a line typed into a multi-line edit", ES_MULTILINE | ES_AUTOHSCROLL, nothing,
+         [] {
+             key(VK_RETURN);
+             type("Wide line");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND edit = child("Edit", "", WS_BORDER | c.style, 10, 10, 150, 40, 5);
+        SendMessage(edit, EM_LIMITTEXT, 0, 0);
+        SetWindowText(edit, long_text.c_str());
+        SetFocus(edit);
+        key(VK_END, Ctrl);
+        c.before();
+        pump();
+        g_painted_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(record_paints)));
+        g_painted.clear();
+        c.keys();
+        pump();
+        HideCaret(edit);
+        const std::vector<std::uint32_t> after_keys = pixels_of(edit);
+        RECT client;
+        GetClientRect(edit, &client);
+        ASSERT_FALSE(g_painted.empty());
+        if (c.part) {
+            EXPECT_GT(g_painted.back().left, client.left + 20);
+        }
+        InvalidateRect(edit, nullptr, TRUE);
+        UpdateWindow(edit);
+        HideCaret(edit);
+        EXPECT_EQ(pixels_of(edit), after_keys);
+        DestroyWindow(edit);
+    }
 }
 
 TEST_F(ControlsTest, AMultiLineEdit) {

@@ -2,6 +2,7 @@
 // folders and patterns by typing, the checks and prompts, and the answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -186,4 +187,48 @@ TEST_F(FileDialogTest, TooSmallABufferIsAnError) {
     bad.lStructSize = 3;
     EXPECT_FALSE(GetOpenFileName(&bad));
     EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+}
+
+// Names are taken as the folder has them: spaces are kept, a name picked from
+// the list is opened as it is (a '*' in it is no pattern, a line break the
+// edit cannot show does not cut it), and a name longer than the file system
+// takes is refused with a message.
+TEST_F(FileDialogTest, NamesAreTakenAsTheFolderHasThem) {
+    for (const char* f : {" x.txt", "x.txt", "a*b.txt", "line\nbreak.txt"}) {
+        std::ofstream(dir_ / f) << "x";
+    }
+    const auto pick = [](const std::string& name) {
+        return [name](HWND dlg) {
+            const HWND list = GetDlgItem(dlg, kFileList);
+            const Strings items = list_items(dlg, kFileList);
+            const auto at = std::find(items.begin(), items.end(), name);
+            ASSERT_NE(at, items.end()) << name;
+            SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at - items.begin()), 0);
+            SendMessage(dlg, WM_COMMAND, kFileList, MAKELPARAM(list.value(), LBN_SELCHANGE));
+            SendMessage(dlg, WM_COMMAND, kFileList, MAKELPARAM(list.value(), LBN_DBLCLK));
+        };
+    };
+    ofn_.Flags = OFN_FILEMUSTEXIST;
+    for (const std::string name : {"a*b.txt", "line\nbreak.txt"}) {
+        SCOPED_TRACE(name);
+        g_steps = {pick(name)};
+        ASSERT_TRUE(GetOpenFileName(&ofn_));
+        EXPECT_EQ(std::string(file_), (dir_ / name).lexically_normal().string());
+    }
+
+    g_steps.clear();
+    type(" x.txt");
+    key(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&ofn_));
+    EXPECT_EQ(std::string(file_), (dir_ / " x.txt").lexically_normal().string());
+
+    const unsigned beeps = corvane::user::beep_count();
+    type(std::string(256, 'n'));
+    key(VK_RETURN);
+    key(VK_RETURN);
+    key(VK_ESCAPE);
+    ofn_.Flags = 0;
+    EXPECT_FALSE(GetSaveFileName(&ofn_));
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "refused in the dialog, not by the buffer";
+    EXPECT_EQ(corvane::user::beep_count() - beeps, 1u) << "the message box came up";
 }

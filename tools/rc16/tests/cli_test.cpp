@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,35 @@ TEST_F(Rc16Command, AnErrorLeavesNoOutputBehind) {
     EXPECT_EQ(run("-o " + path("out.res") + " " + path("bad.rc")), 1);
     EXPECT_EQ(err_, path("bad.rc") + ":2:11: error: unexpected character '@'\n");
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.rc", "stderr", "stdout"}));
+}
+
+// The output keeps its identity: a link is written through, a read-only file or
+// a pipe is refused and left as it was, by a good build and a failed one alike.
+TEST_F(Rc16Command, TheOutputIsReplacedOnlyWhereItStaysWhatItWas) {
+    write("ok.rc", "1 RCDATA BEGIN 2 END\n");
+    write("bad.rc", "1 RCDATA BEGIN @ END\n");
+    fs::create_directories(dir_ / "real");
+    write("real/out.res", "old");
+    fs::create_symlink("real/out.res", dir_ / "link.res");
+    ASSERT_EQ(run("-o " + path("link.res") + " " + path("ok.rc")), 0) << err_;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.res"));
+    EXPECT_EQ(read("real/out.res").size(), 14u);
+
+    write("readonly.res", "kept");
+    fs::permissions(dir_ / "readonly.res", fs::perms::owner_read);
+    ASSERT_EQ(::mkfifo(path("pipe.res").c_str(), 0644), 0);
+    for (const char* input : {"ok.rc", "bad.rc"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(run("-o " + path("readonly.res") + " " + path(input)), 1);
+        EXPECT_EQ(run("-o " + path("pipe.res") + " " + path(input)), 1);
+        EXPECT_EQ(read("readonly.res"), "kept");
+        EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.res"));
+    }
+    run("-o " + path("readonly.res") + " " + path("ok.rc"));
+    EXPECT_EQ(err_,
+              "rc16: error: cannot write " + path("readonly.res") + ": the file is read-only\n");
+    run("-o " + path("pipe.res") + " " + path("ok.rc"));
+    EXPECT_EQ(err_, "rc16: error: cannot write " + path("pipe.res") + ": not a regular file\n");
 }
 
 TEST_F(Rc16Command, CompilesWritesTheDepfileAndDumps) {

@@ -92,7 +92,7 @@ private:
     void text_line(OpenFile& f, Token first, std::vector<Token>& out);
     bool evaluate_condition(const std::vector<Token>& line, Loc at);
     const Macro* find_macro(const std::string& name) const;
-    void expand(std::span<const Token> input, std::vector<Token>& out, int depth);
+    void expand(std::span<Token> input, std::vector<Token>& out, int depth);
     void read_line(Scanner& scanner, std::vector<Token>& line);
     void count_tokens(std::size_t n, Loc loc);
 
