@@ -93,7 +93,8 @@ TEST(Package, AnOutsideProjectBuildsATabDialogAgainstTheInstalledLibrary) {
     ExpectTheExampleWorks(scratch, build / "tabdemo");
 }
 
-// Without CMake: rc16 and the compiler's flags from the pkg-config file.
+// Without CMake: rc16 and the compiler's flags from the pkg-config file, and
+// the run path a program needs to find shared libraries in a private prefix.
 TEST(Package, TheInstalledPkgConfigFileBuildsTheExample) {
     SampleRun scratch;
     const fs::path prefix = scratch.path("prefix");
@@ -109,7 +110,7 @@ TEST(Package, TheInstalledPkgConfigFileBuildsTheExample) {
          "set -e; rc16=$(pkg-config --variable=rc16 corvane); \"$rc16\" -o \"$1\" \"$2/tabdemo.rc\"; "
          "\"$rc16\" --embed \"$1\" -o \"$3\"; " CORVANE_CXX_COMPILER " " CORVANE_CXX_FLAGS " "
          CORVANE_EXE_LINKER_FLAGS " -o \"$4\" \"$2/tabdemo.cpp\" \"$3\" "
-         "$(pkg-config --cflags --libs corvane)",
+         "$(pkg-config --cflags --libs corvane) -Wl,-rpath,$(pkg-config --variable=libdir corvane)",
          "sh", res, examples, cpp, out},
         {"PKG_CONFIG_PATH=" + (prefix / "lib/pkgconfig").string()}, 280);
     ASSERT_EQ(step.exit_code, 0) << step.out << step.err;
