@@ -402,7 +402,7 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 // the desktop repaint where it was and is: when it moved, or always with
 // `repaint` (its text or highlight changed).
 void place_icon_title(Window* w, bool repaint);
-void paint_icon_titles(); // over the desktop's background, under every window
+void paint_icon_titles();            // over the desktop's background, under every window
 Window* icon_title_at(POINT screen); // the minimised window whose title holds the point
 
 // --- sysparams.cpp ---
