@@ -1,5 +1,5 @@
 // Window classes and windows: creation and destruction, the window tree and
-// Z-order, positions and visibility, texts, words and longs, properties.
+// Z-order, positions and visibility.
 //
 // Sections:
 //   1. Lookup and tree helpers
@@ -7,9 +7,8 @@
 //   3. Creation
 //   4. Destruction
 //   5. Position, Z-order and visibility (SetWindowPos, ShowWindow)
-//   6. Tree queries and enumeration
-//   7. Coordinates and hit testing
-//   8. Texts, words, longs and properties
+// Tree queries, enumeration, coordinates and hit testing are in
+// window_query.cpp; texts, words, longs and properties in window_data.cpp.
 #include <algorithm>
 #include <cstring>
 #include <strings.h>

@@ -13,7 +13,7 @@
 using namespace corvane::user;
 
 // ---------------------------------------------------------------------------
-// 8. Texts, words, longs and properties
+// Texts, words, longs and properties
 // ---------------------------------------------------------------------------
 
 void WINAPI SetWindowText(HWND hwnd, LPCSTR text) {

@@ -14,7 +14,7 @@
 using namespace corvane::user;
 
 // ---------------------------------------------------------------------------
-// 6. Tree queries and enumeration
+// 1. Tree queries and enumeration
 // ---------------------------------------------------------------------------
 
 HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
@@ -165,7 +165,7 @@ BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM lParam) {
 }
 
 // ---------------------------------------------------------------------------
-// 7. Coordinates and hit testing
+// 2. Coordinates and hit testing
 // ---------------------------------------------------------------------------
 
 void WINAPI GetWindowRect(HWND hwnd, RECT FAR* r) {
