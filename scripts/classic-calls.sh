@@ -54,7 +54,7 @@ done
 
 echo "## The framework's classes"
 echo
-for header in platform/include/afx.h platform/include/afxcoll.h platform/include/afxwin.h \
+for header in platform/include/afx.h platform/include/afxcoll.h platform/include/afxgeom.h platform/include/afxwin.h \
               platform/include/afxdlgs.h platform/include/afxext.h; do
   names=$(classes "$header")
   [ -n "$names" ] && echo "- $(basename "$header"): $(echo "$names" | paragraph)"
