@@ -399,6 +399,7 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 // --- sysparams.cpp ---
 void reset_sys_colors();
 HBRUSH sys_brush(int index);
+HBRUSH sys_brush_of(COLORREF color); // the kept brush of a system colour, or none
 HBRUSH class_brush(const WndClass* cls);
 
 } // namespace corvane::user
