@@ -4,10 +4,11 @@
 // Sections:
 //   Pens             plotting with a pen: styles, ROP2, wide pens
 //   Lines            MoveTo, LineTo, Polyline
-//   Shapes           Rectangle, Ellipse, Polygon
+//   Shapes           Rectangle, Ellipse, RoundRect, Polygon
 //   Pixels           SetPixel, GetPixel
 //   Fills            FillRect, FrameRect, InvertRect, DrawFocusRect, PatBlt, regions
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -297,49 +298,48 @@ BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
     return TRUE;
 }
 
-BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
-    Dc* dc = dc_of(hdc);
-    if (!dc)
-        return FALSE;
-    RECT box = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
-    if (rect_empty(box))
-        return TRUE;
-    // Row y's span of the pixels whose centres lie inside the ellipse; empty outside the box.
-    double cx = (box.left + static_cast<double>(box.right)) / 2.0;
-    double cy = (box.top + static_cast<double>(box.bottom)) / 2.0;
-    double a = (static_cast<double>(box.right) - box.left) / 2.0;
-    double b = (static_cast<double>(box.bottom) - box.top) / 2.0;
+namespace {
+
+// A box with corners rounded by quarter ellipses of half-axes a and b (an
+// ellipse when they are half the box): the pixels whose centres lie inside,
+// the outline in the pen where a neighbour above, below or beside is outside.
+void round_shape(Dc& dc, RECT box, double a, double b) {
+    // Row y's span; empty outside the box.
     auto span = [&](int y) -> std::pair<int, int> {
         if (y < box.top || y >= box.bottom)
             return {0, 0};
-        double t = (y + 0.5 - cy) / b;
+        double yc = y + 0.5;
+        double t = 0.0;
+        if (yc < box.top + b)
+            t = (yc - (box.top + b)) / b;
+        else if (yc > box.bottom - b)
+            t = (yc - (box.bottom - b)) / b;
         double hw = a * std::sqrt(std::max(0.0, 1.0 - t * t));
-        int l = static_cast<int>(std::ceil(cx - hw - 0.5));
-        int r = static_cast<int>(std::floor(cx + hw - 0.5)) + 1;
+        int l = static_cast<int>(std::ceil(box.left + a - hw - 0.5));
+        int r = static_cast<int>(std::floor(box.right - a + hw - 0.5)) + 1;
         return {l, std::max(l, r)};
     };
-    const PenObject& pen = pen_or_black(*dc);
+    const PenObject& pen = pen_or_black(dc);
     bool outline = pen.log.lopnStyle != PS_NULL;
     Paint ink;
     ink.none = false;
     ink.solid = true;
-    ink.px.fill(device_pixel(*dc, pen.log.lopnColor));
+    ink.px.fill(device_pixel(dc, pen.log.lopnColor));
     auto draw_ink = [&](int l, int r, int y) {
         if (l < r)
-            raster_rect(*dc, RECT{l, y, r, y + 1}, rop3_of_rop2(dc->st.rop2), &ink, nullptr);
+            raster_rect(dc, RECT{l, y, r, y + 1}, rop3_of_rop2(dc.st.rop2), &ink, nullptr);
     };
     // Only the rows the clip can show are worked out; each pixel is painted once.
-    RECT bounds = dc->clip().bounds();
+    RECT bounds = dc.clip().bounds();
     int top = std::max(box.top, bounds.top), bottom = std::min(box.bottom, bounds.bottom);
     for (int y = top; y < bottom; ++y) {
         auto [l, r] = span(y);
         if (l >= r)
             continue;
         if (!outline) {
-            brush_fill(*dc, RECT{l, y, r, y + 1});
+            brush_fill(dc, RECT{l, y, r, y + 1});
             continue;
         }
-        // A pixel is on the outline when a neighbour above, below or beside is outside.
         auto [ul, ur] = span(y - 1);
         auto [dl, dr] = span(y + 1);
         int il = std::max({l + 1, ul, dl}), ir = std::min({r - 1, ur, dr});
@@ -349,9 +349,33 @@ BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nB
         }
         draw_ink(l, il, y);
         draw_ink(ir, r, y);
-        brush_fill(*dc, RECT{il, y, ir, y + 1});
+        brush_fill(dc, RECT{il, y, ir, y + 1});
     }
+}
+
+} // namespace
+
+BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                      int nWidth, int nHeight) {
+    Dc* dc = dc_of(hdc);
+    if (!dc)
+        return FALSE;
+    RECT box = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
+    if (rect_empty(box))
+        return TRUE;
+    double w = static_cast<double>(box.right) - box.left;
+    double h = static_cast<double>(box.bottom) - box.top;
+    double a = std::clamp(std::abs(nWidth) / 2.0, 0.0, w / 2.0);
+    double b = std::clamp(std::abs(nHeight) / 2.0, 0.0, h / 2.0);
+    if (a < 0.5 || b < 0.5)
+        return Rectangle(hdc, nLeftRect, nTopRect, nRightRect, nBottomRect);
+    round_shape(*dc, box, a, b);
     return TRUE;
+}
+
+// The corners as large as the box.
+BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    return RoundRect(hdc, nLeftRect, nTopRect, nRightRect, nBottomRect, INT_MAX, INT_MAX);
 }
 
 BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {

@@ -1,4 +1,9 @@
-// What the system says about itself: its version, the machine, free memory.
+// What the system says about itself: its version, the machine, free memory,
+// its folders; and the debugging output.
+#include <cstdio>
+#include <string>
+
+#include "corvane/kernel/profile.h"
 #include "win16/kernel.h"
 
 DWORD GetVersion(void) {
@@ -15,4 +20,21 @@ DWORD GetFreeSpace(UINT) {
 
 BOOL Yield(void) {
     return FALSE;
+}
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+    std::string folder = corvane::kernel::settings_folder().string();
+    if (!buffer || folder.size() >= size)
+        return static_cast<UINT>(folder.size() + 1);
+    lstrcpy(buffer, folder.c_str());
+    return static_cast<UINT>(folder.size());
+}
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+    return GetWindowsDirectory(buffer, size);
+}
+
+void OutputDebugString(LPCSTR text) {
+    if (text)
+        std::fputs(text, stderr);
 }

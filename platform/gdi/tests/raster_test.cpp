@@ -338,6 +338,34 @@ TEST_F(Fills, EllipseIsSymmetricAndStaysInItsBox) {
     EXPECT_EQ(at(6, 1), RGB(0, 0, 0));
 }
 
+// Straight sides between quarter-ellipse corners; a corner as large as the box
+// makes the ellipse, a corner of nothing the rectangle.
+TEST_F(Fills, RoundRectRoundsOnlyItsCorners) {
+    HDC dc = canvas(22, 14);
+    SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    RoundRect(dc, 1, 1, 21, 13, 8, 6);
+    auto pic = picture();
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 22; ++x) {
+            EXPECT_EQ(pic[y][x], pic[y][21 - x]) << x << "," << y;
+            EXPECT_EQ(pic[y][x], pic[13 - y][x]) << x << "," << y;
+        }
+    EXPECT_EQ(at(1, 1), kSentinel);           // the corner is cut
+    EXPECT_EQ(at(11, 1), RGB(0, 0, 0));       // the top side is straight
+    EXPECT_EQ(at(1, 7), RGB(0, 0, 0));        // and the left one
+    EXPECT_EQ(at(11, 7), RGB(128, 128, 128)); // the inside in the brush
+
+    auto ellipse = [&](auto draw) {
+        fill(kSentinel);
+        draw();
+        return picture();
+    };
+    EXPECT_EQ(ellipse([&] { RoundRect(dc, 1, 1, 21, 13, 100, 100); }),
+              ellipse([&] { Ellipse(dc, 1, 1, 21, 13); }));
+    EXPECT_EQ(ellipse([&] { RoundRect(dc, 1, 1, 21, 13, 0, 6); }),
+              ellipse([&] { Rectangle(dc, 1, 1, 21, 13); }));
+}
+
 TEST_F(Fills, PolygonFillsByPixelCentres) {
     HDC dc = canvas(10, 10);
     SelectObject(dc, GetStockObject(NULL_PEN));

@@ -476,6 +476,10 @@ BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints);
 // Outline in the pen, interior in the brush, inside left..right-1, top..bottom-1.
 BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+// Corners rounded by quarter ellipses nWidth x nHeight (at most the box);
+// a square corner when either is below 1.
+BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                      int nWidth, int nHeight);
 COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
 COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos);
 

@@ -251,6 +251,13 @@ DWORD GetWinFlags(void);
 DWORD GetFreeSpace(UINT flags);
 // The application is the only task: nothing else runs, FALSE.
 BOOL Yield(void);
+// The system's folder is the settings folder, where WIN.INI lives (see the
+// profile files); the system folder is the same. Both return the path's
+// length, or the size needed when `size` is too small.
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+UINT GetSystemDirectory(LPSTR buffer, UINT size);
+// The text goes to standard error.
+void OutputDebugString(LPCSTR text);
 
 // ---- Strings ----------------------------------------------------------------
 // A null string reads as empty; a null destination writes nothing.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "corvane/kernel/module.h"
+#include "corvane/kernel/profile.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -145,6 +146,18 @@ TEST(Libraries, SystemLibrariesAreBuiltIn) {
     EXPECT_EQ(MakeProcInstance(proc, lib), proc);
     BYTE data[4];
     EXPECT_EQ(GetInstanceData(corvane::kernel::main_instance(), data, 4), 0);
+}
+
+TEST(System, FoldersAreTheSettingsFolder) {
+    char folder[512];
+    UINT n = GetWindowsDirectory(folder, sizeof folder);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(std::string(folder, n), corvane::kernel::settings_folder().string());
+    EXPECT_EQ(GetWindowsDirectory(folder, 3), n + 1); // too small: the size needed
+    char system[512];
+    EXPECT_EQ(GetSystemDirectory(system, sizeof system), n);
+    EXPECT_EQ(LOBYTE(LOWORD(GetVersion())), 3);
+    EXPECT_EQ(HIBYTE(LOWORD(GetVersion())), 10);
 }
 
 } // namespace
