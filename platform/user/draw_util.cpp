@@ -1,11 +1,18 @@
 #include "corvane/user/draw_util.h"
 
 #include "windows.h"
+#include "wnd.h"
 
 namespace corvane::user {
 
 void fill_rect(HDC dc, const RECT& r, COLORREF color) {
     if (r.right <= r.left || r.bottom <= r.top) {
+        return;
+    }
+    // Nearly every line drawn is in a system colour: its kept brush fills the
+    // same pixels without making and deleting a brush each time.
+    if (HBRUSH kept = sys_brush_of(color)) {
+        FillRect(dc, &r, kept);
         return;
     }
     HBRUSH brush = CreateSolidBrush(color);

@@ -59,6 +59,14 @@ HBRUSH sys_brush(int index) {
     return s.sys_brushes[static_cast<std::size_t>(index)];
 }
 
+HBRUSH sys_brush_of(COLORREF color) {
+    const auto& s = state();
+    for (std::size_t i = 0; i < s.sys_brushes.size(); ++i)
+        if (s.sys_colors[i] == color)
+            return s.sys_brushes[i];
+    return HBRUSH();
+}
+
 // A class brush is a brush, or a system colour index + 1.
 HBRUSH class_brush(const WndClass* cls) {
     const WORD v = cls->background.value();

@@ -425,6 +425,7 @@ Window* icon_title_at(POINT screen); // the minimised window whose title holds t
 // --- sysparams.cpp ---
 void reset_sys_colors();
 HBRUSH sys_brush(int index);
+HBRUSH sys_brush_of(COLORREF color); // the kept brush of a system colour, or none
 HBRUSH class_brush(const WndClass* cls);
 
 } // namespace corvane::user
