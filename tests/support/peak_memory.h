@@ -24,7 +24,8 @@ template <class Call> std::size_t peak_of(Call call) {
 
 } // namespace corvane::testing
 
-void* operator new(std::size_t size) {
+// Not inlined: the compiler would otherwise see malloc paired with delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) {
         throw std::bad_alloc();
@@ -34,12 +35,12 @@ void* operator new(std::size_t size) {
         std::max(corvane::testing::g_highest, corvane::testing::g_in_use);
     return p;
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     if (p) {
         corvane::testing::g_in_use -= malloc_usable_size(p);
     }
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
