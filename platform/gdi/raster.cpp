@@ -224,8 +224,13 @@ RECT source_limit(const Source& src) {
 
 namespace {
 
-// Sixteen bytes of pixels; unaligned, so that a span may start anywhere.
-using Pixels4 = std::uint32_t __attribute__((vector_size(16), aligned(4)));
+// Sixteen bytes of pixels, stored through memcpy: a span may start at any
+// pixel, and an unaligned store is what every compiler makes of it.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline void store4(std::uint32_t* d, const Pixels4& v) {
+    std::memcpy(d, &v, sizeof v);
+}
 
 // One span of one value, by stores only. Long spans use the string store
 // instruction where there is one: it writes whole cache lines without first
@@ -240,14 +245,13 @@ void fill_span(std::uint32_t* d, std::size_t n, std::uint32_t pixel) {
     const Pixels4 v = {pixel, pixel, pixel, pixel};
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        auto* q = reinterpret_cast<Pixels4*>(d + i);
-        q[0] = v;
-        q[1] = v;
-        q[2] = v;
-        q[3] = v;
+        store4(d + i, v);
+        store4(d + i + 4, v);
+        store4(d + i + 8, v);
+        store4(d + i + 12, v);
     }
     for (; i + 4 <= n; i += 4)
-        *reinterpret_cast<Pixels4*>(d + i) = v;
+        store4(d + i, v);
     for (; i < n; ++i)
         d[i] = pixel;
 }

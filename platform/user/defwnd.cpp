@@ -68,7 +68,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
         w->text = text ? text : "";
-        if ((w->style & WS_CAPTION) == WS_CAPTION)
+        if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE))
             frame_needs_paint(w);
         return TRUE;
     }

@@ -196,10 +196,10 @@ namespace {
 
 LRESULT hit_test(Window* w, POINT screen) {
     const RECT wr = screen_rect(w);
+    if (w->style & WS_MINIMIZE) // the icon and its title
+        return PtInRect(&wr, screen) || PtInRect(&w->icon_title, screen) ? HTCAPTION : HTNOWHERE;
     if (!PtInRect(&wr, screen))
         return HTNOWHERE;
-    if (w->style & WS_MINIMIZE)
-        return HTCAPTION;
     const POINT p{screen.x - wr.left, screen.y - wr.top};
     const FrameLayout f = layout_of(w);
     if (PtInRect(&f.client, p))

@@ -230,6 +230,7 @@ void paint_desktop() {
         for (int y = t; y < b; ++y)
             std::fill(screen.row(y) + l, screen.row(y) + rr, px);
     }
+    paint_icon_titles();
     state().screen_dirty = true;
 }
 
@@ -285,6 +286,8 @@ void list_for_paint(Window* w) {
 void frame_needs_paint(Window* w) {
     w->nc_pending = true;
     list_for_paint(w);
+    if (w->style & WS_MINIMIZE)
+        place_icon_title(w, true);
 }
 
 Window* next_paint_window() {

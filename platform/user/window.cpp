@@ -1067,6 +1067,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     if (hidden)
         set_style(w, w->style & ~WS_VISIBLE);
     refresh_dc_clips();
+    if (is_top_level(w))
+        place_icon_title(w, false);
 
     const bool changed = moved || sized || zchanged || shown || hidden ||
                          (flags & SWP_FRAMECHANGED) ||
@@ -1518,7 +1520,7 @@ Window* child_at(Window* w, POINT screen, bool skip_disabled, const Window* belo
 
 Window* window_at(POINT screen, bool skip_disabled) {
     Window* w = child_at(state().desktop, screen, skip_disabled);
-    return w == state().desktop ? nullptr : w;
+    return w == state().desktop ? icon_title_at(screen) : w;
 }
 
 Window* window_below_at(Window* w, POINT screen, bool skip_disabled) {

@@ -139,6 +139,7 @@ struct Window {
     RECT client{};                  // client rectangle, parent client coordinates
     RECT normal{};                  // the rectangle to restore from minimised or maximised
     bool restore_maximized = false; // a minimised window that was maximised
+    RECT icon_title{};              // screen area of the title under the icon; empty when none
     std::vector<BYTE> extra;
     std::map<int, LONG_PTR> extra_longs; // full values of longs kept in the extra bytes
     std::vector<std::pair<std::string, HANDLE>> props;
@@ -395,6 +396,14 @@ void reset_paint();
 // --- nonclient.cpp ---
 void calc_client(Window* w); // WM_NCCALCSIZE for the current window rectangle
 LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+
+// --- icon_title.cpp ---
+// Lays out the title under a minimised top-level window's icon again and has
+// the desktop repaint where it was and is: when it moved, or always with
+// `repaint` (its text or highlight changed).
+void place_icon_title(Window* w, bool repaint);
+void paint_icon_titles();            // over the desktop's background, under every window
+Window* icon_title_at(POINT screen); // the minimised window whose title holds the point
 
 // --- sysparams.cpp ---
 void reset_sys_colors();

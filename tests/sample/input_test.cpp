@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -358,6 +359,11 @@ TEST_F(SampleInput, ATabClickRepaintsNothingUnderTheDialog) {
 // A display that shows nothing (no X server, or SDL's offscreen or dummy
 // driver) is no display: the program says so and runs headless.
 TEST_F(SampleInput, ADisplayThatShowsNothingMeansHeadless) {
+    // A display number no X server listens on.
+    int number = 77;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ++number;
+    }
     for (const char* driver : {"", "offscreen", "dummy"}) {
         SCOPED_TRACE(driver);
         write_file(run_.path("script.txt"), "tree " + run_.path("tree.json").string() + "\n");
@@ -366,7 +372,7 @@ TEST_F(SampleInput, ADisplayThatShowsNothingMeansHeadless) {
         // would report.
         write_file(run_.path("lsan.supp"), "leak:libdbus-1.so\n");
         std::vector<std::string> env = {
-            "DISPLAY=:77", "XDG_CONFIG_HOME=" + run_.config_dir().string(),
+            "DISPLAY=:" + std::to_string(number), "XDG_CONFIG_HOME=" + run_.config_dir().string(),
             "HOME=" + run_.dir().string(),
             "LSAN_OPTIONS=suppressions=" + run_.path("lsan.supp").string()};
         if (*driver) {
