@@ -322,6 +322,23 @@ UserState& state();
 // keeps its list of visible children.
 // Gives a top-level window its owner (null: none), keeping the owners' counts.
 void set_owner(Window* w, Window* owner);
+// Class names compare without regard to letter case.
+bool same_name(const std::string& a, LPCSTR b);
+// A window taken out of its parent's list of children, and put back among its
+// siblings: right behind `after`, at the bottom, or at the top (below the
+// topmost windows unless it is one).
+void unlink(Window* w);
+void link(Window* w, Window* after, bool bottom);
+
+// The extra bytes of a class or a window, read and written in the classic
+// little-endian layout; a long keeps its full value in a side table.
+bool extra_in_range(const std::vector<BYTE>& extra, int offset, int size);
+WORD read_word(const std::vector<BYTE>& b, int offset);
+void write_word(std::vector<BYTE>& b, int offset, WORD v);
+LONG_PTR get_extra_long(const std::vector<BYTE>& b, const std::map<int, LONG_PTR>& full,
+                        int offset);
+LONG_PTR set_extra_long(std::vector<BYTE>& b, std::map<int, LONG_PTR>& full, int offset,
+                        LONG_PTR value);
 void set_style(Window* w, DWORD style);
 Window* window_from(HWND hwnd); // a live window, else null
 inline HWND handle_of(const Window* w) {
