@@ -17,6 +17,9 @@ const char* predefined_class_name(std::uint8_t ordinal) {
 
 namespace {
 
+// Geometry, id, style, a class ordinal, an empty text and no creation data.
+constexpr std::size_t kSmallestItem = 17;
+
 bool read_name_or_ordinal(TemplateReader& in, TemplateName& out) {
     std::uint8_t first = 0;
     if (!in.peek_u8(first)) {
@@ -76,7 +79,8 @@ bool parse_dialog_template(std::span<const std::uint8_t> bytes, DialogTemplate& 
     auto fail = [&] {
         if (error) {
             *error = what == "item class ordinal" ? "unknown control class ordinal"
-                                                  : what + " runs past the end of the template";
+                     : what == "item count" ? "more items than the template holds"
+                                            : what + " runs past the end of the template";
         }
         out.items.clear();
         return false;
@@ -110,6 +114,12 @@ bool parse_dialog_template(std::span<const std::uint8_t> bytes, DialogTemplate& 
         if (!in.u16(out.point_size) || !in.string(out.face_name)) {
             return fail();
         }
+    }
+    // Refused before the items are made, so that a count byte costs no more
+    // than the bytes that could hold its items.
+    what = "item count";
+    if (std::size_t{count} * kSmallestItem > in.remaining()) {
+        return fail();
     }
     out.items.resize(count);
     for (auto& item : out.items) {

@@ -3,51 +3,16 @@
 // case's peak is measured from where the call starts.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "corvane/kernel/profile.h"
-
-namespace {
-
-std::size_t g_in_use = 0;
-std::size_t g_highest = 0;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) {
-        throw std::bad_alloc();
-    }
-    g_in_use += malloc_usable_size(p);
-    g_highest = std::max(g_highest, g_in_use);
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (p) {
-        g_in_use -= malloc_usable_size(p);
-    }
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
+#include "peak_memory.h"
 
 namespace {
 
 using corvane::kernel::read_profile_text;
 using corvane::kernel::write_profile_text;
-
-template <class Call> std::size_t peak_of(Call call) {
-    const std::size_t base = g_in_use;
-    g_highest = base;
-    call();
-    return g_highest - base;
-}
+using corvane::testing::peak_of;
 
 std::string repeated(const std::string& piece, std::size_t bytes) {
     std::string s;
