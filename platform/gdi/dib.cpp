@@ -11,6 +11,7 @@
 
 #include "corvane/gdi/image.h"
 #include "corvane/kernel/faults.h"
+#include "corvane/kernel/module.h"
 #include "internal.h"
 #include "win16/kernel.h"
 
@@ -367,27 +368,49 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
     return count;
 }
 
-HBITMAP WINAPI LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap) {
-    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::LoadBitmap) || !hinst)
-        return HBITMAP{};
-    HRSRC res = FindResource(hinst, lpszBitmap, RT_BITMAP);
-    if (!res)
-        return HBITMAP{};
+namespace {
+
+std::optional<DibImage> decode_resource(HINSTANCE hinst, HRSRC res) {
     HGLOBAL mem = LoadResource(hinst, res);
     if (!mem)
-        return HBITMAP{};
+        return std::nullopt;
     auto* data = static_cast<const std::uint8_t*>(LockResource(mem));
     std::optional<DibImage> image;
     if (data)
         image = decode_dib(std::span<const std::uint8_t>(data, SizeofResource(hinst, res)));
     UnlockResource(mem);
     FreeResource(mem);
-    if (!image)
+    return image;
+}
+
+void drop_decoded_bitmaps(HINSTANCE module) {
+    std::erase_if(state().decoded_bitmaps,
+                  [&](const auto& entry) { return entry.first.first == module.value(); });
+}
+
+} // namespace
+
+HBITMAP WINAPI LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap) {
+    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::LoadBitmap) || !hinst)
         return HBITMAP{};
+    HRSRC res = FindResource(hinst, lpszBitmap, RT_BITMAP);
+    if (!res)
+        return HBITMAP{};
+    auto& decoded = state().decoded_bitmaps;
+    const std::pair<WORD, WORD> key(hinst.value(), res.value());
+    auto it = decoded.find(key);
+    if (it == decoded.end()) {
+        std::optional<DibImage> image = decode_resource(hinst, res);
+        if (!image)
+            return HBITMAP{};
+        it = decoded.emplace(key, std::move(*image)).first;
+        corvane::kernel::set_module_gone_hook(drop_decoded_bitmaps);
+    }
+    const DibImage& image = it->second;
     BitmapObject* b =
-        make_bitmap(image->pixels.width(), image->pixels.height(), image->black_and_white);
+        make_bitmap(image.pixels.width(), image.pixels.height(), image.black_and_white);
     if (!b)
         return HBITMAP{};
-    b->pixels = std::move(image->pixels);
+    b->pixels = image.pixels;
     return HBITMAP{b->handle};
 }

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "corvane/gdi/image.h"
 #include "corvane/gdi/surface.h"
 #include "corvane/kernel/handles.h"
 #include "win16/gdi.h"
@@ -156,6 +157,9 @@ struct GdiState {
     bool stock_made = false;
     WORD default_bitmap = 0; // the 1 x 1 monochrome bitmap of new memory DCs
     std::map<std::pair<WORD, std::string>, WORD> loaded_icons;
+    // Bitmap resources decoded once, by (module, HRSRC): each LoadBitmap copies
+    // the pixels into a new bitmap. Dropped when the module goes.
+    std::map<std::pair<WORD, WORD>, DibImage> decoded_bitmaps;
     std::array<WORD, 5> stock_icons{};
     std::uint64_t pixels_written = 0;
 };

@@ -271,6 +271,7 @@ void reset_gdi() {
     s.stock_made = false;
     s.default_bitmap = 0;
     s.loaded_icons.clear();
+    s.decoded_bitmaps.clear();
     s.stock_icons.fill(0);
     s.pixels_written = 0;
     screen().resize(640, 480);

@@ -256,10 +256,20 @@ HINSTANCE register_system_module(std::string_view file_name) {
 
 } // namespace detail
 
+namespace {
+void (*g_module_gone)(HINSTANCE) = nullptr;
+} // namespace
+
+void set_module_gone_hook(void (*hook)(HINSTANCE)) {
+    g_module_gone = hook;
+}
+
 bool unregister_module(HINSTANCE instance) {
     auto& others = modules().others;
     for (auto it = others.begin(); it != others.end(); ++it) {
         if ((*it)->handle == instance.value() && instance.value() != 0) {
+            if (g_module_gone)
+                g_module_gone(instance);
             drop_found_handles(**it);
             handle_table().remove((*it)->handle, HandleKind::Instance);
             others.erase(it);

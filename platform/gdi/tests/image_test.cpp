@@ -172,6 +172,41 @@ TEST_F(Resources, LoadBitmapFaultPoint) {
     DeleteObject(b);
 }
 
+// Loading one resource again gives a bitmap of its own with the same pixels;
+// a module registered after the first one went reads its own image.
+TEST_F(Resources, LoadBitmapGivesEachCallItsOwnBitmap) {
+    add(kernel::kResBitmap, 1, dib(1, 1, 24, {}, {{0x30, 0x20, 0x10}}));
+    HINSTANCE inst = load();
+    ASSERT_TRUE(inst);
+    const std::size_t before = gdi_counts().bitmaps;
+    HBITMAP a = LoadBitmap(inst, MAKEINTRESOURCE(1));
+    HBITMAP b = LoadBitmap(inst, MAKEINTRESOURCE(1));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(gdi_counts().bitmaps, before + 2);
+    HDC mem = CreateCompatibleDC(HDC{});
+    HGDIOBJ old = SelectObject(mem, a);
+    SetPixel(mem, 0, 0, RGB(1, 2, 3));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    EXPECT_EQ(bitmap_surface(b)->pixel(0, 0), 0x102030u);
+    HBITMAP c = LoadBitmap(inst, MAKEINTRESOURCE(1));
+    EXPECT_EQ(bitmap_surface(c)->pixel(0, 0), 0x102030u);
+    for (HBITMAP h : {a, b, c})
+        DeleteObject(h);
+    EXPECT_EQ(gdi_counts().bitmaps, before);
+
+    kernel::unregister_module(module_);
+    res_.clear();
+    add(kernel::kResBitmap, 1, dib(1, 1, 24, {}, {{0x03, 0x02, 0x01}}));
+    inst = load();
+    ASSERT_TRUE(inst);
+    HBITMAP d = LoadBitmap(inst, MAKEINTRESOURCE(1));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(bitmap_surface(d)->pixel(0, 0), 0x010203u);
+    DeleteObject(d);
+}
+
 // An RT_ICON image: a DIB of twice the height, XOR rows then AND rows, bottom-up.
 Bytes icon_image(int size, std::uint32_t color) {
     Bytes b = dib(size, size * 2, 24, {}, {});

@@ -29,6 +29,9 @@ HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_v
 // copies already loaded from it stay valid until freed. The application's
 // module cannot be removed.
 bool unregister_module(HINSTANCE instance);
+// Told each module's handle just before unregister_module removes it, so that
+// what is kept by module (GDI's decoded bitmaps) lets go of it. One hook.
+void set_module_gone_hook(void (*hook)(HINSTANCE));
 
 // The bytes of one resource, copied out (empty when there is none).
 std::vector<std::uint8_t> read_resource(HINSTANCE instance, LPCSTR name, LPCSTR type);
