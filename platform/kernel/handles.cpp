@@ -26,13 +26,6 @@ std::uint16_t HandleTable::add_from(HandleKind kind, void* object, std::uint16_t
     return add(kind, object);
 }
 
-void* HandleTable::lookup(std::uint16_t handle, HandleKind kind) const {
-    if (handle == 0 || handle >= slots_.size() || kind == HandleKind::None)
-        return nullptr;
-    const Slot& slot = slots_[handle];
-    return slot.kind == kind ? slot.object : nullptr;
-}
-
 HandleKind HandleTable::kind_of(std::uint16_t handle) const {
     if (handle == 0 || handle >= slots_.size())
         return HandleKind::None;
@@ -59,11 +52,17 @@ void HandleTable::reset() {
     live_.fill(0);
 }
 
+namespace detail {
+
+HandleTable* g_handle_table = nullptr;
+
 // Never destroyed: static objects of the layers above may release handles
 // while the program ends, after this file's statics would have gone.
-HandleTable& handle_table() {
-    static HandleTable* table = new HandleTable;
-    return *table;
+HandleTable& make_handle_table() {
+    g_handle_table = new HandleTable;
+    return *g_handle_table;
 }
+
+} // namespace detail
 
 } // namespace corvane::kernel

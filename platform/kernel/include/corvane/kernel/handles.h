@@ -47,8 +47,14 @@ public:
     // The same with a handle of at least `lowest`: never-used values below it
     // join the freed ones (for the values classic callers take as errors).
     std::uint16_t add_from(HandleKind kind, void* object, std::uint16_t lowest);
-    // The object behind a live handle of this kind, else null.
-    void* lookup(std::uint16_t handle, HandleKind kind) const;
+    // The object behind a live handle of this kind, else null. Inline: every
+    // call of the platform that takes a handle comes through here.
+    void* lookup(std::uint16_t handle, HandleKind kind) const {
+        if (handle == 0 || handle >= slots_.size() || kind == HandleKind::None)
+            return nullptr;
+        const Slot& slot = slots_[handle];
+        return slot.kind == kind ? slot.object : nullptr;
+    }
     // The kind of a live handle, or HandleKind::None.
     HandleKind kind_of(std::uint16_t handle) const;
     // Removes a live handle of this kind; returns its object, or null if it was not live.
@@ -68,8 +74,16 @@ private:
     std::array<std::size_t, static_cast<std::size_t>(HandleKind::Count)> live_{};
 };
 
+namespace detail {
+// Null until first use; zero-initialised, so valid before any static constructor runs.
+extern HandleTable* g_handle_table;
+HandleTable& make_handle_table();
+} // namespace detail
+
 // The platform's table.
-HandleTable& handle_table();
+inline HandleTable& handle_table() {
+    return detail::g_handle_table ? *detail::g_handle_table : detail::make_handle_table();
+}
 
 // Typed access for the layers: handle_table() with the object's type.
 template <class T> T* lookup_handle(std::uint16_t handle, HandleKind kind) {
