@@ -226,6 +226,23 @@ void Region::subtract(const Region& other) {
     rects_ = combine(rects_, other.rects_, [](bool a, bool b) { return a && !b; });
 }
 
+void Region::intersect(const RECT& r) {
+    if (rects_.size() == 1) {
+        RECT& a = rects_[0];
+        a = RECT{std::max(a.left, r.left), std::max(a.top, r.top), std::min(a.right, r.right),
+                 std::min(a.bottom, r.bottom)};
+        if (rect_empty(a))
+            rects_.clear();
+        return;
+    }
+    intersect(Region(r));
+}
+
+void Region::subtract(const RECT& r) {
+    if (intersects(r))
+        subtract(Region(r));
+}
+
 void Region::exclusive_or(const Region& other) {
     rects_ = combine(rects_, other.rects_, [](bool a, bool b) { return a != b; });
 }

@@ -68,18 +68,18 @@ Region visible_region(const Window* w, bool whole_window) {
                        : screen_client(w));
     for (const Window* p = w->parent; p && !rgn.empty(); p = p->parent)
         if (p != s.desktop)
-            rgn.intersect(rect_region(screen_client(p)));
+            rgn.intersect(screen_client(p));
     // Siblings above, at every level where they clip.
     for (const Window* c = w; c->parent && !rgn.empty(); c = c->parent) {
         const bool clips = is_top_level(c) || (c->style & WS_CLIPSIBLINGS);
         if (!clips)
             continue;
         c->parent->children.each_visible_above(
-            c, [&](const Window* sib) { rgn.subtract(rect_region(screen_rect(sib))); });
+            c, [&](const Window* sib) { rgn.subtract(screen_rect(sib)); });
     }
     if ((w->style & WS_CLIPCHILDREN) || w == s.desktop)
         for (const Window* c : w->children.visible())
-            rgn.subtract(rect_region(screen_rect(c)));
+            rgn.subtract(screen_rect(c));
     return rgn;
 }
 

@@ -78,6 +78,29 @@ TEST(Region, OperationsMatchSetsOverEveryPair) {
             }
 }
 
+// The one-rectangle forms give what the region forms give, for rectangles
+// apart, overlapping, covering, touching an edge, empty and inverted.
+TEST(Region, RectangleFormsMatchTheRegionForms) {
+    const std::vector<RECT> cuts = {{20, 20, 30, 30}, {5, 5, 12, 9},  {-1, -1, 16, 16},
+                                    {10, 2, 14, 8},   {4, 4, 4, 9},   {9, 9, 3, 3},
+                                    {0, 0, 2, 2}};
+    auto all = fixtures();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = 0; j < cuts.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << i << " " << j);
+            Region by_rect = all[i];
+            Region by_region = all[i];
+            by_rect.intersect(cuts[j]);
+            by_region.intersect(Region(cuts[j]));
+            EXPECT_EQ(by_rect, by_region);
+            by_rect = all[i];
+            by_region = all[i];
+            by_rect.subtract(cuts[j]);
+            by_region.subtract(Region(cuts[j]));
+            EXPECT_EQ(by_rect, by_region);
+        }
+}
+
 TEST(Region, SameSetsCompareEqualWhateverTheirHistory) {
     auto all = fixtures();
     for (std::size_t i = 0; i < all.size(); ++i)

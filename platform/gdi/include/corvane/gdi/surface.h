@@ -78,6 +78,10 @@ public:
     void unite(const Region& other);
     void intersect(const Region& other);
     void subtract(const Region& other);
+    // The same with one rectangle, without building a region for it when the
+    // answer is plain (one rectangle here, or none of this one's touched).
+    void intersect(const RECT& r);
+    void subtract(const RECT& r);
     void exclusive_or(const Region& other);
     void offset(int dx, int dy);
     void clear() { rects_.clear(); }
