@@ -63,13 +63,13 @@ void free_window_record(Window* w) {
     delete w;
 }
 
+} // namespace
+
 // Made on first use; a layer that adds its start hook before then (as the
 // dialog layer does while the program is loaded) does not start USER.
 UserState* g_state = nullptr;
 
-} // namespace
-
-UserState& state() {
+UserState& make_state() {
     if (!g_state) {
         g_state = new UserState;
     }

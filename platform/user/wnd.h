@@ -315,7 +315,13 @@ struct UserState {
     MSG host_text_key{};
 };
 
-UserState& state();
+extern UserState* g_state;
+// The state made, and USER started, on first use.
+UserState& make_state();
+// Inline: nearly every call of the window system asks for it.
+inline UserState& state() {
+    return g_state && g_state->desktop ? *g_state : make_state();
+}
 
 // --- window.cpp ---
 // A change of a window's WS_VISIBLE goes through here, so that its parent
