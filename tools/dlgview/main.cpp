@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/kernel/codepage.h"
 #include "corvane/kernel/module.h"
 #include "corvane/kernel/resfile.h"
 #include "corvane/rc16/compiler.h"
@@ -215,13 +216,14 @@ std::string type_name(const ResName& type) {
     return type.to_string();
 }
 
+// The listing goes to a terminal: captions in its UTF-8, not the code page.
 void list(const std::vector<ResEntry>& entries) {
     for (const ResEntry& e : entries) {
         std::cout << type_name(e.type) << " " << e.name.to_string();
         DialogSummary s;
         if (e.type.is_ordinal && e.type.ordinal == corvane::kernel::kResDialog) {
             if (summarize(e.data, s))
-                std::cout << "  \"" << s.caption << "\"  " << s.items
+                std::cout << "  \"" << corvane::kernel::ansi_to_utf8(s.caption) << "\"  " << s.items
                           << (s.items == 1 ? " control" : " controls");
             else
                 std::cout << "  (damaged)";
