@@ -472,8 +472,9 @@ BENCHMARK(BM_SwitchByCtrlTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // ---------------------------------------------------------------------------
 
 // Every tab costs 12 handles (ten controls, its copy of the page template and
-// the list of its controls) and all handles share one table of 65,535, so
-// 5,400 tabs is as far as a dialog goes; 6,000 would need 72,000 handles.
+// the list of its controls) and all handles share one table of 65,535 (65,471
+// outside its reserve), so 5,400 tabs is as far as a dialog goes; 6,000 would
+// need 72,000 handles.
 constexpr int kMaxTabs = 5400;
 constexpr int kControlsPerPage = 10;
 

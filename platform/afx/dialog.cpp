@@ -71,16 +71,17 @@ void attach_dialog(CDialog* pDlg, HWND hWnd) {
 // A modeless dialog's window, made by `make` with the object pending; the object
 // is attached unless the dialog's first messages already did it.
 template <class Make> BOOL create_modeless(CDialog* pDlg, const Make& make) {
+    corvane::afx::CreationWatch watch;
     HWND hWnd;
     {
         PendingDialog pending(pDlg);
         hWnd = make();
     }
     if (!hWnd)
-        return FALSE;
+        return watch.done(FALSE);
     if (pDlg->m_hWnd == HWND())
         attach_dialog(pDlg, hWnd);
-    return TRUE;
+    return watch.done(TRUE);
 }
 
 } // namespace
@@ -138,6 +139,7 @@ BOOL CDialog::CreateIndirect(const void* lpDialogTemplate, CWnd* pParentWnd) {
 
 int CDialog::DoModal() {
     HWND hWndOwner = corvane::afx::safe_owner(m_pParentWnd);
+    corvane::afx::CreationWatch watch;
     int nResult;
     {
         corvane::afx::ModalLoop loop;
@@ -149,6 +151,7 @@ int CDialog::DoModal() {
     // never attached.
     if (m_hWnd)
         Detach();
+    watch.done(nResult != -1);
     return nResult;
 }
 

@@ -35,13 +35,14 @@ void CFrameWnd::PostNcDestroy() {
 BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCSTR lpszMenuName, DWORD dwExStyle,
                        CCreateContext* pContext) {
+    corvane::afx::CreationWatch watch;
     HMENU hMenu{};
     if (lpszMenuName != nullptr) {
         hMenu = ::LoadMenu(AfxGetResourceHandle(), lpszMenuName);
         if (!hMenu) {
             TRACE("warning: the frame's menu could not be loaded\n");
             PostNcDestroy();
-            return FALSE;
+            return watch.done(FALSE);
         }
     }
     m_strTitle = lpszWindowName;
@@ -54,9 +55,9 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
         if (hMenu) {
             ::DestroyMenu(hMenu); // fails harmlessly if the window took it along
         }
-        return FALSE;
+        return watch.done(FALSE);
     }
-    return TRUE;
+    return watch.done(TRUE);
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,

@@ -2,6 +2,7 @@
 // window being created, and the framework's built-in strings.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -88,6 +89,8 @@ struct State {
     // The main window was asked to close while one ran; it is asked again
     // when the loops have returned.
     bool close_waiting = false;
+    // The out-of-memory message was shown and no creation has succeeded since.
+    bool memory_told = false;
 };
 
 State& state();
@@ -109,6 +112,20 @@ HandleMap& menu_map();
 
 // The top-level window that owns pWnd's dialogs and message boxes.
 HWND safe_owner(CWnd* pParent);
+
+// Watches one creation of a window by the framework. If it failed because the
+// handle table was full, the user is told that memory ran out, once for a run
+// of such failures: the next creation that succeeds ends the run. The message
+// box may take the table's reserve, so it can be made at that moment.
+class CreationWatch {
+public:
+    CreationWatch();
+    // Reports how the creation ended; returns `made`.
+    BOOL done(BOOL made) const;
+
+private:
+    std::uint64_t refusals_;
+};
 
 // Every live temporary wrapper goes (the idle-time clean-up).
 void delete_temp_maps();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/kernel/handles.h"
 #include "internal.h"
 
 namespace corvane::afx {
@@ -60,6 +61,20 @@ State& state() {
     return s;
 }
 
+CreationWatch::CreationWatch() : refusals_(kernel::handle_table().refusals()) {}
+
+BOOL CreationWatch::done(BOOL made) const {
+    State& s = state();
+    if (made) {
+        s.memory_told = false;
+    } else if (!s.memory_told && kernel::handle_table().refusals() != refusals_) {
+        s.memory_told = true;
+        kernel::HandleReserve reserve;
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONSTOP);
+    }
+    return made;
+}
+
 void reset_afx() {
     delete_temp_maps();
     for (HandleMap* map : {&window_map(), &dc_map(), &gdi_map(), &menu_map()})
@@ -69,6 +84,7 @@ void reset_afx() {
     s.messages.clear();
     s.super_procs.clear();
     s.registered_classes.clear();
+    s.memory_told = false;
 }
 
 void delete_temp_maps() {

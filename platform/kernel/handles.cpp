@@ -3,15 +3,18 @@
 namespace corvane::kernel {
 
 std::uint16_t HandleTable::add(HandleKind kind, void* object) {
+    const std::size_t left = max_handle + 1 - slots_.size() + free_.size();
+    if (left == 0 || (left <= reserve && reserve_users_ == 0)) {
+        ++refusals_;
+        return 0;
+    }
     std::uint16_t handle = 0;
     if (slots_.size() <= max_handle) {
         handle = static_cast<std::uint16_t>(slots_.size());
         slots_.emplace_back();
-    } else if (!free_.empty()) {
+    } else {
         handle = free_.front();
         free_.pop_front();
-    } else {
-        return 0;
     }
     slots_[handle] = Slot{kind, object};
     ++live_[static_cast<std::size_t>(kind)];

@@ -24,6 +24,8 @@ END_MESSAGE_MAP()
 
 int CTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) {
     prompts.emplace_back(lpszPrompt);
+    if (during_box)
+        during_box();
     return reply;
 }
 
@@ -43,6 +45,7 @@ void AfxTest::SetUp() {
     AfxWinInit(corvane::kernel::main_instance(), HINSTANCE(), nullptr, SW_SHOWNORMAL);
     theApp.prompts.clear();
     theApp.reply = IDOK;
+    theApp.during_box = nullptr;
 }
 
 void AfxTest::TearDown() {

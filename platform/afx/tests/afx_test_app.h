@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
 
     std::vector<std::string> prompts; // every message box shown
     int reply = IDOK;                 // what each one answers
+    std::function<void()> during_box; // runs while each one is up
     std::vector<std::string>* log = nullptr;
 
     afx_msg void On100() { record("app 100"); }

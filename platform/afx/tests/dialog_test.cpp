@@ -1,10 +1,12 @@
 // Dialogs: data exchange both ways, a failing exchange that keeps the dialog
 // open with the focus on the control at fault, DDX_Control subclassing, and
-// the application's dialog colours.
+// the application's dialog colours, and dialogs that cannot be made for lack
+// of handles.
 #include <string>
 #include <vector>
 
 #include "afx_test_app.h"
+#include "corvane/kernel/handles.h"
 
 namespace {
 
@@ -177,6 +179,97 @@ TEST_F(DialogTest, TheMessageLoopPreTranslatesForModelessDialogsAndEndsWithTheQu
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, IDC_COUNT));
     pFrame->DestroyWindow();
     dlg.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+using corvane::kernel::HandleKind;
+using corvane::kernel::handle_table;
+
+// A modal dialog that ends as soon as it has started.
+class CClosingDlg : public CDialog {
+public:
+    CClosingDlg() : CDialog(IDD_EXCHANGE) {}
+    BOOL OnInitDialog() override {
+        EndDialog(IDOK);
+        return TRUE;
+    }
+};
+
+// Takes every handle ordinary callers can have, then gives `spare` of them back.
+class TableFiller {
+public:
+    explicit TableFiller(std::size_t spare) {
+        for (std::uint16_t h; (h = handle_table().add(HandleKind::Accel, this)) != 0;)
+            taken_.push_back(h);
+        for (; spare > 0 && !taken_.empty(); --spare) {
+            handle_table().remove(taken_.back(), HandleKind::Accel);
+            taken_.pop_back();
+        }
+    }
+    ~TableFiller() {
+        for (std::uint16_t h : taken_)
+            handle_table().remove(h, HandleKind::Accel);
+    }
+    TableFiller(const TableFiller&) = delete;
+    TableFiller& operator=(const TableFiller&) = delete;
+
+private:
+    std::vector<std::uint16_t> taken_;
+};
+
+std::vector<std::size_t> live_counts() {
+    auto& t = handle_table();
+    return {t.live(HandleKind::Window), t.live(HandleKind::Font), t.live(HandleKind::Brush),
+            t.live(HandleKind::Dc),     t.live(HandleKind::Global), t.live(HandleKind::Menu)};
+}
+
+TEST_F(DialogTest, DialogsThatCannotBeMadeForLackOfHandlesSayItOnceAndLeaveNothing) {
+    const std::string kNoMemory = "Insufficient memory to perform operation.";
+    bool box_could_make_a_window = false;
+    test_app().during_box = [&] {
+        HWND hWnd = ::CreateWindow("STATIC", "", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(),
+                                   AfxGetInstanceHandle(), nullptr);
+        box_could_make_a_window = hWnd != HWND();
+        ::DestroyWindow(hWnd);
+    };
+    // Once before counting: the brushes the controls keep are made on first use.
+    CClosingDlg warm;
+    ASSERT_EQ(warm.DoModal(), IDOK);
+    const auto before = live_counts();
+    {
+        // No window at all, the dialog but not its controls, some of the controls.
+        for (std::size_t spare : {0, 1, 3, 6}) {
+            SCOPED_TRACE(spare);
+            TableFiller filler(spare);
+            CClosingDlg modal;
+            EXPECT_EQ(modal.DoModal(), -1);
+            EXPECT_EQ(modal.m_hWnd, HWND());
+            CExchangeDlg modeless;
+            EXPECT_FALSE(modeless.Create(IDD_EXCHANGE));
+            EXPECT_EQ(modeless.m_hWnd, HWND());
+            EXPECT_EQ(live_counts(), before);
+        }
+    }
+    EXPECT_EQ(test_app().prompts, std::vector<std::string>{kNoMemory}) << "one box for the run";
+    EXPECT_TRUE(box_could_make_a_window) << "the box has the reserve";
+
+    // With handles freed the dialogs work again, and a later failure is told anew.
+    CClosingDlg modal;
+    EXPECT_EQ(modal.DoModal(), IDOK);
+    CExchangeDlg modeless;
+    ASSERT_TRUE(modeless.Create(IDD_EXCHANGE));
+    modeless.DestroyWindow();
+    EXPECT_FALSE(CExchangeDlg().Create(9999)) << "no such template";
+    EXPECT_EQ(test_app().prompts.size(), 1u) << "a failure for another reason says nothing";
+    {
+        TableFiller filler(0);
+        EXPECT_FALSE(CExchangeDlg().Create(IDD_EXCHANGE));
+    }
+    EXPECT_EQ(test_app().prompts, (std::vector<std::string>{kNoMemory, kNoMemory}));
+    EXPECT_EQ(live_counts(), before);
 }
 
 } // namespace

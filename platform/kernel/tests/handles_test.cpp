@@ -22,6 +22,7 @@ TEST(HandleTable, RefusesNullStaleAndForeignHandles) {
 
 TEST(HandleTable, ReusesFreedValuesOnlyWhenEveryFreshOneIsTakenOldestFirst) {
     HandleTable table;
+    table.open_reserve(); // every value, the reserve's as well
     int object = 0;
     std::uint16_t first = table.add(HandleKind::Window, &object);
     table.remove(first, HandleKind::Window);
@@ -54,4 +55,33 @@ TEST(HandleTable, CountsLiveHandlesPerKind) {
     EXPECT_EQ(table.live(HandleKind::Font), 1u);
     table.reset();
     EXPECT_EQ(table.live(HandleKind::Bitmap), 0u);
+}
+
+TEST(HandleTable, KeepsTheLastSlotsForCallersInsideTheReserve) {
+    HandleTable table;
+    int object = 0;
+    std::uint32_t ordinary = 0;
+    while (table.add(HandleKind::Window, &object) != 0)
+        ++ordinary;
+    EXPECT_EQ(ordinary, HandleTable::max_handle - HandleTable::reserve);
+    EXPECT_EQ(table.add(HandleKind::Pen, &object), 0);
+    EXPECT_EQ(table.refusals(), 2u);
+
+    table.open_reserve();
+    table.open_reserve(); // nested: the inner close keeps it open
+    table.close_reserve();
+    std::uint32_t reserved = 0;
+    while (table.add(HandleKind::Pen, &object) != 0)
+        ++reserved;
+    EXPECT_EQ(reserved, HandleTable::reserve);
+    EXPECT_EQ(table.refusals(), 3u) << "the reserve ends too";
+    table.close_reserve();
+
+    // A freed slot goes back to the reserve first: ordinary callers wait for
+    // more than the reserve to be free.
+    table.remove(1, HandleKind::Window);
+    EXPECT_EQ(table.add(HandleKind::Window, &object), 0);
+    for (std::uint16_t h = 2; h <= HandleTable::reserve + 1; ++h)
+        table.remove(h, HandleKind::Window);
+    EXPECT_EQ(table.add(HandleKind::Window, &object), 1);
 }

@@ -4,7 +4,9 @@
 // object it holds, so a handle of one kind passed where another is expected is
 // refused, and a freed slot holds nothing, so a stale handle is refused as
 // well. Freed slots are reused oldest first and only once every never-used slot
-// is taken: a stale value keeps failing for as long as possible.
+// is taken: a stale value keeps failing for as long as possible. The last
+// `reserve` slots are kept back from ordinary callers: the table is full for
+// them while only those are left, so the program can still say that it ran out.
 #pragma once
 
 #include <array>
@@ -41,6 +43,8 @@ class HandleTable {
 public:
     // Largest value a handle can take; 0 is never a handle.
     static constexpr std::uint32_t max_handle = 0xFFFF;
+    // Slots only a caller inside a HandleReserve can take.
+    static constexpr std::uint32_t reserve = 64;
 
     // Enters an object; returns its handle, or 0 when the table is full.
     std::uint16_t add(HandleKind kind, void* object);
@@ -61,8 +65,14 @@ public:
     void* remove(std::uint16_t handle, HandleKind kind);
     // Live handles of one kind.
     std::size_t live(HandleKind kind) const;
+    // Additions refused so far because the table was full.
+    std::uint64_t refusals() const { return refusals_; }
     // Forgets every handle (tests start from here).
     void reset();
+
+    // Opens and closes the reserve (HandleReserve does both); nests.
+    void open_reserve() { ++reserve_users_; }
+    void close_reserve() { --reserve_users_; }
 
 private:
     struct Slot {
@@ -72,6 +82,8 @@ private:
     std::vector<Slot> slots_ = std::vector<Slot>(1); // slot 0 stays empty
     std::deque<std::uint16_t> free_;
     std::array<std::size_t, static_cast<std::size_t>(HandleKind::Count)> live_{};
+    int reserve_users_ = 0;
+    std::uint64_t refusals_ = 0;
 };
 
 namespace detail {
@@ -84,6 +96,15 @@ HandleTable& make_handle_table();
 inline HandleTable& handle_table() {
     return detail::g_handle_table ? *detail::g_handle_table : detail::make_handle_table();
 }
+
+// While it lives, the platform's table gives out its reserve as well.
+class HandleReserve {
+public:
+    HandleReserve() { handle_table().open_reserve(); }
+    ~HandleReserve() { handle_table().close_reserve(); }
+    HandleReserve(const HandleReserve&) = delete;
+    HandleReserve& operator=(const HandleReserve&) = delete;
+};
 
 // Typed access for the layers: handle_table() with the object's type.
 template <class T> T* lookup_handle(std::uint16_t handle, HandleKind kind) {
