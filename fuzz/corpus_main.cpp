@@ -16,9 +16,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path p(argv[i]);
         if (std::filesystem::is_directory(p)) {
-            for (const auto& e : std::filesystem::directory_iterator(p))
-                if (e.is_regular_file())
+            for (const auto& e : std::filesystem::directory_iterator(p)) {
+                if (e.is_regular_file()) {
                     inputs.push_back(e.path());
+                }
+            }
         } else {
             inputs.push_back(p);
         }

@@ -15,8 +15,9 @@
 namespace {
 
 void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
 }
 
 // A 2 x 2 4-bit DIB header with its colour table, and `rows` rows of pixels.
@@ -26,10 +27,12 @@ std::vector<std::uint8_t> dib(std::uint32_t height, std::uint32_t rows) {
     put32(b, 2);
     put32(b, height);
     put32(b, 0x00040001); // one plane, 4 bits
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         put32(b, 0);
-    for (std::uint32_t i = 0; i < 16; ++i)
+    }
+    for (std::uint32_t i = 0; i < 16; ++i) {
         put32(b, i * 0x111111);
+    }
     b.resize(b.size() + 4 * rows, 0x5A);
     return b;
 }
@@ -63,12 +66,14 @@ class WithInput : public corvane::rc16::FileSystem {
 public:
     WithInput(const std::uint8_t* data, std::size_t size) : input_(data, size) {}
     Result read(const std::string& path, std::size_t limit) const override {
-        if (path != "fuzz.rc")
+        if (path != "fuzz.rc") {
             return fixtures().read(path, limit);
+        }
         Result r;
         r.status = input_.size() > limit ? Status::TooLarge : Status::Ok;
-        if (r.status == Status::Ok)
+        if (r.status == Status::Ok) {
             r.bytes.assign(input_.begin(), input_.end());
+        }
         return r;
     }
 
@@ -88,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<corvane::kernel::ResEntry> entries;
     corvane::kernel::ResError error;
-    if (!corvane::kernel::parse_res(result.res, entries, error))
+    if (!corvane::kernel::parse_res(result.res, entries, error)) {
         __builtin_trap();
+    }
     std::ostringstream listing;
     std::string damage;
     corvane::rc16::dump_res(result.res, listing, damage);

@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string damage;
     bool listed = corvane::rc16::dump_res(bytes, listing, damage);
     // The listing decodes more than the reader checks, never less.
-    if (listed && !parsed)
+    if (listed && !parsed) {
         __builtin_trap();
-    if (!parsed && error.offset > size)
+    }
+    if (!parsed && error.offset > size) {
         __builtin_trap();
+    }
     return 0;
 }

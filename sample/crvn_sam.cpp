@@ -31,8 +31,9 @@ BOOL CCrvn_samApp::InitInstance() {
         CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CCrvn_samDoc), RUNTIME_CLASS(CMainFrame),
                            RUNTIME_CLASS(CCrvn_samView));
     // Without a template there is no document, frame or view to make.
-    if (pDocTemplate == NULL)
+    if (pDocTemplate == NULL) {
         return FALSE;
+    }
     AddDocTemplate(pDocTemplate);
     OnFileNew();
 

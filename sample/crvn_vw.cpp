@@ -68,6 +68,7 @@ void CCrvn_samView::OnSquareTabDialog() {
 // whose window could not be made is deleted here.
 void CCrvn_samView::OnModelessDialog() {
     CModelessTabDlg* pDlg = new (std::nothrow) CModelessTabDlg(this);
-    if (pDlg != NULL && pDlg->m_hWnd == NULL)
+    if (pDlg != NULL && pDlg->m_hWnd == NULL) {
         delete pDlg;
+    }
 }

@@ -32,24 +32,30 @@ int main(int argc, char** argv) {
         args.push_back(argv[i]);
     }
     static char szHeadless[] = "--headless";
-    if (!strTourDir.empty() && !bHeadless)
+    if (!strTourDir.empty() && !bHeadless) {
         args.insert(args.begin() + 1, szHeadless);
+    }
     int nArgs = static_cast<int>(args.size());
     args.push_back(nullptr);
 
-    if (!strTourDir.empty() && !TourPrepare(strTourDir))
+    if (!strTourDir.empty() && !TourPrepare(strTourDir)) {
         return 2;
-    if (!corvane::user::platform_start(
-            nArgs, args.data(), "  --tour DIR      walk through the dialogs headless, a screenshot a step into DIR\n"))
+    }
+    if (!corvane::user::platform_start(nArgs, args.data(),
+                                       "  --tour DIR      walk through the dialogs headless, a "
+                                       "screenshot a step into DIR\n")) {
         return 2;
-    if (!strTourDir.empty())
+    }
+    if (!strTourDir.empty()) {
         corvane::user::load_script(TourScript(strTourDir), "tour");
+    }
 
     std::string strCommandLine = corvane::user::command_line(nArgs, args.data());
     int nStatus = AfxWinMain(corvane::kernel::main_instance(), HINSTANCE(), strCommandLine.data(),
                              SW_SHOWNORMAL);
     nStatus = corvane::user::platform_stop(nStatus);
-    if (!strTourDir.empty() && nStatus == 0)
+    if (!strTourDir.empty() && nStatus == 0) {
         TourReport(strTourDir);
+    }
     return nStatus;
 }

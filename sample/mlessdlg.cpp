@@ -54,8 +54,9 @@ void CModelessTabDlg::DoDataExchange(CDataExchange* pDX) {
 // A window lost while the constructor is still creating it leaves the object
 // to the caller, which finds m_hWnd null.
 void CModelessTabDlg::PostNcDestroy() {
-    if (this != s_pCreating)
+    if (this != s_pCreating) {
         delete this;
+    }
 }
 
 // The whole edit text reaches the view, however long. The view shows it the

@@ -60,8 +60,9 @@ CSampleTabDlg::CSampleTabDlg(CWnd* pParent, BOOL bSquareTabs, BOOL bVertical)
     m_pBitmaps = NULL;
     m_pColors = NULL;
     m_pView = static_cast<CCrvn_samView*>(pParent);
-    for (int i = 0; i < nTabs; i++)
+    for (int i = 0; i < nTabs; i++) {
         m_hBitmaps[i] = NULL;
+    }
 }
 
 // The caption and page-name lists belong to the tab dialog; the bitmap and
@@ -70,8 +71,9 @@ CSampleTabDlg::~CSampleTabDlg() {
     delete m_pBitmaps;
     delete m_pColors;
     for (int i = 0; i < nTabs; i++) {
-        if (m_hBitmaps[i] != NULL)
+        if (m_hBitmaps[i] != NULL) {
             DeleteObject(m_hBitmaps[i]);
+        }
     }
 }
 
@@ -81,8 +83,9 @@ CSampleTabDlg::~CSampleTabDlg() {
 
 BOOL CSampleTabDlg::OnInitDialog() {
     HINSTANCE hInst = AfxGetInstanceHandle();
-    for (int i = 0; i < nTabs; i++)
+    for (int i = 0; i < nTabs; i++) {
         m_hBitmaps[i] = LoadBitmap(hInst, kTabBitmaps[i]);
+    }
 
     m_pTitles = new CPtrArray;
     m_pPages = new CPtrArray;
@@ -129,19 +132,25 @@ void CSampleTabDlg::DoDataExchange(CDataExchange* pDX) {
 // ---------------------------------------------------------------------------
 
 void SampleReadButtons(CWnd* pDlg, CCrvn_samView* pView) {
-    if (pDlg->IsDlgButtonChecked(IDC_CHECK1))
+    if (pDlg->IsDlgButtonChecked(IDC_CHECK1)) {
         pView->m_strCheckStatus = "1";
-    if (pDlg->IsDlgButtonChecked(IDC_CHECK2))
+    }
+    if (pDlg->IsDlgButtonChecked(IDC_CHECK2)) {
         pView->m_strCheckStatus = "2";
-    if (pDlg->IsDlgButtonChecked(IDC_CHECK3))
+    }
+    if (pDlg->IsDlgButtonChecked(IDC_CHECK3)) {
         pView->m_strCheckStatus = "3";
+    }
 
-    if (pDlg->IsDlgButtonChecked(IDC_RADIO1))
+    if (pDlg->IsDlgButtonChecked(IDC_RADIO1)) {
         pView->m_strRadioStatus = "1";
-    if (pDlg->IsDlgButtonChecked(IDC_RADIO2))
+    }
+    if (pDlg->IsDlgButtonChecked(IDC_RADIO2)) {
         pView->m_strRadioStatus = "2";
-    if (pDlg->IsDlgButtonChecked(IDC_RADIO3))
+    }
+    if (pDlg->IsDlgButtonChecked(IDC_RADIO3)) {
         pView->m_strRadioStatus = "3";
+    }
 }
 
 // Every page was built at start and stays, so the buttons can be read
@@ -176,15 +185,17 @@ void CSampleTabDlg::OnAnotherDialog() {
 }
 
 void CSampleTabDlg::OnChangeTabText() {
-    if (GetTabCaption(1) == "Hi!")
+    if (GetTabCaption(1) == "Hi!") {
         SetTabCaption(1, "Check Boxes");
-    else
+    } else {
         SetTabCaption(1, "Hi!");
+    }
 }
 
 void CSampleTabDlg::OnToggleTab() {
-    if (m_tabFlags[1] & 1)
+    if (m_tabFlags[1] & 1) {
         EnableTab(1);
-    else
+    } else {
         DisableTab(1);
+    }
 }

@@ -67,7 +67,8 @@ void TourReport(const std::string& strDir) {
     std::printf("The tour's screenshots are in %s:\n", strDir.c_str());
     for (const TourStep& step : kTourSteps) {
         const std::filesystem::path shot = std::filesystem::path(strDir) / step.pszShot;
-        if (std::filesystem::exists(shot))
+        if (std::filesystem::exists(shot)) {
             std::printf("  %s\n", shot.string().c_str());
+        }
     }
 }

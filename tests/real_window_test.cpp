@@ -35,19 +35,22 @@ std::string slurp(const fs::path& p) {
 // The hwnd of the window whose text is `text` in a tree dump.
 std::string hwnd_of(const std::string& tree, const std::string& text) {
     const auto at = tree.find("\"text\": \"" + text + "\"");
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return {};
+    }
     const auto start = tree.rfind("{\"hwnd\": ", at);
-    if (start == std::string::npos)
+    if (start == std::string::npos) {
         return {};
+    }
     const auto from = start + 9;
     return tree.substr(from, tree.find(',', from) - from);
 }
 
 std::string field(const std::string& tree, const std::string& name) {
     const auto at = tree.find("\"" + name + "\": ");
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return {};
+    }
     const auto from = at + name.size() + 4;
     return tree.substr(from, tree.find(',', from) - from);
 }
@@ -58,8 +61,9 @@ class XServer {
 public:
     XServer() {
         int fds[2];
-        if (pipe(fds) != 0)
+        if (pipe(fds) != 0) {
             return;
+        }
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
@@ -71,11 +75,13 @@ public:
         close(fds[1]);
         std::string number;
         char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
             number += c;
+        }
         close(fds[0]);
-        if (!number.empty())
+        if (!number.empty()) {
             display_ = ":" + number;
+        }
     }
     ~XServer() {
         if (pid_ > 0) {
@@ -91,8 +97,9 @@ private:
 };
 
 TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
-    if (!have("Xvfb") || !have("xdotool"))
+    if (!have("Xvfb") || !have("xdotool")) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
     XServer x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     const fs::path work = fs::temp_directory_path() / ("corvane_real_" + std::to_string(getpid()));
@@ -112,8 +119,9 @@ TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
                               " mousemove --window %1 250 100 click 1 type --window %1 aB1"
                               " >/dev/null 2>&1";
     EXPECT_EQ(std::system(("timeout 20 sh -c '" + click + "'").c_str()), 0);
-    for (int i = 0; i < 200 && !fs::exists(work / "tree.json"); ++i)
+    for (int i = 0; i < 200 && !fs::exists(work / "tree.json"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string tree = slurp(work / "tree.json");
     ASSERT_FALSE(tree.empty()) << slurp(work / "out.txt");
@@ -129,8 +137,9 @@ TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
 // A classic program, built from its own sources through the WinMain entry,
 // opens its window on the X server and ends through its own menu.
 TEST(RealWindow, AClassicProgramRunsInARealWindow) {
-    if (!have("Xvfb"))
+    if (!have("Xvfb")) {
         GTEST_SKIP() << "Xvfb is not installed";
+    }
     XServer x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     const fs::path work =

@@ -32,8 +32,9 @@ CWnd* AfxGetMainWnd() {
 
 HINSTANCE AfxGetInstanceHandle() {
     CWinApp* pApp = AfxGetApp();
-    if (pApp && pApp->m_hInstance)
+    if (pApp && pApp->m_hInstance) {
         return pApp->m_hInstance;
+    }
     return corvane::kernel::main_instance();
 }
 
@@ -52,8 +53,9 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
     auto& names = state().registered_classes;
     for (const std::string& known : names) {
         WNDCLASS wc{};
-        if (known == name && ::GetClassInfo(hInst, known.c_str(), &wc))
+        if (known == name && ::GetClassInfo(hInst, known.c_str(), &wc)) {
             return known.c_str();
+        }
     }
     names.emplace_back(name);
     const std::string& stored = names.back();
@@ -61,16 +63,18 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
     if (!::GetClassInfo(hInst, stored.c_str(), &wc)) {
         wc = WNDCLASS{nClassStyle, &AfxWndProc,   0, 0, hInst, hIcon, hCursor, hbrBackground,
                       nullptr,     stored.c_str()};
-        if (!::RegisterClass(&wc))
+        if (!::RegisterClass(&wc)) {
             AfxThrowResourceException();
+        }
     }
     return stored.c_str();
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr)
+    if (pApp != nullptr) {
         return pApp->DoMessageBox(lpszText, nType, nIDHelp);
+    }
     return ::MessageBox(HWND(), lpszText, nullptr, nType);
 }
 
@@ -101,18 +105,22 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 }
 
 CWinApp::~CWinApp() {
-    while (!m_templateList.IsEmpty())
+    while (!m_templateList.IsEmpty()) {
         delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
-    if (m_hDlgBkBrush)
+    }
+    if (m_hDlgBkBrush) {
         ::DeleteObject(m_hDlgBkBrush);
-    if (state().app == this)
+    }
+    if (state().app == this) {
         state().app = nullptr;
+    }
 }
 
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
+    if (pApp == nullptr) {
         return FALSE;
+    }
     pApp->m_hInstance = hInstance;
     pApp->m_hPrevInstance = hPrevInstance;
     pApp->command_line_ = lpCmdLine ? lpCmdLine : "";
@@ -125,10 +133,12 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
     int slash = file.ReverseFind('/');
     CString base = slash >= 0 ? file.Mid(slash + 1) : file;
     int dot = base.ReverseFind('.');
-    if (dot > 0)
+    if (dot > 0) {
         base = base.Left(dot);
-    if (base.IsEmpty())
+    }
+    if (base.IsEmpty()) {
         base = "APP";
+    }
     pApp->exe_name_ = base;
     pApp->m_pszExeName = pApp->exe_name_;
     pApp->profile_name_ = base + ".INI";
@@ -142,12 +152,14 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
 }
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
-    if (!AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow))
+    if (!AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow)) {
         return -1;
+    }
     CWinApp* pApp = AfxGetApp();
     if (!pApp->InitApplication() || !pApp->InitInstance()) {
-        if (pApp->m_pMainWnd != nullptr)
+        if (pApp->m_pMainWnd != nullptr) {
             pApp->m_pMainWnd->DestroyWindow();
+        }
         return pApp->ExitInstance();
     }
     return pApp->Run();
@@ -162,8 +174,9 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::ExitInstance() {
-    if (recent_files_changed_)
+    if (recent_files_changed_) {
         SaveStdProfileSettings();
+    }
     return static_cast<int>(m_msgCur.wParam);
 }
 
@@ -177,15 +190,17 @@ int CWinApp::Run() {
         while (!::PeekMessage(&peek, HWND(), 0, 0, PM_NOREMOVE) && OnIdle(lIdleCount++)) {
         }
         do {
-            if (!PumpMessage())
+            if (!PumpMessage()) {
                 return ExitInstance();
+            }
         } while (::PeekMessage(&peek, HWND(), 0, 0, PM_NOREMOVE));
     }
 }
 
 BOOL CWinApp::PumpMessage() {
-    if (!::GetMessage(&m_msgCur, HWND(), 0, 0))
+    if (!::GetMessage(&m_msgCur, HWND(), 0, 0)) {
         return FALSE;
+    }
     if (!PreTranslateMessage(&m_msgCur)) {
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessage(&m_msgCur);
@@ -207,8 +222,9 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
     bool main_seen = false;
     for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
         if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd)) {
-            if (pWnd->PreTranslateMessage(pMsg))
+            if (pWnd->PreTranslateMessage(pMsg)) {
                 return TRUE;
+            }
         }
         if (hWnd == hWndMain) {
             main_seen = true;
@@ -266,8 +282,9 @@ HICON CWinApp::LoadStandardIcon(LPCSTR lpszIconName) const {
 // [Settings]
 
 void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
-    if (m_hDlgBkBrush)
+    if (m_hDlgBkBrush) {
         ::DeleteObject(m_hDlgBkBrush);
+    }
     m_hDlgBkBrush = ::CreateSolidBrush(clrCtlBk);
     m_crDlgBkClr = clrCtlBk;
     m_crDlgTextClr = clrCtlText;
@@ -323,8 +340,9 @@ void CWinApp::SaveStdProfileSettings() {
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
-    if (m_nMaxMRU == 0 || lpszPathName == nullptr || *lpszPathName == '\0')
+    if (m_nMaxMRU == 0 || lpszPathName == nullptr || *lpszPathName == '\0') {
         return;
+    }
     int nMax = static_cast<int>(m_nMaxMRU);
     int found = nMax - 1;
     for (int i = 0; i < nMax; ++i) {
@@ -333,10 +351,12 @@ void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
             break;
         }
     }
-    if (found == 0 && m_strRecentFiles[0] == lpszPathName)
+    if (found == 0 && m_strRecentFiles[0] == lpszPathName) {
         return;
-    for (int i = found; i > 0; --i)
+    }
+    for (int i = found; i > 0; --i) {
         m_strRecentFiles[i] = m_strRecentFiles[i - 1];
+    }
     m_strRecentFiles[0] = lpszPathName;
     recent_files_changed_ = true;
 }
@@ -356,8 +376,9 @@ CString recent_file_item(int nIndex, const CString& path) {
     // A '&' of the file name shows as itself.
     CString escaped;
     for (int i = 0; i < shown.GetLength(); ++i) {
-        if (shown[i] == '&')
+        if (shown[i] == '&') {
             escaped += '&';
+        }
         escaped += shown[i];
     }
     CString item;
@@ -368,19 +389,22 @@ CString recent_file_item(int nIndex, const CString& path) {
 } // namespace
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
-    if (pCmdUI->m_pMenu == nullptr)
+    if (pCmdUI->m_pMenu == nullptr) {
         return;
+    }
     int nCount = 0;
-    while (nCount < static_cast<int>(m_nMaxMRU) && !m_strRecentFiles[nCount].IsEmpty())
+    while (nCount < static_cast<int>(m_nMaxMRU) && !m_strRecentFiles[nCount].IsEmpty()) {
         ++nCount;
+    }
     if (nCount == 0) {
         // The greyed placeholder stays.
         pCmdUI->Enable(FALSE);
         return;
     }
     CMenu* pMenu = pCmdUI->m_pMenu;
-    for (int i = 0; i < kMaxRecentFiles; ++i)
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
         pMenu->DeleteMenu(static_cast<UINT>(pCmdUI->m_nID + i), MF_BYCOMMAND);
+    }
     for (int i = 0; i < nCount; ++i) {
         pMenu->InsertMenu(pCmdUI->m_nIndex++, MF_STRING | MF_BYPOSITION,
                           static_cast<UINT>(ID_FILE_MRU_FILE1 + i),
@@ -396,8 +420,9 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
 // [Commands]
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
-    if (pTemplate == nullptr)
+    if (pTemplate == nullptr) {
         return;
+    }
     pTemplate->LoadTemplate();
     m_templateList.AddTail(pTemplate);
 }
@@ -415,15 +440,17 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
             pBestTemplate = pTemplate;
             pOpenDocument = pDocMatch;
         }
-        if (match == CDocTemplate::yesAlreadyOpen)
+        if (match == CDocTemplate::yesAlreadyOpen) {
             break;
+        }
     }
     if (pOpenDocument != nullptr) {
         POSITION pos = pOpenDocument->GetFirstViewPosition();
         if (pos != nullptr) {
             CView* pView = pOpenDocument->GetNextView(pos);
-            if (CFrameWnd* pFrame = pView->GetParentFrame())
+            if (CFrameWnd* pFrame = pView->GetParentFrame()) {
                 pFrame->ActivateFrame();
+            }
         }
         return pOpenDocument;
     }
@@ -437,16 +464,18 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
 BOOL CWinApp::SaveAllModified() {
     for (POSITION pos = m_templateList.GetHeadPosition(); pos != nullptr;) {
         auto* pTemplate = static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
-        if (!pTemplate->SaveAllModified())
+        if (!pTemplate->SaveAllModified()) {
             return FALSE;
+        }
     }
     return TRUE;
 }
 
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
                                BOOL bOpenFileDialog, CDocTemplate* pTemplate) {
-    if (pTemplate == nullptr && !m_templateList.IsEmpty())
+    if (pTemplate == nullptr && !m_templateList.IsEmpty()) {
         pTemplate = static_cast<CDocTemplate*>(m_templateList.GetHead());
+    }
     CString filter;
     CString strFilterExt, strFilterName;
     if (pTemplate != nullptr && pTemplate->GetDocString(strFilterExt, CDocTemplate::filterExt) &&
@@ -460,8 +489,9 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags,
                         lFlags | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
     CString title = corvane::afx::load_string(nIDSTitle);
     dlgFile.m_ofn.lpstrTitle = title;
-    if (dlgFile.DoModal() != IDOK)
+    if (dlgFile.DoModal() != IDOK) {
         return FALSE;
+    }
     fileName = dlgFile.GetPathName();
     return TRUE;
 }
@@ -477,20 +507,23 @@ void CWinApp::OnFileNew() {
 void CWinApp::OnFileOpen() {
     CString newName;
     if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE,
-                          nullptr))
+                          nullptr)) {
         return;
+    }
     OpenDocumentFile(newName);
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT nID) {
     int nIndex = nID - ID_FILE_MRU_FILE1;
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_nMaxMRU) || m_strRecentFiles[nIndex].IsEmpty())
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_nMaxMRU) || m_strRecentFiles[nIndex].IsEmpty()) {
         return FALSE;
+    }
     CString path = m_strRecentFiles[nIndex];
     if (OpenDocumentFile(path) == nullptr) {
         // A file that cannot be opened leaves the list.
-        for (int i = nIndex; i + 1 < static_cast<int>(m_nMaxMRU); ++i)
+        for (int i = nIndex; i + 1 < static_cast<int>(m_nMaxMRU); ++i) {
             m_strRecentFiles[i] = m_strRecentFiles[i + 1];
+        }
         m_strRecentFiles[m_nMaxMRU - 1].Empty();
         recent_files_changed_ = true;
     }
@@ -498,6 +531,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
 }
 
 void CWinApp::OnAppExit() {
-    if (m_pMainWnd != nullptr)
+    if (m_pMainWnd != nullptr) {
         m_pMainWnd->SendMessage(WM_CLOSE);
+    }
 }

@@ -7,8 +7,9 @@
 #include "corvane/user/platform.h"
 
 int main(int argc, char** argv) {
-    if (!corvane::user::platform_start(argc, argv))
+    if (!corvane::user::platform_start(argc, argv)) {
         return 2;
+    }
     std::string command_line = corvane::user::command_line(argc, argv);
     int status = AfxWinMain(corvane::kernel::main_instance(), HINSTANCE(), command_line.data(),
                             SW_SHOWNORMAL);

@@ -46,12 +46,14 @@ void CArchive::Abort() {
 }
 
 void CArchive::put(const void* bytes, std::size_t count) {
-    if (!IsStoring())
+    if (!IsStoring()) {
         AfxThrowArchiveException(CArchiveException::readOnly);
+    }
     const auto* in = static_cast<const BYTE*>(bytes);
     while (count > 0) {
-        if (buffer_pos_ == buffer_.size())
+        if (buffer_pos_ == buffer_.size()) {
             Flush();
+        }
         std::size_t n = std::min(count, buffer_.size() - buffer_pos_);
         std::memcpy(buffer_.data() + buffer_pos_, in, n);
         buffer_pos_ += n;
@@ -74,11 +76,14 @@ std::size_t CArchive::refill() {
 }
 
 void CArchive::fill(std::size_t needed) {
-    if (!IsLoading())
+    if (!IsLoading()) {
         AfxThrowArchiveException(CArchiveException::writeOnly);
-    while (buffer_end_ - buffer_pos_ < needed)
-        if (refill() == 0)
+    }
+    while (buffer_end_ - buffer_pos_ < needed) {
+        if (refill() == 0) {
             AfxThrowArchiveException(CArchiveException::endOfFile);
+        }
+    }
 }
 
 void CArchive::get(void* bytes, std::size_t count) {
@@ -88,13 +93,15 @@ void CArchive::get(void* bytes, std::size_t count) {
 }
 
 UINT CArchive::Read(void* lpBuf, UINT nMax) {
-    if (!IsLoading())
+    if (!IsLoading()) {
         AfxThrowArchiveException(CArchiveException::writeOnly);
+    }
     auto* out = static_cast<BYTE*>(lpBuf);
     UINT done = 0;
     while (done < nMax) {
-        if (buffer_pos_ == buffer_end_ && refill() == 0)
+        if (buffer_pos_ == buffer_end_ && refill() == 0) {
             break;
+        }
         std::size_t n = std::min<std::size_t>(nMax - done, buffer_end_ - buffer_pos_);
         std::memcpy(out + done, buffer_.data() + buffer_pos_, n);
         buffer_pos_ += n;
@@ -222,8 +229,9 @@ CArchive& CArchive::operator>>(CString& string) {
         WORD w;
         *this >> w;
         len = w;
-        if (w == 0xFFFF)
+        if (w == 0xFFFF) {
             *this >> len;
+        }
     }
     // Read in pieces: a damaged length must not allocate more than the file holds.
     std::string text;
@@ -248,8 +256,9 @@ void CArchive::WriteCount(DWORD dwCount) {
 DWORD CArchive::ReadCount() {
     WORD w;
     *this >> w;
-    if (w != 0xFFFF)
+    if (w != 0xFFFF) {
         return w;
+    }
     DWORD dw;
     *this >> dw;
     return dw;
@@ -264,11 +273,13 @@ void CArchive::WriteObject(const CObject* pOb) {
         *this << it->second;
         return;
     }
-    if (stored_.size() + 2 > kMaxMapCount)
+    if (stored_.size() + 2 > kMaxMapCount) {
         AfxThrowArchiveException(CArchiveException::badIndex);
+    }
     const CRuntimeClass* pClass = pOb->GetRuntimeClass();
-    if (pClass->m_wSchema == 0xFFFF)
+    if (pClass->m_wSchema == 0xFFFF) {
         AfxThrowNotSupportedException();
+    }
     if (auto it = stored_.find(pClass); it != stored_.end()) {
         *this << static_cast<WORD>(kClassTag | it->second);
     } else {
@@ -285,40 +296,49 @@ void CArchive::WriteObject(const CObject* pOb) {
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     WORD tag;
     *this >> tag;
-    if (tag == kNullTag)
+    if (tag == kNullTag) {
         return nullptr;
+    }
 
     CRuntimeClass* pClass = nullptr;
     UINT schema = 0;
     if (tag == kNewClassTag) {
         pClass = CRuntimeClass::Load(*this, &schema);
-        if (pClass == nullptr)
+        if (pClass == nullptr) {
             AfxThrowArchiveException(CArchiveException::badClass);
-        if (pClass->m_wSchema != schema)
+        }
+        if (pClass->m_wSchema != schema) {
             AfxThrowArchiveException(CArchiveException::badSchema);
-        if (loaded_.size() >= kMaxMapCount)
+        }
+        if (loaded_.size() >= kMaxMapCount) {
             AfxThrowArchiveException(CArchiveException::badIndex);
+        }
         loaded_.push_back({pClass, true});
     } else if (tag & kClassTag) {
         WORD index = tag & ~kClassTag;
-        if (index == 0 || index >= loaded_.size() || !loaded_[index].is_class)
+        if (index == 0 || index >= loaded_.size() || !loaded_[index].is_class) {
             AfxThrowArchiveException(CArchiveException::badIndex);
+        }
         pClass = static_cast<CRuntimeClass*>(loaded_[index].pointer);
         schema = pClass->m_wSchema;
     } else {
-        if (tag >= loaded_.size() || loaded_[tag].is_class)
+        if (tag >= loaded_.size() || loaded_[tag].is_class) {
             AfxThrowArchiveException(CArchiveException::badIndex);
+        }
         auto* pOb = static_cast<CObject*>(loaded_[tag].pointer);
-        if (pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
+        if (pClassRefRequested && !pOb->IsKindOf(pClassRefRequested)) {
             AfxThrowArchiveException(CArchiveException::badClass);
+        }
         return pOb;
     }
 
-    if (pClassRefRequested && !pClass->IsDerivedFrom(pClassRefRequested))
+    if (pClassRefRequested && !pClass->IsDerivedFrom(pClassRefRequested)) {
         AfxThrowArchiveException(CArchiveException::badClass);
+    }
     CObject* pOb = pClass->CreateObject();
-    if (pOb == nullptr)
+    if (pOb == nullptr) {
         AfxThrowMemoryException();
+    }
     if (loaded_.size() >= kMaxMapCount) {
         delete pOb;
         AfxThrowArchiveException(CArchiveException::badIndex);

@@ -21,8 +21,9 @@ const AFX_MSGMAP_ENTRY* find_command_entry(const AFX_MSGMAP* map, UINT nID, UINT
     for (; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
             if (e->nMessage == WM_COMMAND && e->nCode == nCode && e->nID <= nID &&
-                nID <= e->nLastID)
+                nID <= e->nLastID) {
                 return e;
+            }
         }
     }
     return nullptr;
@@ -32,8 +33,9 @@ const AFX_MSGMAP_ENTRY* find_command_entry(const AFX_MSGMAP* map, UINT nID, UINT
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     const AFX_MSGMAP_ENTRY* e = find_command_entry(GetMessageMap(), nID, static_cast<UINT>(nCode));
-    if (e == nullptr)
+    if (e == nullptr) {
         return FALSE;
+    }
     if (pHandlerInfo != nullptr) {
         pHandlerInfo->pTarget = this;
         pHandlerInfo->pmf = e->pfn;
@@ -75,8 +77,9 @@ void CCmdTarget::RestoreWaitCursor() {
 
 void CCmdUI::Enable(BOOL bOn) {
     if (m_pMenu != nullptr) {
-        if (m_pSubMenu == nullptr)
+        if (m_pSubMenu == nullptr) {
             m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_GRAYED));
+        }
     } else if (m_pOther != nullptr) {
         m_pOther->EnableWindow(bOn);
     }
@@ -85,8 +88,9 @@ void CCmdUI::Enable(BOOL bOn) {
 
 void CCmdUI::SetCheck(int nCheck) {
     if (m_pMenu != nullptr) {
-        if (m_pSubMenu == nullptr)
+        if (m_pSubMenu == nullptr) {
             m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+        }
     } else if (m_pOther != nullptr) {
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
     }
@@ -98,8 +102,9 @@ void CCmdUI::SetRadio(BOOL bOn) {
 
 void CCmdUI::SetText(LPCSTR lpszText) {
     if (m_pMenu != nullptr) {
-        if (m_pSubMenu != nullptr)
+        if (m_pSubMenu != nullptr) {
             return;
+        }
         UINT nState =
             m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
         m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
@@ -113,8 +118,9 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
     BOOL bResult = pTarget->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
     if (bDisableIfNoHndler && !m_bEnableChanged) {
         AFX_CMDHANDLERINFO info{};
-        if (!pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info))
+        if (!pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info)) {
             Enable(FALSE);
+        }
     }
     return bResult;
 }

@@ -43,8 +43,9 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CDialog::~CDialog() {
     // A modeless dialog still on the screen goes with its object.
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this && ::IsWindow(m_hWnd))
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this && ::IsWindow(m_hWnd)) {
         DestroyWindow();
+    }
 }
 
 namespace {
@@ -77,10 +78,12 @@ template <class Make> BOOL create_modeless(CDialog* pDlg, const Make& make) {
         PendingDialog pending(pDlg);
         hWnd = make();
     }
-    if (!hWnd)
+    if (!hWnd) {
         return watch.done(FALSE);
-    if (pDlg->m_hWnd == HWND())
+    }
+    if (pDlg->m_hWnd == HWND()) {
         attach_dialog(pDlg, hWnd);
+    }
     return watch.done(TRUE);
 }
 
@@ -96,13 +99,15 @@ BOOL CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
         attach_dialog(pDlg, hWnd);
         pWnd = pDlg;
     }
-    if (message != WM_INITDIALOG || pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog)))
+    if (message != WM_INITDIALOG || pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CDialog))) {
         return FALSE;
+    }
     try {
         return static_cast<CDialog*>(pWnd)->OnInitDialog();
     } catch (CException* e) {
-        if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) {
             AfxMessageBox(AFX_IDP_INTERNAL_FAILURE, MB_ICONSTOP);
+        }
         e->Delete();
         ::EndDialog(hWnd, -1);
         return FALSE;
@@ -123,8 +128,9 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
-    if (m_nIDHelp == 0)
+    if (m_nIDHelp == 0) {
         m_nIDHelp = nIDTemplate;
+    }
     return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
 }
 
@@ -149,8 +155,9 @@ int CDialog::DoModal() {
     }
     // The window is gone; WM_NCDESTROY detached it already unless it was
     // never attached.
-    if (m_hWnd)
+    if (m_hWnd) {
         Detach();
+    }
     watch.done(nResult != -1);
     return nResult;
 }
@@ -184,8 +191,9 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
 }
 
 BOOL CDialog::OnInitDialog() {
-    if (m_lpDialogTemplate != nullptr && !ExecuteDlgInit(m_lpDialogTemplate))
+    if (m_lpDialogTemplate != nullptr && !ExecuteDlgInit(m_lpDialogTemplate)) {
         TRACE("warning: the dialog's initialisation data are damaged\n");
+    }
     UpdateData(FALSE);
     return TRUE;
 }
@@ -193,8 +201,9 @@ BOOL CDialog::OnInitDialog() {
 void CDialog::OnSetFont(CFont*) {}
 
 void CDialog::OnOK() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE)) {
         return;
+    }
     EndDialog(IDOK);
 }
 
@@ -205,18 +214,21 @@ void CDialog::OnCancel() {
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
                  (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
-    if (!input || !m_hWnd)
+    if (!input || !m_hWnd) {
         return FALSE;
+    }
     return ::IsDialogMessage(m_hWnd, pMsg);
 }
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
         return TRUE;
+    }
     // Commands (not control notifications) that the dialog does not handle go
     // to the application.
-    if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI)
+    if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) {
         return FALSE;
+    }
     CWinApp* pApp = AfxGetApp();
     return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -264,8 +276,9 @@ void CDataExchange::Fail() {
     if (m_bSaveAndValidate && m_hWndLastControl) {
         // Back to the control at fault, its text selected in an edit.
         ::SetFocus(m_hWndLastControl);
-        if (m_bEditLastControl)
+        if (m_bEditLastControl) {
             ::SendMessage(m_hWndLastControl, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+        }
     }
     AfxThrowUserException();
 }
@@ -286,31 +299,39 @@ bool parse_signed(const CString& text, long long lo, long long hi, long long& ou
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(p, &end, 10);
-    if (end == p || errno == ERANGE)
+    if (end == p || errno == ERANGE) {
         return false;
-    while (*end == ' ' || *end == '\t')
+    }
+    while (*end == ' ' || *end == '\t') {
         ++end;
-    if (*end != '\0' || v < lo || v > hi)
+    }
+    if (*end != '\0' || v < lo || v > hi) {
         return false;
+    }
     out = v;
     return true;
 }
 
 bool parse_unsigned(const CString& text, unsigned long long hi, unsigned long long& out) {
     const char* p = text;
-    while (*p == ' ' || *p == '\t')
+    while (*p == ' ' || *p == '\t') {
         ++p;
-    if (*p == '-')
+    }
+    if (*p == '-') {
         return false;
+    }
     char* end = nullptr;
     errno = 0;
     unsigned long long v = std::strtoull(p, &end, 10);
-    if (end == p || errno == ERANGE)
+    if (end == p || errno == ERANGE) {
         return false;
-    while (*end == ' ' || *end == '\t')
+    }
+    while (*end == ' ' || *end == '\t') {
         ++end;
-    if (*end != '\0' || v > hi)
+    }
+    if (*end != '\0' || v > hi) {
         return false;
+    }
     out = v;
     return true;
 }
@@ -320,12 +341,15 @@ bool parse_real(const CString& text, double& out) {
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(p, &end);
-    if (end == p || errno == ERANGE || !std::isfinite(v))
+    if (end == p || errno == ERANGE || !std::isfinite(v)) {
         return false;
-    while (*end == ' ' || *end == '\t')
+    }
+    while (*end == ' ' || *end == '\t') {
         ++end;
-    if (*end != '\0')
+    }
+    if (*end != '\0') {
         return false;
+    }
     out = v;
     return true;
 }
@@ -382,8 +406,9 @@ template <class T> void exchange_real(CDataExchange* pDX, int nIDC, T& value) {
 }
 
 template <class T> void validate_range(CDataExchange* pDX, T value, T minVal, T maxVal, bool real) {
-    if (!pDX->m_bSaveAndValidate || (minVal <= value && value <= maxVal))
+    if (!pDX->m_bSaveAndValidate || (minVal <= value && value <= maxVal)) {
         return;
+    }
     char lo[64], hi[64];
     if (real) {
         std::snprintf(lo, sizeof lo, "%g", static_cast<double>(minVal));
@@ -402,10 +427,11 @@ template <class T> void validate_range(CDataExchange* pDX, T value, T minVal, T 
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
         value = control_text(hWndCtrl);
-    else
+    } else {
         ::SetWindowText(hWndCtrl, value);
+    }
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value) {
@@ -434,31 +460,35 @@ void DDX_Text(CDataExchange* pDX, int nIDC, long& value) {
     // long is the 32-bit LONG of the 16-bit framework.
     int v = static_cast<int>(value);
     if (!pDX->m_bSaveAndValidate &&
-        (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()))
+        (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())) {
         v = value < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
     exchange_signed(pDX, nIDC, v);
     value = v;
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
         value = static_cast<int>(::SendMessage(hWndCtrl, BM_GETCHECK, 0, 0));
-    else
+    } else {
         ::SendMessage(hWndCtrl, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    }
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
         value = -1;
+    }
     // The group runs from this button to the next control that starts a group.
     int iButton = 0;
     do {
         if (::SendMessage(hWndCtrl, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) {
             if (pDX->m_bSaveAndValidate) {
-                if (::SendMessage(hWndCtrl, BM_GETCHECK, 0, 0) != 0)
+                if (::SendMessage(hWndCtrl, BM_GETCHECK, 0, 0) != 0) {
                     value = iButton;
+                }
             } else {
                 ::SendMessage(hWndCtrl, BM_SETCHECK, iButton == value, 0);
             }
@@ -489,10 +519,11 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
         index = static_cast<SHORT>(::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0));
-    else
+    } else {
         ::SendMessage(hWndCtrl, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
@@ -507,15 +538,17 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
         index = static_cast<SHORT>(::SendMessage(hWndCtrl, CB_GETCURSEL, 0, 0));
-    else
+    } else {
         ::SendMessage(hWndCtrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
-    if (rControl.m_hWnd)
+    if (rControl.m_hWnd) {
         return;
+    }
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!rControl.SubclassWindow(hWndCtrl)) {
         TRACE("error: control %d is attached to another object already\n", nIDC);
@@ -574,12 +607,14 @@ BOOL CWnd::ExecuteDlgInit(LPCSTR lpszResourceName) {
     constexpr WORD kDlgInit = 240;
     HINSTANCE hInst = AfxGetResourceHandle();
     HRSRC hResource = ::FindResource(hInst, lpszResourceName, MAKEINTRESOURCE(kDlgInit));
-    if (!hResource)
+    if (!hResource) {
         return TRUE;
+    }
     DWORD size = ::SizeofResource(hInst, hResource);
     HGLOBAL hData = ::LoadResource(hInst, hResource);
-    if (!hData)
+    if (!hData) {
         return FALSE;
+    }
     const auto* p = static_cast<const BYTE*>(::LockResource(hData));
     BOOL bSuccess = p != nullptr;
     std::size_t pos = 0;
@@ -590,8 +625,9 @@ BOOL CWnd::ExecuteDlgInit(LPCSTR lpszResourceName) {
             break;
         }
         WORD nIDC = word_at(pos);
-        if (nIDC == 0)
+        if (nIDC == 0) {
             break;
+        }
         if (pos + 8 > size) {
             bSuccess = FALSE;
             break;
@@ -610,8 +646,9 @@ BOOL CWnd::ExecuteDlgInit(LPCSTR lpszResourceName) {
         if (nMsg == LB_ADDSTRING || nMsg == CB_ADDSTRING) {
             LRESULT r =
                 ::SendDlgItemMessage(m_hWnd, nIDC, nMsg, 0, reinterpret_cast<LPARAM>(text.c_str()));
-            if (r == LB_ERR || r == LB_ERRSPACE)
+            if (r == LB_ERR || r == LB_ERRSPACE) {
                 bSuccess = FALSE;
+            }
         }
     }
     ::UnlockResource(hData);

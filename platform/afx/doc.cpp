@@ -27,21 +27,24 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
       m_pViewClass(pViewClass), m_hMenuShared(), m_hAccelTable() {}
 
 CDocTemplate::~CDocTemplate() {
-    if (m_hMenuShared)
+    if (m_hMenuShared) {
         ::DestroyMenu(m_hMenuShared);
+    }
 }
 
 void CDocTemplate::LoadTemplate() {
-    if (m_strDocStrings.IsEmpty())
+    if (m_strDocStrings.IsEmpty()) {
         m_strDocStrings.LoadString(m_nIDResource);
+    }
 }
 
 BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
     const char* p = m_strDocStrings;
     for (int i = 0; i < index && p != nullptr; ++i) {
         p = std::strchr(p, '\n');
-        if (p != nullptr)
+        if (p != nullptr) {
             ++p;
+        }
     }
     if (p == nullptr) {
         rString.Empty();
@@ -73,15 +76,17 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCSTR lpszPathName, CDocume
     if (GetDocString(ext, filterExt)) {
         CString path(lpszPathName);
         int dot = path.ReverseFind('.');
-        if (dot >= 0 && path.Mid(dot).CompareNoCase(ext) == 0)
+        if (dot >= 0 && path.Mid(dot).CompareNoCase(ext) == 0) {
             return yesAttemptNative;
+        }
     }
     return yesAttemptForeign;
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {
-    if (m_pDocClass == nullptr)
+    if (m_pDocClass == nullptr) {
         return nullptr;
+    }
     CObject* pObject = m_pDocClass->CreateObject();
     if (pObject == nullptr || !pObject->IsKindOf(RUNTIME_CLASS(CDocument))) {
         delete pObject;
@@ -98,8 +103,9 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     context.m_pCurrentDoc = pDoc;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pNewDocTemplate = this;
-    if (m_pFrameClass == nullptr)
+    if (m_pFrameClass == nullptr) {
         return nullptr;
+    }
     CObject* pObject = m_pFrameClass->CreateObject();
     if (pObject == nullptr || !pObject->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
         delete pObject;
@@ -107,8 +113,10 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     }
     auto* pFrame = static_cast<CFrameWnd*>(pObject);
     // On failure the frame's window is gone and the object with it.
-    if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
+    if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr,
+                           &context)) {
         return nullptr;
+    }
     return pFrame;
 }
 
@@ -118,8 +126,9 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL b
 
 BOOL CDocTemplate::SaveAllModified() {
     for (POSITION pos = GetFirstDocPosition(); pos != nullptr;) {
-        if (!GetNextDoc(pos)->SaveModified())
+        if (!GetNextDoc(pos)->SaveModified()) {
             return FALSE;
+        }
     }
     return TRUE;
 }
@@ -137,8 +146,9 @@ CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClas
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_pOnlyDoc(nullptr) {}
 
 CSingleDocTemplate::~CSingleDocTemplate() {
-    if (m_pOnlyDoc != nullptr)
+    if (m_pOnlyDoc != nullptr) {
         m_pOnlyDoc->m_pDocTemplate = nullptr;
+    }
 }
 
 POSITION CSingleDocTemplate::GetFirstDocPosition() const {
@@ -158,14 +168,16 @@ void CSingleDocTemplate::AddDocument(CDocument* pDoc) {
 
 void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
     CDocTemplate::RemoveDocument(pDoc);
-    if (m_pOnlyDoc == pDoc)
+    if (m_pOnlyDoc == pDoc) {
         m_pOnlyDoc = nullptr;
+    }
 }
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
     CString title;
-    if (!GetDocString(title, docName))
+    if (!GetDocString(title, docName)) {
         title = load_string(AFX_IDS_UNTITLED);
+    }
     pDocument->SetTitle(title);
 }
 
@@ -176,11 +188,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     if (m_pOnlyDoc != nullptr) {
         // The one document is reused; first it may be saved.
         pDocument = m_pOnlyDoc;
-        if (!pDocument->SaveModified())
+        if (!pDocument->SaveModified()) {
             return nullptr;
+        }
         POSITION pos = pDocument->GetFirstViewPosition();
-        if (pos != nullptr)
+        if (pos != nullptr) {
             pFrame = pDocument->GetNextView(pos)->GetParentFrame();
+        }
     } else {
         pDocument = CreateNewDocument();
         bCreated = true;
@@ -196,30 +210,34 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         pDocument->m_bAutoDelete = bAutoDelete;
         if (pFrame == nullptr) {
             AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
-            if (bCreated)
+            if (bCreated) {
                 delete pDocument;
+            }
             return nullptr;
         }
     }
     if (lpszPathName == nullptr) {
         SetDefaultTitle(pDocument);
         if (!pDocument->OnNewDocument()) {
-            if (bCreated)
+            if (bCreated) {
                 pFrame->DestroyWindow(); // and the document with it
+            }
             return nullptr;
         }
     } else {
         if (!pDocument->OnOpenDocument(lpszPathName)) {
             // The user has been told; the document is as it was.
-            if (bCreated)
+            if (bCreated) {
                 pFrame->DestroyWindow();
+            }
             return nullptr;
         }
         pDocument->SetPathName(lpszPathName);
     }
     CWinApp* pApp = AfxGetApp();
-    if (bCreated && pApp != nullptr && pApp->m_pMainWnd == nullptr)
+    if (bCreated && pApp != nullptr && pApp->m_pMainWnd == nullptr) {
         pApp->m_pMainWnd = pFrame;
+    }
     InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
     return pDocument;
 }
@@ -237,17 +255,20 @@ CDocument::CDocument() : m_pDocTemplate(nullptr), m_bModified(FALSE), m_bAutoDel
 
 CDocument::~CDocument() {
     // Views that outlive their document forget it.
-    while (!m_viewList.IsEmpty())
+    while (!m_viewList.IsEmpty()) {
         static_cast<CView*>(m_viewList.RemoveHead())->m_pDocument = nullptr;
-    if (m_pDocTemplate != nullptr)
+    }
+    if (m_pDocTemplate != nullptr) {
         m_pDocTemplate->RemoveDocument(this);
+    }
 }
 
 void CDocument::SetTitle(LPCSTR lpszTitle) {
     m_strTitle = lpszTitle;
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
-        if (CFrameWnd* pFrame = GetNextView(pos)->GetParentFrame())
+        if (CFrameWnd* pFrame = GetNextView(pos)->GetParentFrame()) {
             pFrame->OnUpdateFrameTitle(TRUE);
+        }
     }
 }
 
@@ -257,8 +278,9 @@ void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU) {
     int slash = name.ReverseFind('/');
     SetTitle(slash >= 0 ? name.Mid(slash + 1) : name);
     CWinApp* pApp = AfxGetApp();
-    if (bAddToMRU && pApp != nullptr)
+    if (bAddToMRU && pApp != nullptr) {
         pApp->AddToRecentFileList(lpszPathName);
+    }
 }
 
 POSITION CDocument::GetFirstViewPosition() const {
@@ -284,15 +306,17 @@ void CDocument::RemoveView(CView* pView) {
 }
 
 void CDocument::OnChangedViewList() {
-    if (m_viewList.IsEmpty() && m_bAutoDelete)
+    if (m_viewList.IsEmpty() && m_bAutoDelete) {
         OnCloseDocument();
+    }
 }
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
         CView* pView = GetNextView(pos);
-        if (pView != pSender)
+        if (pView != pSender) {
             pView->OnUpdate(pSender, lHint, pHint);
+        }
     }
 }
 
@@ -328,8 +352,9 @@ UINT prompt_for_os_error(LONG error, BOOL bSaving) {
 
 UINT prompt_for(CException* e, BOOL bSaving, UINT nIDPDefault) {
     if (e->IsKindOf(RUNTIME_CLASS(CFileException))) {
-        if (UINT nIDP = prompt_for_os_error(static_cast<CFileException*>(e)->m_lOsError, bSaving))
+        if (UINT nIDP = prompt_for_os_error(static_cast<CFileException*>(e)->m_lOsError, bSaving)) {
             return nIDP;
+        }
         switch (static_cast<CFileException*>(e)->m_cause) {
         case CFileException::fileNotFound:
         case CFileException::badPath:
@@ -349,10 +374,12 @@ UINT prompt_for(CException* e, BOOL bSaving, UINT nIDPDefault) {
             return nIDPDefault;
         }
     }
-    if (e->IsKindOf(RUNTIME_CLASS(CArchiveException)))
+    if (e->IsKindOf(RUNTIME_CLASS(CArchiveException))) {
         return bSaving ? AFX_IDP_FAILED_IO_ERROR_WRITE : AFX_IDP_FAILED_INVALID_FORMAT;
-    if (e->IsKindOf(RUNTIME_CLASS(CMemoryException)))
+    }
+    if (e->IsKindOf(RUNTIME_CLASS(CMemoryException))) {
         return AFX_IDP_FAILED_MEMORY_ALLOC;
+    }
     return nIDPDefault;
 }
 
@@ -414,8 +441,9 @@ void report_refused_save(CDocument* pDoc, LPCSTR lpszPathName, const FileSave& s
 void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving,
                                         UINT nIDPDefault) {
     // A user exception means that the user has been told already.
-    if (e != nullptr && e->IsKindOf(RUNTIME_CLASS(CUserException)))
+    if (e != nullptr && e->IsKindOf(RUNTIME_CLASS(CUserException))) {
         return;
+    }
     UINT nIDP = e != nullptr ? prompt_for(e, bSaving, nIDPDefault) : nIDPDefault;
     CString prompt;
     AfxFormatString1(prompt, nIDP, lpszPathName);
@@ -444,10 +472,11 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
         file.Close();
     } catch (CException* e) {
         file.Abort();
-        if (kept)
+        if (kept) {
             restore_contents(this, previous);
-        else
+        } else {
             DeleteContents();
+        }
         SetModifiedFlag(bWasModified);
         ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         e->Delete();
@@ -494,18 +523,21 @@ void CDocument::OnCloseDocument() {
     while (!m_viewList.IsEmpty()) {
         auto* pView = static_cast<CView*>(m_viewList.GetHead());
         CFrameWnd* pFrame = pView->GetParentFrame();
-        if (pFrame != nullptr)
+        if (pFrame != nullptr) {
             pFrame->DestroyWindow();
-        else
+        } else {
             pView->DestroyWindow();
+        }
         // A view whose window outlives the calls above is let go.
-        if (!m_viewList.IsEmpty() && m_viewList.GetHead() == pView)
+        if (!m_viewList.IsEmpty() && m_viewList.GetHead() == pView) {
             RemoveView(pView);
+        }
     }
     m_bAutoDelete = bAutoDelete;
     DeleteContents();
-    if (m_bAutoDelete)
+    if (m_bAutoDelete) {
         delete this;
+    }
 }
 
 BOOL CDocument::CanCloseFrame(CFrameWnd*) {
@@ -513,14 +545,17 @@ BOOL CDocument::CanCloseFrame(CFrameWnd*) {
 }
 
 BOOL CDocument::SaveModified() {
-    if (!IsModified())
+    if (!IsModified()) {
         return TRUE;
+    }
     CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
-    if (name.IsEmpty())
+    if (name.IsEmpty()) {
         name = load_string(AFX_IDS_UNTITLED);
+    }
     int slash = name.ReverseFind('/');
-    if (slash >= 0)
+    if (slash >= 0) {
         name = name.Mid(slash + 1);
+    }
     CString prompt;
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
     switch (AfxMessageBox(prompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
@@ -541,25 +576,31 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
             newName = m_strTitle;
             CString ext;
             if (m_pDocTemplate != nullptr &&
-                m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && newName.Find('.') < 0)
+                m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) &&
+                newName.Find('.') < 0) {
                 newName += ext;
+            }
         }
         CWinApp* pApp = AfxGetApp();
         if (pApp == nullptr ||
             !pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                                    FALSE, m_pDocTemplate))
+                                    FALSE, m_pDocTemplate)) {
             return FALSE;
+        }
     }
-    if (!OnSaveDocument(newName))
+    if (!OnSaveDocument(newName)) {
         return FALSE;
-    if (bReplace)
+    }
+    if (bReplace) {
         SetPathName(newName);
+    }
     return TRUE;
 }
 
 void CDocument::OnFileClose() {
-    if (!SaveModified())
+    if (!SaveModified()) {
         return;
+    }
     OnCloseDocument();
 }
 

@@ -21,13 +21,15 @@ CFile::CFile() : m_hFile(hFileNull) {}
 
 CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : m_hFile(hFileNull) {
     CFileException e;
-    if (!Open(lpszFileName, nOpenFlags, &e))
+    if (!Open(lpszFileName, nOpenFlags, &e)) {
         AfxThrowFileException(e.m_cause, e.m_lOsError);
+    }
 }
 
 CFile::~CFile() {
-    if (m_hFile != hFileNull)
+    if (m_hFile != hFileNull) {
         Abort();
+    }
 }
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
@@ -38,10 +40,12 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
         }
         return FALSE;
     };
-    if (m_hFile != hFileNull)
+    if (m_hFile != hFileNull) {
         Close();
-    if (lpszFileName == nullptr || *lpszFileName == '\0')
+    }
+    if (lpszFileName == nullptr || *lpszFileName == '\0') {
         return fail(CFileException::badPath, ENOENT);
+    }
 
     int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (nOpenFlags & 3) {
@@ -57,14 +61,16 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     }
     if (nOpenFlags & modeCreate) {
         flags |= O_CREAT;
-        if (!(nOpenFlags & modeNoTruncate))
+        if (!(nOpenFlags & modeNoTruncate)) {
             flags |= O_TRUNC;
+        }
     }
     // Truncation waits until the path is known to be a regular file.
     const bool truncate = (flags & O_TRUNC) != 0;
     int fd = ::open(lpszFileName, flags & ~O_TRUNC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
         return fail(CFileException::OsErrorToException(errno), errno);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int err = errno;
@@ -90,13 +96,15 @@ void CFile::Close() {
     int fd = m_hFile;
     m_hFile = hFileNull;
     m_strFileName.Empty();
-    if (fd != hFileNull && ::close(fd) != 0)
+    if (fd != hFileNull && ::close(fd) != 0) {
         CFileException::ThrowOsError(errno);
+    }
 }
 
 void CFile::Abort() {
-    if (m_hFile != hFileNull)
+    if (m_hFile != hFileNull) {
         ::close(m_hFile);
+    }
     m_hFile = hFileNull;
     m_strFileName.Empty();
 }
@@ -107,12 +115,14 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
     while (done < nCount) {
         ssize_t n = ::read(m_hFile, out + done, nCount - done);
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             CFileException::ThrowOsError(errno);
         }
-        if (n == 0)
+        if (n == 0) {
             break;
+        }
         done = static_cast<UINT>(done + n);
     }
     return done;
@@ -124,12 +134,14 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
     while (done < nCount) {
         ssize_t n = ::write(m_hFile, in + done, nCount - done);
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             CFileException::ThrowOsError(errno);
         }
-        if (n == 0)
+        if (n == 0) {
             AfxThrowFileException(CFileException::diskFull, ENOSPC);
+        }
         done = static_cast<UINT>(done + n);
     }
 }
@@ -137,61 +149,72 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
 LONG CFile::Seek(LONG lOff, UINT nFrom) {
     int whence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
     off_t pos = ::lseek(m_hFile, lOff, whence);
-    if (pos < 0)
+    if (pos < 0) {
         AfxThrowFileException(CFileException::badSeek, errno);
+    }
     return static_cast<LONG>(pos);
 }
 
 DWORD CFile::GetPosition() const {
     off_t pos = ::lseek(m_hFile, 0, SEEK_CUR);
-    if (pos < 0)
+    if (pos < 0) {
         AfxThrowFileException(CFileException::badSeek, errno);
+    }
     return static_cast<DWORD>(pos);
 }
 
 DWORD CFile::GetLength() const {
     struct stat st {};
-    if (::fstat(m_hFile, &st) != 0)
+    if (::fstat(m_hFile, &st) != 0) {
         CFileException::ThrowOsError(errno);
+    }
     return static_cast<DWORD>(st.st_size);
 }
 
 void CFile::SetLength(DWORD dwNewLen) {
-    if (::ftruncate(m_hFile, static_cast<off_t>(dwNewLen)) != 0)
+    if (::ftruncate(m_hFile, static_cast<off_t>(dwNewLen)) != 0) {
         CFileException::ThrowOsError(errno);
+    }
 }
 
 void CFile::Flush() {
-    if (m_hFile != hFileNull && ::fsync(m_hFile) != 0 && errno != EINVAL)
+    if (m_hFile != hFileNull && ::fsync(m_hFile) != 0 && errno != EINVAL) {
         CFileException::ThrowOsError(errno);
+    }
 }
 
 void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName) {
-    if (std::rename(lpszOldName, lpszNewName) != 0)
+    if (std::rename(lpszOldName, lpszNewName) != 0) {
         CFileException::ThrowOsError(errno);
+    }
 }
 
 void CFile::Remove(LPCSTR lpszFileName) {
     struct stat st {};
-    if (::lstat(lpszFileName, &st) == 0 && S_ISDIR(st.st_mode))
+    if (::lstat(lpszFileName, &st) == 0 && S_ISDIR(st.st_mode)) {
         AfxThrowFileException(CFileException::accessDenied, EISDIR);
-    if (::unlink(lpszFileName) != 0)
+    }
+    if (::unlink(lpszFileName) != 0) {
         CFileException::ThrowOsError(errno);
+    }
 }
 
 UINT CMemFile::Read(void* lpBuf, UINT nCount) {
     std::size_t n = std::min<std::size_t>(nCount, pos_ < bytes_.size() ? bytes_.size() - pos_ : 0);
-    if (n > 0)
+    if (n > 0) {
         std::memcpy(lpBuf, bytes_.data() + pos_, n);
+    }
     pos_ += n;
     return static_cast<UINT>(n);
 }
 
 void CMemFile::Write(const void* lpBuf, UINT nCount) {
-    if (pos_ + nCount > bytes_.size())
+    if (pos_ + nCount > bytes_.size()) {
         bytes_.resize(pos_ + nCount);
-    if (nCount > 0)
+    }
+    if (nCount > 0) {
         std::memcpy(bytes_.data() + pos_, lpBuf, nCount);
+    }
     pos_ += nCount;
 }
 
@@ -200,8 +223,9 @@ LONG CMemFile::Seek(LONG lOff, UINT nFrom) {
                      : nFrom == end   ? static_cast<long long>(bytes_.size())
                                       : 0;
     long long pos = base + lOff;
-    if (pos < 0)
+    if (pos < 0) {
         AfxThrowFileException(CFileException::badSeek);
+    }
     pos_ = static_cast<std::size_t>(pos);
     return static_cast<LONG>(pos);
 }

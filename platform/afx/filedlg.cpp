@@ -10,16 +10,20 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
                          DWORD dwFlags, LPCSTR lpszFilter, CWnd* pParentWnd)
     : m_ofn{}, m_bOpenFileDialog(bOpenFileDialog), m_szFileTitle{}, m_szFileName{} {
     m_pParentWnd = pParentWnd;
-    if (lpszDefExt != nullptr)
+    if (lpszDefExt != nullptr) {
         m_strDefExt = lpszDefExt;
-    if (lpszFileName != nullptr)
+    }
+    if (lpszFileName != nullptr) {
         std::strncpy(m_szFileName, lpszFileName, sizeof m_szFileName - 1);
+    }
     // "Text (*.txt)|*.txt||": each '|' becomes a NUL, so the string ends with two.
     if (lpszFilter != nullptr) {
         m_strFilter = lpszFilter;
-        for (int i = 0; i < m_strFilter.GetLength(); ++i)
-            if (m_strFilter[i] == '|')
+        for (int i = 0; i < m_strFilter.GetLength(); ++i) {
+            if (m_strFilter[i] == '|') {
                 m_strFilter.SetAt(i, '\0');
+            }
+        }
     }
     m_ofn.lStructSize = sizeof m_ofn;
     m_ofn.lpstrFile = m_szFileName;

@@ -105,8 +105,9 @@ void CGdiObject::DeleteTempMap() {
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
-    if (!hObject || m_hObject)
+    if (!hObject || m_hObject) {
         return FALSE;
+    }
     m_hObject = hObject;
     gdi_map().set_permanent(static_cast<WORD>(hObject), this);
     return TRUE;
@@ -115,8 +116,9 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject) {
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ hObject = m_hObject;
     if (hObject) {
-        if (gdi_map().lookup_permanent(static_cast<WORD>(hObject)) == this)
+        if (gdi_map().lookup_permanent(static_cast<WORD>(hObject)) == this) {
             gdi_map().remove_permanent(static_cast<WORD>(hObject));
+        }
         m_hObject = HGDIOBJ();
     }
     return hObject;
@@ -140,8 +142,9 @@ BOOL CGdiObject::UnrealizeObject() {
 }
 
 CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
-    if (!CreatePen(nPenStyle, nWidth, crColor))
+    if (!CreatePen(nPenStyle, nWidth, crColor)) {
         AfxThrowResourceException();
+    }
 }
 
 CPen* CPen::FromHandle(HPEN hPen) {
@@ -157,13 +160,15 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* lpLogPen) {
 }
 
 CBrush::CBrush(COLORREF crColor) {
-    if (!CreateSolidBrush(crColor))
+    if (!CreateSolidBrush(crColor)) {
         AfxThrowResourceException();
+    }
 }
 
 CBrush::CBrush(int nIndex, COLORREF crColor) {
-    if (!CreateHatchBrush(nIndex, crColor))
+    if (!CreateHatchBrush(nIndex, crColor)) {
         AfxThrowResourceException();
+    }
 }
 
 CBrush* CBrush::FromHandle(HBRUSH hBrush) {
@@ -288,10 +293,11 @@ HandleMap& dc_map() {
 } // namespace corvane::afx
 
 CDC::~CDC() {
-    if (owns_dc_)
+    if (owns_dc_) {
         DeleteDC();
-    else
+    } else {
         Detach();
+    }
 }
 
 HDC CDC::GetSafeHdc() const {
@@ -307,8 +313,9 @@ void CDC::DeleteTempMap() {
 }
 
 BOOL CDC::Attach(HDC hDC) {
-    if (!hDC || m_hDC)
+    if (!hDC || m_hDC) {
         return FALSE;
+    }
     m_hDC = m_hAttribDC = hDC;
     dc_map().set_permanent(static_cast<WORD>(hDC), this);
     owns_dc_ = true;
@@ -317,8 +324,9 @@ BOOL CDC::Attach(HDC hDC) {
 
 HDC CDC::Detach() {
     HDC hDC = m_hDC;
-    if (hDC && dc_map().lookup_permanent(static_cast<WORD>(hDC)) == this)
+    if (hDC && dc_map().lookup_permanent(static_cast<WORD>(hDC)) == this) {
         dc_map().remove_permanent(static_cast<WORD>(hDC));
+    }
     m_hDC = m_hAttribDC = HDC();
     owns_dc_ = false;
     return hDC;
@@ -329,8 +337,9 @@ BOOL CDC::CreateCompatibleDC(CDC* pDC) {
 }
 
 BOOL CDC::DeleteDC() {
-    if (!m_hDC)
+    if (!m_hDC) {
         return FALSE;
+    }
     return ::DeleteDC(Detach());
 }
 
@@ -539,8 +548,9 @@ int CDC::GetTextFace(int nCount, LPSTR lpszFacename) const {
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     HDC hDC = ::BeginPaint(m_hWnd, &m_ps);
-    if (!hDC)
+    if (!hDC) {
         AfxThrowResourceException();
+    }
     m_hDC = m_hAttribDC = hDC;
     corvane::afx::dc_map().set_permanent(static_cast<WORD>(hDC), this);
 }
@@ -552,8 +562,9 @@ CPaintDC::~CPaintDC() {
 
 CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     HDC hDC = ::GetDC(m_hWnd);
-    if (!hDC)
+    if (!hDC) {
         AfxThrowResourceException();
+    }
     m_hDC = m_hAttribDC = hDC;
     corvane::afx::dc_map().set_permanent(static_cast<WORD>(hDC), this);
 }
@@ -564,8 +575,9 @@ CClientDC::~CClientDC() {
 
 CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(corvane::afx::hwnd_of(pWnd)) {
     HDC hDC = ::GetWindowDC(m_hWnd);
-    if (!hDC)
+    if (!hDC) {
         AfxThrowResourceException();
+    }
     m_hDC = m_hAttribDC = hDC;
     corvane::afx::dc_map().set_permanent(static_cast<WORD>(hDC), this);
 }
@@ -610,8 +622,9 @@ void CMenu::DeleteTempMap() {
 }
 
 BOOL CMenu::Attach(HMENU hMenu) {
-    if (!hMenu || m_hMenu)
+    if (!hMenu || m_hMenu) {
         return FALSE;
+    }
     m_hMenu = hMenu;
     menu_map().set_permanent(static_cast<WORD>(hMenu), this);
     return TRUE;
@@ -619,8 +632,9 @@ BOOL CMenu::Attach(HMENU hMenu) {
 
 HMENU CMenu::Detach() {
     HMENU hMenu = m_hMenu;
-    if (hMenu && menu_map().lookup_permanent(static_cast<WORD>(hMenu)) == this)
+    if (hMenu && menu_map().lookup_permanent(static_cast<WORD>(hMenu)) == this) {
         menu_map().remove_permanent(static_cast<WORD>(hMenu));
+    }
     m_hMenu = HMENU();
     return hMenu;
 }

@@ -24,8 +24,9 @@ std::vector<CRuntimeClass*>& class_registry() {
 BOOL afxTraceEnabled = trace_from_environment();
 
 void AfxTrace(LPCSTR lpszFormat, ...) {
-    if (!afxTraceEnabled)
+    if (!afxTraceEnabled) {
         return;
+    }
     va_list args;
     va_start(args, lpszFormat);
     std::vfprintf(stderr, lpszFormat, args);
@@ -38,8 +39,9 @@ void AfxAssertFailedLine(LPCSTR lpszFileName, int nLine) {
 }
 
 void AfxAssertValidObject(const CObject* pOb, LPCSTR lpszFileName, int nLine) {
-    if (pOb == nullptr)
+    if (pOb == nullptr) {
         AfxAssertFailedLine(lpszFileName, nLine);
+    }
     pOb->AssertValid();
 }
 
@@ -56,9 +58,11 @@ CObject* CRuntimeClass::CreateObject() {
 }
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
-    for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass)
-        if (c == pBaseClass)
+    for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
+        if (c == pBaseClass) {
             return TRUE;
+        }
+    }
     return FALSE;
 }
 
@@ -73,19 +77,23 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum) {
     WORD nLen = 0;
     ar >> wSchema >> nLen;
     char name[64];
-    if (nLen >= sizeof(name) || ar.Read(name, nLen) != nLen)
+    if (nLen >= sizeof(name) || ar.Read(name, nLen) != nLen) {
         return nullptr;
+    }
     name[nLen] = '\0';
     *pwSchemaNum = wSchema;
     return FromName(name);
 }
 
 CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName) {
-    if (std::strcmp(lpszClassName, CObject::classCObject.m_lpszClassName) == 0)
+    if (std::strcmp(lpszClassName, CObject::classCObject.m_lpszClassName) == 0) {
         return &CObject::classCObject;
-    for (CRuntimeClass* c : class_registry())
-        if (std::strcmp(c->m_lpszClassName, lpszClassName) == 0)
+    }
+    for (CRuntimeClass* c : class_registry()) {
+        if (std::strcmp(c->m_lpszClassName, lpszClassName) == 0) {
             return c;
+        }
+    }
     return nullptr;
 }
 

@@ -72,11 +72,14 @@ constexpr BuiltinString kBuiltinStrings[] = {
 
 CString load_string(UINT nID) {
     CString s;
-    if (s.LoadString(nID))
+    if (s.LoadString(nID)) {
         return s;
-    for (const BuiltinString& b : kBuiltinStrings)
-        if (b.id == nID)
+    }
+    for (const BuiltinString& b : kBuiltinStrings) {
+        if (b.id == nID) {
             return CString(b.text);
+        }
+    }
     return CString();
 }
 

@@ -12,14 +12,17 @@ HandleMap::~HandleMap() {
 }
 
 CObject* HandleMap::from_handle(WORD handle, const CRuntimeClass* cls) {
-    if (handle == 0)
+    if (handle == 0) {
         return nullptr;
-    if (CObject* object = lookup_permanent(handle))
+    }
+    if (CObject* object = lookup_permanent(handle)) {
         return object;
+    }
     auto it = temporary_.find(handle);
     if (it != temporary_.end()) {
-        if (it->second->GetRuntimeClass() == cls)
+        if (it->second->GetRuntimeClass() == cls) {
             return it->second;
+        }
         release_(it->second);
         delete it->second;
         temporary_.erase(it);
@@ -77,8 +80,9 @@ BOOL CreationWatch::done(BOOL made) const {
 
 void reset_afx() {
     delete_temp_maps();
-    for (HandleMap* map : {&window_map(), &dc_map(), &gdi_map(), &menu_map()})
+    for (HandleMap* map : {&window_map(), &dc_map(), &gdi_map(), &menu_map()}) {
         map->forget_permanents();
+    }
     State& s = state();
     s.pending_window = nullptr;
     s.messages.clear();
@@ -97,10 +101,12 @@ void delete_temp_maps() {
 } // namespace corvane::afx
 
 void CRect::NormalizeRect() {
-    if (left > right)
+    if (left > right) {
         std::swap(left, right);
-    if (top > bottom)
+    }
+    if (top > bottom) {
         std::swap(top, bottom);
+    }
 }
 
 BOOL CRect::IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2) {

@@ -16,8 +16,9 @@ int compare_no_case(const char* a, const char* b) {
     for (;; ++a, ++b) {
         int ca = std::tolower(static_cast<unsigned char>(*a));
         int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb || ca == 0)
+        if (ca != cb || ca == 0) {
             return ca - cb;
+        }
     }
 }
 
@@ -29,8 +30,9 @@ CString::CString(char ch, int nRepeat)
 CString::CString(LPCSTR psz) : data_(psz ? psz : "") {}
 
 CString::CString(LPCSTR pch, int nLength) {
-    if (pch && nLength > 0)
+    if (pch && nLength > 0) {
         data_.assign(pch, static_cast<std::size_t>(nLength));
+    }
 }
 
 char CString::GetAt(int nIndex) const {
@@ -135,13 +137,15 @@ CString CString::SpanExcluding(LPCSTR lpszCharSet) const {
 }
 
 void CString::MakeUpper() {
-    for (char& c : data_)
+    for (char& c : data_) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
 }
 
 void CString::MakeLower() {
-    for (char& c : data_)
+    for (char& c : data_) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
 }
 
 void CString::MakeReverse() {
@@ -203,14 +207,16 @@ void CString::FormatV(LPCSTR lpszFormat, va_list argList) {
 }
 
 LPSTR CString::GetBuffer(int nMinBufLength) {
-    if (nMinBufLength > GetLength())
+    if (nMinBufLength > GetLength()) {
         data_.resize(static_cast<std::size_t>(nMinBufLength), '\0');
+    }
     return data_.data();
 }
 
 void CString::ReleaseBuffer(int nNewLength) {
-    if (nNewLength < 0)
+    if (nNewLength < 0) {
         nNewLength = static_cast<int>(checked_length(data_.c_str()));
+    }
     data_.resize(static_cast<std::size_t>(std::min(nNewLength, GetLength())));
 }
 
@@ -279,8 +285,9 @@ void AfxFormatStrings(CString& rString, LPCSTR lpszFormat, LPCSTR const* rglpsz,
     for (const char* p = lpszFormat; *p; ++p) {
         if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
             int i = p[1] - '1';
-            if (i < nString && rglpsz[i])
+            if (i < nString && rglpsz[i]) {
                 out += rglpsz[i];
+            }
             ++p;
         } else {
             out += *p;

@@ -39,8 +39,9 @@ HWND safe_owner(CWnd* pParent) {
         hWnd = pMain ? corvane::afx::hwnd_of(pMain) : HWND();
     }
     // A child cannot own a popup: its top-level ancestor does.
-    while (hWnd && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD))
+    while (hWnd && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD)) {
         hWnd = ::GetParent(hWnd);
+    }
     return hWnd;
 }
 
@@ -54,15 +55,18 @@ CWnd::CWnd() : m_hWnd() {}
 CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd) {}
 
 CWnd::~CWnd() {
-    if (this == &wndTop || this == &wndBottom)
+    if (this == &wndTop || this == &wndBottom) {
         return;
+    }
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
         // The object goes first: the window follows it (its last messages reach
         // only CWnd's handlers, the derived parts being gone already).
-        if (::IsWindow(m_hWnd))
+        if (::IsWindow(m_hWnd)) {
             ::DestroyWindow(m_hWnd);
-        if (m_hWnd)
+        }
+        if (m_hWnd) {
             Detach();
+        }
     }
 }
 
@@ -71,8 +75,9 @@ HWND CWnd::GetSafeHwnd() const {
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
-    if (!hWnd || !::IsWindow(hWnd))
+    if (!hWnd || !::IsWindow(hWnd)) {
         return nullptr;
+    }
     return static_cast<CWnd*>(
         window_map().from_handle(static_cast<WORD>(hWnd), RUNTIME_CLASS(CWnd)));
 }
@@ -86,8 +91,9 @@ void CWnd::DeleteTempMap() {
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {
-    if (!hWndNew || m_hWnd || FromHandlePermanent(hWndNew) != nullptr)
+    if (!hWndNew || m_hWnd || FromHandlePermanent(hWndNew) != nullptr) {
         return FALSE;
+    }
     window_map().set_permanent(static_cast<WORD>(hWndNew), this);
     m_hWnd = hWndNew;
     return TRUE;
@@ -96,21 +102,24 @@ BOOL CWnd::Attach(HWND hWndNew) {
 HWND CWnd::Detach() {
     HWND hWnd = m_hWnd;
     if (hWnd) {
-        if (FromHandlePermanent(hWnd) == this)
+        if (FromHandlePermanent(hWnd) == this) {
             window_map().remove_permanent(static_cast<WORD>(hWnd));
+        }
         m_hWnd = HWND();
     }
     return hWnd;
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
-    if (!::IsWindow(hWnd) || !Attach(hWnd))
+    if (!::IsWindow(hWnd) || !Attach(hWnd)) {
         return FALSE;
+    }
     auto& supers = state().super_procs;
     auto old = reinterpret_cast<WNDPROC>(
         ::SetWindowLong(hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-    if (old != &AfxWndProc)
+    if (old != &AfxWndProc) {
         supers[static_cast<WORD>(hWnd)] = old;
+    }
     auto it = supers.find(static_cast<WORD>(hWnd));
     m_pfnSuper = it == supers.end() ? nullptr : it->second;
     return TRUE;
@@ -149,8 +158,9 @@ LPCSTR default_window_class() {
 } // namespace
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    if (cs.lpszClass == nullptr)
+    if (cs.lpszClass == nullptr) {
         cs.lpszClass = default_window_class();
+    }
     return TRUE;
 }
 
@@ -179,24 +189,28 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
                                  cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     bool attached_at_creation = st.pending_window != this;
     st.pending_window = outer;
-    if (!hWnd)
+    if (!hWnd) {
         return FALSE;
+    }
     // A window of a class that is not the framework's saw its first messages
     // before the framework could attach it; it is subclassed now.
-    if (!attached_at_creation)
+    if (!attached_at_creation) {
         SubclassWindow(hWnd);
+    }
     return TRUE;
 }
 
 BOOL CWnd::DestroyWindow() {
     HWND hWnd = m_hWnd;
-    if (!hWnd)
+    if (!hWnd) {
         return FALSE;
+    }
     bool permanent = FromHandlePermanent(hWnd) == this;
     BOOL bResult = ::DestroyWindow(hWnd);
     // A permanent object was detached by WM_NCDESTROY and may be gone now.
-    if (!permanent)
+    if (!permanent) {
         m_hWnd = HWND();
+    }
     return bResult;
 }
 
@@ -242,13 +256,16 @@ LRESULT report_exception(CException* e, UINT message) {
 const AFX_MSGMAP_ENTRY* find_window_entry(const AFX_MSGMAP* map, UINT message) {
     for (; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
-            if (e->nMessage == WM_COMMAND)
+            if (e->nMessage == WM_COMMAND) {
                 continue;
-            if (e->nMessage == message && e->pnRegisteredMessage == nullptr)
+            }
+            if (e->nMessage == message && e->pnRegisteredMessage == nullptr) {
                 return e;
+            }
             if (e->pnRegisteredMessage != nullptr && *e->pnRegisteredMessage != 0 &&
-                *e->pnRegisteredMessage == message)
+                *e->pnRegisteredMessage == message) {
                 return e;
+            }
         }
     }
     return nullptr;
@@ -367,8 +384,9 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (pWnd == nullptr) {
         auto it = st.super_procs.find(static_cast<WORD>(hWnd));
-        if (it != st.super_procs.end())
+        if (it != st.super_procs.end()) {
             return ::CallWindowProc(it->second, hWnd, message, wParam, lParam);
+        }
         return ::DefWindowProc(hWnd, message, wParam, lParam);
     }
     MessageScope scope({hWnd, message, wParam, lParam});
@@ -381,27 +399,31 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
-    if (!OnWndMsg(message, wParam, lParam, &lResult))
+    if (!OnWndMsg(message, wParam, lParam, &lResult)) {
         lResult = DefWindowProc(message, wParam, lParam);
+    }
     return lResult;
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (message == WM_COMMAND) {
-        if (!OnCommand(wParam, lParam))
+        if (!OnCommand(wParam, lParam)) {
             return FALSE;
+        }
         *pResult = 1;
         return TRUE;
     }
     if (message == WM_CTLCOLOR) {
         CWnd* pChild = FromHandlePermanent(HWND(LOWORD(lParam)));
         if (pChild != nullptr && pChild != this &&
-            pChild->OnChildNotify(message, wParam, lParam, pResult))
+            pChild->OnChildNotify(message, wParam, lParam, pResult)) {
             return TRUE;
+        }
     }
     const AFX_MSGMAP_ENTRY* e = find_window_entry(GetMessageMap(), message);
-    if (e == nullptr)
+    if (e == nullptr) {
         return FALSE;
+    }
     *pResult = dispatch(this, e, wParam, lParam);
     return TRUE;
 }
@@ -432,14 +454,16 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         EnabledProbe probe;
         probe.m_nID = nID;
         OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
-        if (!probe.enabled)
+        if (!probe.enabled) {
             return TRUE;
+        }
         nCode = CN_COMMAND;
     } else {
         CWnd* pChild = FromHandlePermanent(hWndCtrl);
         if (pChild != nullptr && pChild != this &&
-            pChild->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
+            pChild->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) {
             return TRUE;
+        }
     }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
@@ -459,15 +483,17 @@ void CWnd::CalcWindowRect(LPRECT lpClientRect) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper)
+    if (m_pfnSuper) {
         return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    }
     return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {
     const auto& messages = state().messages;
-    if (messages.empty())
+    if (messages.empty()) {
         return 0;
+    }
     corvane::afx::CurrentMessage m = messages.back();
     return DefWindowProc(m.message, m.wParam, m.lParam);
 }
@@ -636,12 +662,14 @@ DWORD CWnd::GetExStyle() const {
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
     DWORD dwStyle = GetStyle();
     DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
-    if (dwStyle == dwNewStyle)
+    if (dwStyle == dwNewStyle) {
         return FALSE;
+    }
     ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(dwNewStyle));
-    if (nFlags != 0)
+    if (nFlags != 0) {
         ::SetWindowPos(m_hWnd, HWND(), 0, 0, 0, 0,
                        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    }
     return TRUE;
 }
 
@@ -759,17 +787,20 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
             ::MapWindowPoints(HWND(), hWndParent, reinterpret_cast<POINT*>(&rcArea), 2);
         }
     } else {
-        if (!hWndCenter)
+        if (!hWndCenter) {
             hWndCenter = ::GetWindow(m_hWnd, GW_OWNER);
-        if (hWndCenter && ::IsWindowVisible(hWndCenter) && !::IsIconic(hWndCenter))
+        }
+        if (hWndCenter && ::IsWindowVisible(hWndCenter) && !::IsIconic(hWndCenter)) {
             ::GetWindowRect(hWndCenter, &rcArea);
-        else
+        } else {
             rcArea.SetRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        }
     }
     CRect rcWindow;
     GetWindowRect(&rcWindow);
-    if (GetStyle() & WS_CHILD)
+    if (GetStyle() & WS_CHILD) {
         ::MapWindowPoints(HWND(), ::GetParent(m_hWnd), reinterpret_cast<POINT*>(&rcWindow), 2);
+    }
     int x = rcArea.left + (rcArea.Width() - rcWindow.Width()) / 2;
     int y = rcArea.top + (rcArea.Height() - rcWindow.Height()) / 2;
     if (!(GetStyle() & WS_CHILD)) {
@@ -855,9 +886,11 @@ void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckB
 }
 
 int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) {
-    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID)
-        if (IsDlgButtonChecked(nID))
+    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID) {
+        if (IsDlgButtonChecked(nID)) {
             return nID;
+        }
+    }
     return 0;
 }
 
@@ -921,8 +954,9 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
 CFrameWnd* CWnd::GetParentFrame() const {
     for (HWND hWnd = ::GetParent(m_hWnd); hWnd; hWnd = ::GetParent(hWnd)) {
         CWnd* pWnd = FromHandlePermanent(hWnd);
-        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
             return static_cast<CFrameWnd*>(pWnd);
+        }
     }
     return nullptr;
 }

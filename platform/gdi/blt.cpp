@@ -31,8 +31,9 @@ bool load_bits(BitmapObject& b, int bits_per_pixel, const std::uint8_t* bits, st
         }
         return true;
     }
-    if (bits_per_pixel != 24 && bits_per_pixel != 32)
+    if (bits_per_pixel != 24 && bits_per_pixel != 32) {
         return false;
+    }
     int bpp = bits_per_pixel / 8;
     auto stride = static_cast<std::size_t>((w * bpp + 1) / 2 * 2);
     for (int y = 0; y < h && (y + 1) * stride <= size; ++y) {
@@ -55,14 +56,17 @@ std::size_t bits_size(const BitmapObject& b) {
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPerPel,
                             const void FAR* lpvBits) {
-    if (nWidth < 0 || nHeight < 0 || cPlanes != 1)
+    if (nWidth < 0 || nHeight < 0 || cPlanes != 1) {
         return HBITMAP{};
+    }
     bool mono = cBitsPerPel == 1 || nWidth == 0 || nHeight == 0;
-    if (lpvBits && !mono && cBitsPerPel != 24 && cBitsPerPel != 32)
+    if (lpvBits && !mono && cBitsPerPel != 24 && cBitsPerPel != 32) {
         return HBITMAP{};
+    }
     BitmapObject* b = make_bitmap(std::max(nWidth, 1), std::max(nHeight, 1), mono);
-    if (!b)
+    if (!b) {
         return HBITMAP{};
+    }
     if (lpvBits && nWidth > 0 && nHeight > 0) {
         int depth = static_cast<int>(cBitsPerPel);
         int bpp = depth / 8;
@@ -75,15 +79,17 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPer
 }
 
 HBITMAP WINAPI CreateBitmapIndirect(const BITMAP FAR* lpbm) {
-    if (!lpbm)
+    if (!lpbm) {
         return HBITMAP{};
+    }
     return CreateBitmap(lpbm->bmWidth, lpbm->bmHeight, lpbm->bmPlanes, lpbm->bmBitsPixel, nullptr);
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
     Dc* dc = dc_of(hdc);
-    if (!dc || nWidth < 0 || nHeight < 0)
+    if (!dc || nWidth < 0 || nHeight < 0) {
         return HBITMAP{};
+    }
     bool mono = dc->mono || nWidth == 0 || nHeight == 0;
     BitmapObject* b = make_bitmap(std::max(nWidth, 1), std::max(nHeight, 1), mono);
     return b ? HBITMAP{b->handle} : HBITMAP{};
@@ -91,18 +97,20 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
 
 LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits) {
     BitmapObject* b = bitmap_of(hbm.value());
-    if (!b || !lpvBits || cbBuffer <= 0)
+    if (!b || !lpvBits || cbBuffer <= 0) {
         return 0;
+    }
     const Surface& s = b->pixels;
     int w = s.width(), h = s.height();
     std::vector<std::uint8_t> out(bits_size(*b), 0);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             std::uint32_t p = s.pixel(x, y);
             if (b->mono) {
-                if (p)
+                if (p) {
                     out[static_cast<std::size_t>(y * mono_stride(w) + x / 8)] |=
                         static_cast<std::uint8_t>(0x80 >> (x % 8));
+                }
             } else {
                 std::uint8_t* q = &out[static_cast<std::size_t>((y * w + x) * 4)];
                 q[0] = static_cast<std::uint8_t>(p);
@@ -110,6 +118,7 @@ LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits) {
                 q[2] = static_cast<std::uint8_t>(p >> 16);
             }
         }
+    }
     auto n = std::min<std::size_t>(out.size(), static_cast<std::size_t>(cbBuffer));
     std::memcpy(lpvBits, out.data(), n);
     return static_cast<LONG>(n);
@@ -117,8 +126,9 @@ LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits) {
 
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cBits, const void FAR* lpvBits) {
     BitmapObject* b = bitmap_of(hbm.value());
-    if (!b || !lpvBits)
+    if (!b || !lpvBits) {
         return 0;
+    }
     auto n = std::min<std::size_t>(bits_size(*b), cBits);
     load_bits(*b, b->mono ? 1 : 32, static_cast<const std::uint8_t*>(lpvBits), n);
     return static_cast<LONG>(n);
@@ -147,14 +157,17 @@ void set_conversion(Source& src, const Dc& from, const Dc& to) {
 BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc,
                    int nXSrc, int nYSrc, DWORD dwRop) {
     Dc* dst = dc_of(hdcDest);
-    if (!dst)
+    if (!dst) {
         return FALSE;
+    }
     bool need_src = rop_uses_source(dwRop);
     Dc* from = need_src ? dc_of(hdcSrc) : nullptr;
-    if (need_src && (!from || !from->surface))
+    if (need_src && (!from || !from->surface)) {
         return FALSE;
-    if (nWidth <= 0 || nHeight <= 0)
+    }
+    if (nWidth <= 0 || nHeight <= 0) {
         return TRUE;
+    }
     RECT area{dst->sx(nXDest), dst->sy(nYDest), dst->sx(static_cast<long long>(nXDest) + nWidth),
               dst->sy(static_cast<long long>(nYDest) + nHeight)};
     Source src;
@@ -172,18 +185,22 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
 BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest,
                        int nHeightDest, HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc,
                        int nHeightSrc, DWORD dwRop) {
-    if (nWidthDest == nWidthSrc && nHeightDest == nHeightSrc && nWidthDest > 0 && nHeightDest > 0)
+    if (nWidthDest == nWidthSrc && nHeightDest == nHeightSrc && nWidthDest > 0 && nHeightDest > 0) {
         return BitBlt(hdcDest, nXOriginDest, nYOriginDest, nWidthDest, nHeightDest, hdcSrc,
                       nXOriginSrc, nYOriginSrc, dwRop);
+    }
     Dc* dst = dc_of(hdcDest);
-    if (!dst)
+    if (!dst) {
         return FALSE;
+    }
     bool need_src = rop_uses_source(dwRop);
     Dc* from = need_src ? dc_of(hdcSrc) : nullptr;
-    if (need_src && (!from || !from->surface))
+    if (need_src && (!from || !from->surface)) {
         return FALSE;
-    if (nWidthDest == 0 || nHeightDest == 0 || (need_src && (nWidthSrc == 0 || nHeightSrc == 0)))
+    }
+    if (nWidthDest == 0 || nHeightDest == 0 || (need_src && (nWidthSrc == 0 || nHeightSrc == 0))) {
         return TRUE;
+    }
     RECT area = surface_rect(*dst, nXOriginDest, nYOriginDest,
                              static_cast<long long>(nXOriginDest) + nWidthDest,
                              static_cast<long long>(nYOriginDest) + nHeightDest);

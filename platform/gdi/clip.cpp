@@ -9,8 +9,9 @@ using namespace corvane::gdi::detail;
 namespace {
 
 int region_type(const Region& r) {
-    if (r.empty())
+    if (r.empty()) {
         return NULLREGION;
+    }
     return r.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
@@ -36,22 +37,25 @@ HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBott
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT FAR* lprc) {
-    if (!lprc)
+    if (!lprc) {
         return HRGN{};
+    }
     return CreateRectRgn(lprc->left, lprc->top, lprc->right, lprc->bottom);
 }
 
 void WINAPI SetRectRgn(HRGN hrgn, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
-    if (RegionObject* r = region_of(hrgn.value()))
+    if (RegionObject* r = region_of(hrgn.value())) {
         r->region = Region(ordered(nLeftRect, nTopRect, nRightRect, nBottomRect));
+    }
 }
 
 int WINAPI CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode) {
     RegionObject* dest = region_of(hrgnDest.value());
     RegionObject* a = region_of(hrgnSrc1.value());
     RegionObject* b = region_of(hrgnSrc2.value());
-    if (!dest || !a || (fnCombineMode != RGN_COPY && !b))
+    if (!dest || !a || (fnCombineMode != RGN_COPY && !b)) {
         return ERROR;
+    }
     Region result = a->region;
     switch (fnCombineMode) {
     case RGN_AND:
@@ -77,16 +81,18 @@ int WINAPI CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombine
 
 int WINAPI OffsetRgn(HRGN hrgn, int nXOffset, int nYOffset) {
     RegionObject* r = region_of(hrgn.value());
-    if (!r)
+    if (!r) {
         return ERROR;
+    }
     r->region.offset(nXOffset, nYOffset);
     return region_type(r->region);
 }
 
 int WINAPI GetRgnBox(HRGN hrgn, RECT FAR* lprc) {
     RegionObject* r = region_of(hrgn.value());
-    if (!r || !lprc)
+    if (!r || !lprc) {
         return ERROR;
+    }
     *lprc = r->region.bounds();
     return region_type(r->region);
 }
@@ -125,21 +131,25 @@ Region own_clip(const Dc& dc) {
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return ERROR;
-    if (!hrgn)
+    }
+    if (!hrgn) {
         return set_clip(*dc, std::nullopt);
+    }
     RegionObject* r = region_of(hrgn.value());
-    if (!r)
+    if (!r) {
         return ERROR;
+    }
     return set_clip(*dc, r->region);
 }
 
 int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
                              int nBottomRect) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return ERROR;
+    }
     Region clip = own_clip(*dc);
     clip.intersect(Region(
         ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect), dc->dy(nBottomRect))));
@@ -148,8 +158,9 @@ int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRec
 
 int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return ERROR;
+    }
     Region clip = own_clip(*dc);
     clip.subtract(Region(
         ordered(dc->dx(nLeftRect), dc->dy(nTopRect), dc->dx(nRightRect), dc->dy(nBottomRect))));
@@ -158,8 +169,9 @@ int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect,
 
 int WINAPI OffsetClipRgn(HDC hdc, int nXOffset, int nYOffset) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return ERROR;
+    }
     if (dc->st.clip) {
         dc->st.clip->offset(nXOffset, nYOffset);
         dc->clip_changed();
@@ -169,8 +181,9 @@ int WINAPI OffsetClipRgn(HDC hdc, int nXOffset, int nYOffset) {
 
 int WINAPI GetClipBox(HDC hdc, RECT FAR* lprc) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lprc)
+    if (!dc || !lprc) {
         return ERROR;
+    }
     const Region& clip = dc->clip();
     RECT b = clip.bounds();
     if (!clip.empty()) {
@@ -188,8 +201,9 @@ BOOL WINAPI PtVisible(HDC hdc, int nXPos, int nYPos) {
 
 BOOL WINAPI RectVisible(HDC hdc, const RECT FAR* lprc) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lprc)
+    if (!dc || !lprc) {
         return FALSE;
+    }
     return dc->clip().intersects(
         surface_rect(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom));
 }

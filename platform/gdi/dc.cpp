@@ -7,39 +7,45 @@ using namespace corvane::gdi;
 using namespace corvane::gdi::detail;
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    if (hdc && !dc_of(hdc))
+    if (hdc && !dc_of(hdc)) {
         return HDC{};
+    }
     Dc* dc = new_dc(DcKind::Memory);
-    if (!dc)
+    if (!dc) {
         return HDC{};
+    }
     attach_bitmap(*dc, bitmap_of(state().default_bitmap));
     return HDC{dc->handle};
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
     Dc* dc = dc_of(hdc);
-    if (!dc || dc->kind != DcKind::Memory)
+    if (!dc || dc->kind != DcKind::Memory) {
         return FALSE;
+    }
     destroy_dc(dc);
     return TRUE;
 }
 
 int WINAPI SaveDC(HDC hdc) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return 0;
+    }
     dc->saved.push_back(dc->st);
     return static_cast<int>(dc->saved.size());
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
     Dc* dc = dc_of(hdc);
-    if (!dc || dc->saved.empty())
+    if (!dc || dc->saved.empty()) {
         return FALSE;
+    }
     auto depth = static_cast<int>(dc->saved.size());
     int target = nSavedDC < 0 ? depth + nSavedDC + 1 : nSavedDC;
-    if (target < 1 || target > depth)
+    if (target < 1 || target > depth) {
         return FALSE;
+    }
     DcState st = std::move(dc->saved[static_cast<std::size_t>(target - 1)]);
     dc->saved.resize(static_cast<std::size_t>(target - 1));
     WORD saved_bitmap = st.bitmap;
@@ -48,8 +54,9 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
     if (dc->kind == DcKind::Memory) {
         // The saved bitmap may have been selected elsewhere since; then take the default.
         BitmapObject* b = bitmap_of(saved_bitmap);
-        if (!b || (b->selected_in && b->selected_in != dc))
+        if (!b || (b->selected_in && b->selected_in != dc)) {
             b = bitmap_of(state().default_bitmap);
+        }
         dc->st.bitmap = current_bitmap;
         attach_bitmap(*dc, b);
     }
@@ -83,8 +90,9 @@ COLORREF WINAPI GetBkColor(HDC hdc) {
     return set_attr(hdc, COLORREF{0}, [](Dc& dc) { return dc.st.bk_color; });
 }
 int WINAPI SetBkMode(HDC hdc, int fnBkMode) {
-    if (fnBkMode != TRANSPARENT && fnBkMode != OPAQUE)
+    if (fnBkMode != TRANSPARENT && fnBkMode != OPAQUE) {
         return 0;
+    }
     return set_attr(hdc, 0, [&](Dc& dc) { return std::exchange(dc.st.bk_mode, fnBkMode); });
 }
 int WINAPI GetBkMode(HDC hdc) {
@@ -97,16 +105,18 @@ UINT WINAPI GetTextAlign(HDC hdc) {
     return set_attr(hdc, UINT{0}, [](Dc& dc) { return dc.st.text_align; });
 }
 int WINAPI SetROP2(HDC hdc, int fnDrawMode) {
-    if (fnDrawMode < R2_BLACK || fnDrawMode > R2_WHITE)
+    if (fnDrawMode < R2_BLACK || fnDrawMode > R2_WHITE) {
         return 0;
+    }
     return set_attr(hdc, 0, [&](Dc& dc) { return std::exchange(dc.st.rop2, fnDrawMode); });
 }
 int WINAPI GetROP2(HDC hdc) {
     return set_attr(hdc, 0, [](Dc& dc) { return dc.st.rop2; });
 }
 int WINAPI SetStretchBltMode(HDC hdc, int fnStretchMode) {
-    if (fnStretchMode < BLACKONWHITE || fnStretchMode > COLORONCOLOR)
+    if (fnStretchMode < BLACKONWHITE || fnStretchMode > COLORONCOLOR) {
         return 0;
+    }
     return set_attr(hdc, 0,
                     [&](Dc& dc) { return std::exchange(dc.st.stretch_mode, fnStretchMode); });
 }
@@ -114,16 +124,18 @@ int WINAPI GetStretchBltMode(HDC hdc) {
     return set_attr(hdc, 0, [](Dc& dc) { return dc.st.stretch_mode; });
 }
 int WINAPI SetPolyFillMode(HDC hdc, int fnMode) {
-    if (fnMode != ALTERNATE && fnMode != WINDING)
+    if (fnMode != ALTERNATE && fnMode != WINDING) {
         return 0;
+    }
     return set_attr(hdc, 0, [&](Dc& dc) { return std::exchange(dc.st.poly_fill_mode, fnMode); });
 }
 int WINAPI GetPolyFillMode(HDC hdc) {
     return set_attr(hdc, 0, [](Dc& dc) { return dc.st.poly_fill_mode; });
 }
 int WINAPI SetMapMode(HDC hdc, int fnMapMode) {
-    if (fnMapMode != MM_TEXT)
+    if (fnMapMode != MM_TEXT) {
         return 0;
+    }
     return set_attr(hdc, 0, [](Dc&) { return MM_TEXT; });
 }
 int WINAPI GetMapMode(HDC hdc) {
@@ -150,8 +162,9 @@ namespace {
 
 DWORD move_origin(HDC hdc, bool window, bool relative, int x, int y) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return 0;
+    }
     POINT& org = window ? dc->st.window_org : dc->st.viewport_org;
     POINT old = org;
     org = relative ? POINT{org.x + x, org.y + y} : POINT{x, y};
@@ -181,8 +194,9 @@ DWORD WINAPI OffsetViewportOrg(HDC hdc, int x, int y) {
 
 BOOL WINAPI DPtoLP(HDC hdc, POINT FAR* lppt, int cPoints) {
     Dc* dc = dc_of(hdc);
-    if (!dc || (!lppt && cPoints > 0))
+    if (!dc || (!lppt && cPoints > 0)) {
         return FALSE;
+    }
     for (int i = 0; i < cPoints; ++i) {
         lppt[i].x += dc->st.window_org.x - dc->st.viewport_org.x;
         lppt[i].y += dc->st.window_org.y - dc->st.viewport_org.y;
@@ -192,8 +206,9 @@ BOOL WINAPI DPtoLP(HDC hdc, POINT FAR* lppt, int cPoints) {
 
 BOOL WINAPI LPtoDP(HDC hdc, POINT FAR* lppt, int cPoints) {
     Dc* dc = dc_of(hdc);
-    if (!dc || (!lppt && cPoints > 0))
+    if (!dc || (!lppt && cPoints > 0)) {
         return FALSE;
+    }
     for (int i = 0; i < cPoints; ++i) {
         lppt[i].x = dc->dx(lppt[i].x);
         lppt[i].y = dc->dy(lppt[i].y);
@@ -203,8 +218,9 @@ BOOL WINAPI LPtoDP(HDC hdc, POINT FAR* lppt, int cPoints) {
 
 int WINAPI GetDeviceCaps(HDC hdc, int iCapability) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return 0;
+    }
     bool mono = dc->mono;
     int width = dc->surface ? dc->surface->width() : 0;
     int height = dc->surface ? dc->surface->height() : 0;

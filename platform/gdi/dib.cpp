@@ -44,8 +44,9 @@ struct DibLayout {
 
 // Reads a header and colour table; `rows` overrides the header's height (icons).
 std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon) {
-    if (b.size() < 12)
+    if (b.size() < 12) {
         return std::nullopt;
+    }
     DibLayout d;
     std::uint32_t header = u32(b, 0);
     std::size_t colors = 0;
@@ -54,23 +55,27 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon)
     if (header == 12) {
         d.width = static_cast<int>(u16(b, 4));
         height = static_cast<std::int16_t>(u16(b, 6));
-        if (u16(b, 8) != 1)
+        if (u16(b, 8) != 1) {
             return std::nullopt;
+        }
         d.bits = static_cast<int>(u16(b, 10));
         entry = 3;
-        if (d.bits <= 8)
+        if (d.bits <= 8) {
             colors = std::size_t{1} << d.bits;
+        }
     } else if (header >= 40 && header <= b.size()) {
         d.width = static_cast<std::int32_t>(u32(b, 4));
         height = static_cast<std::int32_t>(u32(b, 8));
-        if (u16(b, 12) != 1 || u32(b, 16) != BI_RGB)
+        if (u16(b, 12) != 1 || u32(b, 16) != BI_RGB) {
             return std::nullopt;
+        }
         d.bits = static_cast<int>(u16(b, 14));
         std::uint32_t used = u32(b, 32);
         if (d.bits <= 8) {
             std::size_t full = std::size_t{1} << d.bits;
-            if (used > full)
+            if (used > full) {
                 return std::nullopt;
+            }
             colors = used ? used : full;
         } else {
             colors = std::min<std::uint32_t>(used, 256); // an optional table nobody needs
@@ -78,22 +83,26 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon)
     } else {
         return std::nullopt;
     }
-    if (d.bits != 1 && d.bits != 4 && d.bits != 8 && d.bits != 16 && d.bits != 24 && d.bits != 32)
+    if (d.bits != 1 && d.bits != 4 && d.bits != 8 && d.bits != 16 && d.bits != 24 && d.bits != 32) {
         return std::nullopt;
+    }
     if (icon) {
-        if (height <= 0 || height % 2 != 0)
+        if (height <= 0 || height % 2 != 0) {
             return std::nullopt;
+        }
         height /= 2;
     }
     d.top_down = height < 0;
     long long rows = height < 0 ? -height : height;
     if (d.width <= 0 || rows <= 0 || d.width > kMaxBitmapSide || rows > kMaxBitmapSide ||
-        d.width * rows > kMaxBitmapPixels)
+        d.width * rows > kMaxBitmapPixels) {
         return std::nullopt;
+    }
     d.height = static_cast<int>(rows);
     std::size_t table = header;
-    if (table + colors * entry > b.size())
+    if (table + colors * entry > b.size()) {
         return std::nullopt;
+    }
     if (d.bits <= 8) {
         d.palette.resize(colors);
         for (std::size_t i = 0; i < colors; ++i) {
@@ -104,8 +113,9 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon)
     }
     d.bits_offset = table + colors * entry;
     d.stride = (static_cast<std::size_t>(d.width) * d.bits + 31) / 32 * 4;
-    if (d.bits_offset + d.stride * d.height > b.size())
+    if (d.bits_offset + d.stride * d.height > b.size()) {
         return std::nullopt;
+    }
     return d;
 }
 
@@ -144,14 +154,16 @@ void decode_rows(std::span<const std::uint8_t> b, const DibLayout& d, Surface& o
     for (int y = 0; y < d.height; ++y) {
         const std::uint8_t* row = row_of(b, d, d.bits_offset, d.stride, y);
         std::uint32_t* dst = out.row(y);
-        for (int x = 0; x < d.width; ++x)
+        for (int x = 0; x < d.width; ++x) {
             dst[x] = pixel_at(d, row, x);
+        }
     }
 }
 
 std::span<const std::uint8_t> without_file_header(std::span<const std::uint8_t> b) {
-    if (b.size() >= 14 && b[0] == 'B' && b[1] == 'M')
+    if (b.size() >= 14 && b[0] == 'B' && b[1] == 'M') {
         return b.subspan(14);
+    }
     return b;
 }
 
@@ -160,8 +172,9 @@ std::span<const std::uint8_t> without_file_header(std::span<const std::uint8_t> 
 std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes) {
     bytes = without_file_header(bytes);
     auto layout = read_layout(bytes, false);
-    if (!layout)
+    if (!layout) {
         return std::nullopt;
+    }
     DibImage image;
     decode_rows(bytes, *layout, image.pixels);
     const auto& pal = layout->palette;
@@ -175,30 +188,35 @@ std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes) {
 
 std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes) {
     auto layout = read_layout(bytes, true);
-    if (!layout)
+    if (!layout) {
         return std::nullopt;
+    }
     std::size_t mask_stride = (static_cast<std::size_t>(layout->width) + 31) / 32 * 4;
     std::size_t mask_offset = layout->bits_offset + layout->stride * layout->height;
-    if (mask_offset + mask_stride * layout->height > bytes.size())
+    if (mask_offset + mask_stride * layout->height > bytes.size()) {
         return std::nullopt;
+    }
     IconImage icon;
     decode_rows(bytes, *layout, icon.image);
     icon.mask.resize(static_cast<std::size_t>(layout->width) * layout->height);
     for (int y = 0; y < layout->height; ++y) {
         const std::uint8_t* row = row_of(bytes, *layout, mask_offset, mask_stride, y);
-        for (int x = 0; x < layout->width; ++x)
+        for (int x = 0; x < layout->width; ++x) {
             icon.mask[static_cast<std::size_t>(y * layout->width + x)] =
                 (row[x / 8] >> (7 - x % 8)) & 1;
+        }
     }
     return icon;
 }
 
 std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b) {
-    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 1)
+    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 1) {
         return std::nullopt;
+    }
     std::size_t count = u16(b, 4);
-    if (count == 0 || 6 + count * 14 > b.size())
+    if (count == 0 || 6 + count * 14 > b.size()) {
         return std::nullopt;
+    }
     std::vector<IconDirEntry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t at = 6 + i * 14;
@@ -214,20 +232,24 @@ std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::u
 }
 
 std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b) {
-    if (b.size() < 4)
+    if (b.size() < 4) {
         return std::nullopt;
+    }
     auto image = decode_icon(b.subspan(4));
-    if (!image)
+    if (!image) {
         return std::nullopt;
+    }
     return CursorImage{static_cast<int>(u16(b, 0)), static_cast<int>(u16(b, 2)), std::move(*image)};
 }
 
 std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> b) {
-    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 2)
+    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 2) {
         return std::nullopt;
+    }
     std::size_t count = u16(b, 4);
-    if (count == 0 || 6 + count * 14 > b.size())
+    if (count == 0 || 6 + count * 14 > b.size()) {
         return std::nullopt;
+    }
     std::vector<IconDirEntry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t at = 6 + i * 14;
@@ -244,8 +266,9 @@ std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std:
 
 std::size_t best_icon(const std::vector<IconDirEntry>& entries) {
     auto depth = [](const IconDirEntry& e) {
-        if (e.bit_count)
+        if (e.bit_count) {
             return e.bit_count;
+        }
         return e.colors == 2 ? 1 : e.colors == 16 ? 4 : 8;
     };
     std::size_t best = 0;
@@ -254,8 +277,9 @@ std::size_t best_icon(const std::vector<IconDirEntry>& entries) {
         const IconDirEntry& b = entries[best];
         int da = std::abs(a.width - 32) + std::abs(a.height - 32);
         int db = std::abs(b.width - 32) + std::abs(b.height - 32);
-        if (da < db || (da == db && depth(a) > depth(b)))
+        if (da < db || (da == db && depth(a) > depth(b))) {
             best = i;
+        }
     }
     return best;
 }
@@ -272,16 +296,19 @@ namespace {
 // The packed DIB behind a header and separate bits, as the decoder reads it.
 std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UINT color_use) {
     const BITMAPINFOHEADER& h = info.bmiHeader;
-    if (h.biSize < 40)
+    if (h.biSize < 40) {
         return {};
+    }
     std::size_t header = 40;
     int depth = h.biBitCount;
     std::size_t colors = depth <= 8 ? (h.biClrUsed ? h.biClrUsed : std::size_t{1} << depth) : 0;
-    if (depth <= 8 && colors > (std::size_t{1} << depth))
+    if (depth <= 8 && colors > (std::size_t{1} << depth)) {
         return {};
+    }
     long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
-    if (h.biWidth <= 0 || rows <= 0 || h.biWidth > kMaxBitmapSide || rows > kMaxBitmapSide)
+    if (h.biWidth <= 0 || rows <= 0 || h.biWidth > kMaxBitmapSide || rows > kMaxBitmapSide) {
         return {};
+    }
     std::size_t stride = (static_cast<std::size_t>(h.biWidth) * depth + 31) / 32 * 4;
     std::vector<std::uint8_t> out(header + colors * 4 + stride * static_cast<std::size_t>(rows));
     std::memcpy(out.data(), &h, header);
@@ -300,9 +327,10 @@ std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UIN
         }
         std::memcpy(out.data() + header + i * 4, &q, 4);
     }
-    if (bits)
+    if (bits) {
         std::memcpy(out.data() + header + colors * 4, bits,
                     stride * static_cast<std::size_t>(rows));
+    }
     return out;
 }
 
@@ -312,13 +340,15 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER FAR* lpbmih, DWORD
                               const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi,
                               UINT fnColorUse) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lpbmih)
+    if (!dc || !lpbmih) {
         return HBITMAP{};
+    }
     int w = lpbmih->biWidth;
     int h = lpbmih->biHeight < 0 ? -lpbmih->biHeight : lpbmih->biHeight;
     BitmapObject* b = make_bitmap(w, h, dc->mono);
-    if (!b)
+    if (!b) {
         return HBITMAP{};
+    }
     if ((dwInit & CBM_INIT) && lpvBits && lpbmi) {
         HBITMAP handle{b->handle};
         if (SetDIBits(hdc, handle, 0, static_cast<UINT>(h), lpvBits, lpbmi, fnColorUse) == 0) {
@@ -333,11 +363,13 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
                      const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi, UINT fuColorUse) {
     Dc* dc = dc_of(hdc);
     BitmapObject* b = bitmap_of(hbmp.value());
-    if (!dc || !b || !lpvBits || !lpbmi || lpbmi->bmiHeader.biCompression != BI_RGB)
+    if (!dc || !b || !lpvBits || !lpbmi || lpbmi->bmiHeader.biCompression != BI_RGB) {
         return 0;
+    }
     std::vector<std::uint8_t> packed = pack_dib(*lpbmi, nullptr, fuColorUse);
-    if (packed.empty())
+    if (packed.empty()) {
         return 0;
+    }
     // Only the rows from uStartScan (counted from the bottom) are in lpvBits.
     const BITMAPINFOHEADER& h = lpbmi->bmiHeader;
     int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
@@ -353,13 +385,15 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
                     stride);
     }
     auto image = decode_dib(packed);
-    if (!image)
+    if (!image) {
         return 0;
+    }
     Surface& dst = b->pixels;
     for (int i = 0; i < count; ++i) {
         int y = rows - 1 - (first + i); // image row from the top
-        if (y >= dst.height())
+        if (y >= dst.height()) {
             continue;
+        }
         for (int x = 0; x < std::min(dst.width(), image->pixels.width()); ++x) {
             std::uint32_t p = image->pixels.pixel(x, y);
             dst.row(y)[x] = b->mono ? mono_of(p) : p;
@@ -372,12 +406,14 @@ namespace {
 
 std::optional<DibImage> decode_resource(HINSTANCE hinst, HRSRC res) {
     HGLOBAL mem = LoadResource(hinst, res);
-    if (!mem)
+    if (!mem) {
         return std::nullopt;
+    }
     auto* data = static_cast<const std::uint8_t*>(LockResource(mem));
     std::optional<DibImage> image;
-    if (data)
+    if (data) {
         image = decode_dib(std::span<const std::uint8_t>(data, SizeofResource(hinst, res)));
+    }
     UnlockResource(mem);
     FreeResource(mem);
     return image;
@@ -391,26 +427,30 @@ void drop_decoded_bitmaps(HINSTANCE module) {
 } // namespace
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap) {
-    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::LoadBitmap) || !hinst)
+    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::LoadBitmap) || !hinst) {
         return HBITMAP{};
+    }
     HRSRC res = FindResource(hinst, lpszBitmap, RT_BITMAP);
-    if (!res)
+    if (!res) {
         return HBITMAP{};
+    }
     auto& decoded = state().decoded_bitmaps;
     const std::pair<WORD, WORD> key(hinst.value(), res.value());
     auto it = decoded.find(key);
     if (it == decoded.end()) {
         std::optional<DibImage> image = decode_resource(hinst, res);
-        if (!image)
+        if (!image) {
             return HBITMAP{};
+        }
         it = decoded.emplace(key, std::move(*image)).first;
         corvane::kernel::set_module_gone_hook(drop_decoded_bitmaps);
     }
     const DibImage& image = it->second;
     BitmapObject* b =
         make_bitmap(image.pixels.width(), image.pixels.height(), image.black_and_white);
-    if (!b)
+    if (!b) {
         return HBITMAP{};
+    }
     b->pixels = image.pixels;
     return HBITMAP{b->handle};
 }

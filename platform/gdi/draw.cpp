@@ -52,11 +52,15 @@ constexpr int kMaxPenWidth = 4096;
 std::uint8_t rop3_of_rop2(int rop2) {
     unsigned t = static_cast<unsigned>(rop2 - 1) & 0x0F;
     std::uint8_t code = 0;
-    for (unsigned p = 0; p < 2; ++p)
-        for (unsigned s = 0; s < 2; ++s)
-            for (unsigned d = 0; d < 2; ++d)
-                if ((t >> (p * 2 + d)) & 1)
+    for (unsigned p = 0; p < 2; ++p) {
+        for (unsigned s = 0; s < 2; ++s) {
+            for (unsigned d = 0; d < 2; ++d) {
+                if ((t >> (p * 2 + d)) & 1) {
                     code = static_cast<std::uint8_t>(code | (1u << (p * 4 + s * 2 + d)));
+                }
+            }
+        }
+    }
     return code;
 }
 
@@ -69,8 +73,9 @@ public:
           width_(std::clamp(pen.log.lopnWidth.x, 1, kMaxPenWidth)),
           color_(device_pixel(dc, pen.log.lopnColor)), gap_color_(device_pixel(dc, dc.st.bk_color)),
           rop2_(dc.st.rop2) {
-        if (width_ > 1 && style_ != PS_NULL)
+        if (width_ > 1 && style_ != PS_NULL) {
             style_ = PS_SOLID; // wide pens are always solid
+        }
         dashes_ = dashes_of(style_);
     }
     ~PenPlotter() { finish(); }
@@ -85,11 +90,13 @@ public:
         long long dy = std::llabs(static_cast<long long>(y1) - y0);
         int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
         long long steps = std::max(dx, dy);
-        if (steps == 0 || style_ == PS_NULL)
+        if (steps == 0 || style_ == PS_NULL) {
             return;
+        }
         int phase = dc_.st.pen_phase;
-        if (dashes_.count)
+        if (dashes_.count) {
             dc_.st.pen_phase = static_cast<int>((phase + steps) % dashes_.length);
+        }
         if (dashes_.count == 0 && width_ == 1 && rop2_ == R2_COPYPEN && (dx == 0 || dy == 0)) {
             RECT r = dy == 0 ? RECT{std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1}
                              : RECT{x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1)};
@@ -125,16 +132,18 @@ public:
     void finish() {
         count_pixels(written_);
         written_ = 0;
-        if (squares_.empty())
+        if (squares_.empty()) {
             return;
+        }
         Region area = Region::from_rects(squares_);
         squares_.clear();
         Paint paint;
         paint.none = false;
         paint.solid = true;
         paint.px.fill(color_);
-        for (const RECT& r : area.rects())
+        for (const RECT& r : area.rects()) {
             raster_rect(dc_, r, rop3_of_rop2(rop2_), &paint, nullptr);
+        }
     }
 
 private:
@@ -152,16 +161,18 @@ private:
                 }
             }
             on = run % 2 == 0;
-            if (!on && dc_.st.bk_mode == TRANSPARENT)
+            if (!on && dc_.st.bk_mode == TRANSPARENT) {
                 return;
+            }
         }
         if (width_ > 1) {
             int h = width_ / 2;
             squares_.push_back({x - h, y - h, x - h + width_, y - h + width_});
             return;
         }
-        if (!clip_(x, y))
+        if (!clip_(x, y)) {
             return;
+        }
         std::uint32_t& d = dc_.surface->row(y)[x];
         std::uint32_t p = on ? color_ : gap_color_;
         d = rop2_ == R2_COPYPEN ? p : apply_rop2(rop2_, p, d);
@@ -181,8 +192,9 @@ private:
 };
 
 const PenObject& pen_or_black(const Dc& dc) {
-    if (const PenObject* pen = pen_of(dc.st.pen))
+    if (const PenObject* pen = pen_of(dc.st.pen)) {
         return *pen;
+    }
     return *pen_of(stock_handle(BLACK_PEN));
 }
 
@@ -198,8 +210,9 @@ void brush_fill(Dc& dc, const RECT& area) {
 
 DWORD WINAPI MoveTo(HDC hdc, int nXPos, int nYPos) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return 0;
+    }
     POINT old = std::exchange(dc->st.position, POINT{nXPos, nYPos});
     dc->st.pen_phase = 0;
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(old.x), static_cast<WORD>(old.y)));
@@ -207,43 +220,51 @@ DWORD WINAPI MoveTo(HDC hdc, int nXPos, int nYPos) {
 
 BOOL WINAPI MoveToEx(HDC hdc, int nXPos, int nYPos, POINT FAR* lpPoint) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
-    if (lpPoint)
+    }
+    if (lpPoint) {
         *lpPoint = dc->st.position;
+    }
     MoveTo(hdc, nXPos, nYPos);
     return TRUE;
 }
 
 DWORD WINAPI GetCurrentPosition(HDC hdc) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return 0;
+    }
     POINT p = dc->st.position;
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
 BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
+    }
     POINT from = std::exchange(dc->st.position, POINT{nXEnd, nYEnd});
     PenPlotter plotter(*dc, pen_or_black(*dc));
-    if (plotter.visible())
+    if (plotter.visible()) {
         plotter.line(dc->sx(from.x), dc->sy(from.y), dc->sx(nXEnd), dc->sy(nYEnd));
+    }
     return TRUE;
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lppt || cPoints < 2)
+    if (!dc || !lppt || cPoints < 2) {
         return FALSE;
+    }
     dc->st.pen_phase = 0;
     PenPlotter plotter(*dc, pen_or_black(*dc));
-    if (plotter.visible())
-        for (int i = 1; i < cPoints; ++i)
+    if (plotter.visible()) {
+        for (int i = 1; i < cPoints; ++i) {
             plotter.line(dc->sx(lppt[i - 1].x), dc->sy(lppt[i - 1].y), dc->sx(lppt[i].x),
                          dc->sy(lppt[i].y));
+        }
+    }
     return TRUE;
 }
 
@@ -251,8 +272,9 @@ BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints) {
 
 BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
+    }
     RECT r = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
     const PenObject& pen = pen_or_black(*dc);
     if (pen.log.lopnStyle == PS_NULL) {
@@ -266,11 +288,13 @@ BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
         int out = w / 2;
         r = RECT{r.left - out, r.top - out, r.right + (w - 1 - out), r.bottom + (w - 1 - out)};
     }
-    if (rect_empty(r))
+    if (rect_empty(r)) {
         return TRUE;
+    }
     RECT inner{r.left + w, r.top + w, r.right - w, r.bottom - w};
-    if (!rect_empty(inner))
+    if (!rect_empty(inner)) {
         brush_fill(*dc, inner);
+    }
     if (w > 1) {
         Region frame(r);
         frame.subtract(Region(inner));
@@ -278,13 +302,15 @@ BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
         paint.none = false;
         paint.solid = true;
         paint.px.fill(device_pixel(*dc, pen.log.lopnColor));
-        for (const RECT& part : frame.rects())
+        for (const RECT& part : frame.rects()) {
             raster_rect(*dc, part, rop3_of_rop2(dc->st.rop2), &paint, nullptr);
+        }
         return TRUE;
     }
     PenPlotter plotter(*dc, pen);
-    if (!plotter.visible())
+    if (!plotter.visible()) {
         return TRUE;
+    }
     if (r.right - r.left == 1) {
         plotter.line(r.left, r.top, r.left, r.bottom);
     } else if (r.bottom - r.top == 1) {
@@ -306,14 +332,16 @@ namespace {
 void round_shape(Dc& dc, RECT box, double a, double b) {
     // Row y's span; empty outside the box.
     auto span = [&](int y) -> std::pair<int, int> {
-        if (y < box.top || y >= box.bottom)
+        if (y < box.top || y >= box.bottom) {
             return {0, 0};
+        }
         double yc = y + 0.5;
         double t = 0.0;
-        if (yc < box.top + b)
+        if (yc < box.top + b) {
             t = (yc - (box.top + b)) / b;
-        else if (yc > box.bottom - b)
+        } else if (yc > box.bottom - b) {
             t = (yc - (box.bottom - b)) / b;
+        }
         double hw = a * std::sqrt(std::max(0.0, 1.0 - t * t));
         int l = static_cast<int>(std::ceil(box.left + a - hw - 0.5));
         int r = static_cast<int>(std::floor(box.right - a + hw - 0.5)) + 1;
@@ -326,16 +354,18 @@ void round_shape(Dc& dc, RECT box, double a, double b) {
     ink.solid = true;
     ink.px.fill(device_pixel(dc, pen.log.lopnColor));
     auto draw_ink = [&](int l, int r, int y) {
-        if (l < r)
+        if (l < r) {
             raster_rect(dc, RECT{l, y, r, y + 1}, rop3_of_rop2(dc.st.rop2), &ink, nullptr);
+        }
     };
     // Only the rows the clip can show are worked out; each pixel is painted once.
     RECT bounds = dc.clip().bounds();
     int top = std::max(box.top, bounds.top), bottom = std::min(box.bottom, bounds.bottom);
     for (int y = top; y < bottom; ++y) {
         auto [l, r] = span(y);
-        if (l >= r)
+        if (l >= r) {
             continue;
+        }
         if (!outline) {
             brush_fill(dc, RECT{l, y, r, y + 1});
             continue;
@@ -358,17 +388,20 @@ void round_shape(Dc& dc, RECT box, double a, double b) {
 BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
                       int nWidth, int nHeight) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
+    }
     RECT box = surface_rect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
-    if (rect_empty(box))
+    if (rect_empty(box)) {
         return TRUE;
+    }
     double w = static_cast<double>(box.right) - box.left;
     double h = static_cast<double>(box.bottom) - box.top;
     double a = std::clamp(std::abs(nWidth) / 2.0, 0.0, w / 2.0);
     double b = std::clamp(std::abs(nHeight) / 2.0, 0.0, h / 2.0);
-    if (a < 0.5 || b < 0.5)
+    if (a < 0.5 || b < 0.5) {
         return Rectangle(hdc, nLeftRect, nTopRect, nRightRect, nBottomRect);
+    }
     round_shape(*dc, box, a, b);
     return TRUE;
 }
@@ -380,8 +413,9 @@ BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nB
 
 BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lppt || cPoints < 2)
+    if (!dc || !lppt || cPoints < 2) {
         return FALSE;
+    }
     std::vector<POINT> pts(static_cast<std::size_t>(cPoints));
     int top = 0x7FFFFFFF, bottom = -0x7FFFFFFF;
     for (int i = 0; i < cPoints; ++i) {
@@ -401,8 +435,9 @@ BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
         crossings.clear();
         for (std::size_t i = 0; i < pts.size(); ++i) {
             POINT p = pts[i], q = pts[(i + 1) % pts.size()];
-            if ((p.y <= yc) == (q.y <= yc))
+            if ((p.y <= yc) == (q.y <= yc)) {
                 continue;
+            }
             double x = p.x + (yc - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
             crossings.push_back({x, q.y > p.y ? 1 : -1});
         }
@@ -411,26 +446,30 @@ BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
         for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
             count += winding ? crossings[i].second : 1;
             bool in = winding ? count != 0 : (count % 2) == 1;
-            if (!in)
+            if (!in) {
                 continue;
+            }
             int l = static_cast<int>(std::ceil(crossings[i].first - 0.5));
             int r = static_cast<int>(std::ceil(crossings[i + 1].first - 0.5));
-            if (l < r)
+            if (l < r) {
                 inside.push_back({l, y, r, y + 1});
+            }
         }
         // Spans of one row can overlap where the outline crosses itself (WINDING).
         Region row = Region::from_rects(inside);
-        for (const RECT& r : row.rects())
+        for (const RECT& r : row.rects()) {
             brush_fill(*dc, r);
+        }
         inside.clear();
     }
     dc->st.pen_phase = 0;
     PenPlotter plotter(*dc, pen_or_black(*dc));
-    if (plotter.visible())
+    if (plotter.visible()) {
         for (std::size_t i = 0; i < pts.size(); ++i) {
             POINT p = pts[i], q = pts[(i + 1) % pts.size()];
             plotter.line(p.x, p.y, q.x, q.y);
         }
+    }
     return TRUE;
 }
 
@@ -438,11 +477,13 @@ BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
 
 COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return CLR_INVALID;
+    }
     int x = dc->sx(nXPos), y = dc->sy(nYPos);
-    if (!dc->clip().contains(x, y))
+    if (!dc->clip().contains(x, y)) {
         return CLR_INVALID;
+    }
     std::uint32_t p = device_pixel(*dc, clrref);
     dc->surface->row(y)[x] = p;
     count_pixels(1);
@@ -451,11 +492,13 @@ COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
 
 COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return CLR_INVALID;
+    }
     int x = dc->sx(nXPos), y = dc->sy(nYPos);
-    if (!dc->clip().contains(x, y))
+    if (!dc->clip().contains(x, y)) {
         return CLR_INVALID;
+    }
     return colorref_from_pixel(dc->surface->row(y)[x]);
 }
 
@@ -464,8 +507,9 @@ COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos) {
 int WINAPI FillRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
     Dc* dc = dc_of(hdc);
     BrushObject* brush = brush_of(hbr.value());
-    if (!dc || !lprc || !brush)
+    if (!dc || !lprc || !brush) {
         return FALSE;
+    }
     RECT r{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
     Paint paint = realise_brush(*dc, brush);
     raster_rect(*dc, r, 0xF0, &paint, nullptr);
@@ -475,11 +519,13 @@ int WINAPI FillRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
 int WINAPI FrameRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
     Dc* dc = dc_of(hdc);
     BrushObject* brush = brush_of(hbr.value());
-    if (!dc || !lprc || !brush)
+    if (!dc || !lprc || !brush) {
         return FALSE;
+    }
     RECT r{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
-    if (rect_empty(r))
+    if (rect_empty(r)) {
         return TRUE;
+    }
     Paint paint = realise_brush(*dc, brush);
     if (r.right - r.left <= 2 || r.bottom - r.top <= 2) { // no inside: all frame
         raster_rect(*dc, r, 0xF0, &paint, nullptr);
@@ -490,37 +536,43 @@ int WINAPI FrameRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
                            {r.left, r.bottom - 1, r.right, r.bottom},
                            {r.left, r.top + 1, r.left + 1, r.bottom - 1},
                            {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
-    for (const RECT& part : parts)
+    for (const RECT& part : parts) {
         raster_rect(*dc, part, 0xF0, &paint, nullptr);
+    }
     return TRUE;
 }
 
 void WINAPI InvertRect(HDC hdc, const RECT FAR* lprc) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lprc)
+    if (!dc || !lprc) {
         return;
+    }
     RECT r{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
     raster_rect(*dc, r, 0x55, nullptr, nullptr);
 }
 
 void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lprc)
+    if (!dc || !lprc) {
         return;
+    }
     int l = dc->dx(lprc->left), t = dc->dy(lprc->top);
     int r = dc->dx(lprc->right), b = dc->dy(lprc->bottom);
-    if (r <= l || b <= t)
+    if (r <= l || b <= t) {
         return;
+    }
     ClipTest clip(*dc);
     std::uint64_t written = 0;
     // Device pixels whose coordinates add up to an even number are inverted; each
     // border pixel once, so that a second call restores what the first changed.
     auto flip = [&](int x, int y) {
-        if (((x + y) & 1) != 0)
+        if (((x + y) & 1) != 0) {
             return;
+        }
         int px = x + dc->origin.x, py = y + dc->origin.y;
-        if (!clip(px, py))
+        if (!clip(px, py)) {
             return;
+        }
         dc->surface->row(py)[px] ^= 0xFFFFFF;
         ++written;
     };
@@ -531,21 +583,24 @@ void WINAPI DrawFocusRect(HDC hdc, const RECT FAR* lprc) {
     int y_to = std::min(b - 1, cb.bottom - dc->origin.y);
     for (int x = x_from; x < x_to; ++x) {
         flip(x, t);
-        if (b - 1 > t)
+        if (b - 1 > t) {
             flip(x, b - 1);
+        }
     }
     for (int y = y_from; y < y_to; ++y) {
         flip(l, y);
-        if (r - 1 > l)
+        if (r - 1 > l) {
             flip(r - 1, y);
+        }
     }
     count_pixels(written);
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD fdwRop) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
+    }
     auto rop = static_cast<std::uint8_t>(fdwRop >> 16);
     RECT r = surface_rect(*dc, nXLeft, nYLeft, static_cast<long long>(nXLeft) + nWidth,
                           static_cast<long long>(nYLeft) + nHeight);
@@ -558,12 +613,14 @@ namespace {
 bool paint_region(HDC hdc, HRGN hrgn, std::uint8_t rop, const BrushObject* brush) {
     Dc* dc = dc_of(hdc);
     RegionObject* rgn = region_of(hrgn.value());
-    if (!dc || !rgn)
+    if (!dc || !rgn) {
         return false;
+    }
     Paint paint = realise_brush(*dc, brush);
-    for (const RECT& r : rgn->region.rects())
+    for (const RECT& r : rgn->region.rects()) {
         raster_rect(*dc, RECT{dc->sx(r.left), dc->sy(r.top), dc->sx(r.right), dc->sy(r.bottom)},
                     rop, &paint, nullptr);
+    }
     return true;
 }
 
@@ -587,8 +644,9 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int nWidth, int nHeight) {
     Dc* dc = dc_of(hdc);
     RegionObject* rgn = region_of(hrgn.value());
     BrushObject* brush = brush_of(hbr.value());
-    if (!dc || !rgn || !brush || nWidth < 0 || nHeight < 0)
+    if (!dc || !rgn || !brush || nWidth < 0 || nHeight < 0) {
         return FALSE;
+    }
     // The frame is what erosion by the frame's width and height takes away.
     // Erosion by more than the region spans leaves nothing: no need to go further.
     RECT span = rgn->region.bounds();
@@ -613,8 +671,9 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int nWidth, int nHeight) {
     Region frame = rgn->region;
     frame.subtract(core);
     Paint paint = realise_brush(*dc, brush);
-    for (const RECT& r : frame.rects())
+    for (const RECT& r : frame.rects()) {
         raster_rect(*dc, RECT{dc->sx(r.left), dc->sy(r.top), dc->sx(r.right), dc->sy(r.bottom)},
                     0xF0, &paint, nullptr);
+    }
     return TRUE;
 }

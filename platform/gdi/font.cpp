@@ -34,8 +34,9 @@ namespace {
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
+        if (FT_Init_FreeType(&l) != 0) {
             return static_cast<FT_Library>(nullptr);
+        }
         return l;
     }();
     return lib;
@@ -50,10 +51,12 @@ std::vector<std::filesystem::path> default_folders() {
         while (!list.empty()) {
             auto colon = list.find(':');
             std::string_view item = list.substr(0, colon);
-            if (!item.empty())
+            if (!item.empty()) {
                 out.emplace_back(std::string(item));
-            if (colon == std::string_view::npos)
+            }
+            if (colon == std::string_view::npos) {
                 break;
+            }
             list.remove_prefix(colon + 1);
         }
         return out;
@@ -88,8 +91,9 @@ FontState& fonts() {
 
 std::optional<std::filesystem::path> find_file(const std::string& name) {
     auto& found = fonts().found;
-    if (auto it = found.find(name); it != found.end())
+    if (auto it = found.find(name); it != found.end()) {
         return it->second;
+    }
     std::optional<std::filesystem::path> result;
     for (const auto& folder : fonts().folders) {
         std::error_code ec;
@@ -171,11 +175,14 @@ bool same_name(std::string_view a, std::string_view b) {
 
 const FaceEntry* face_named(std::string_view name) {
     for (const FaceEntry& f : face_table()) {
-        if (same_name(f.name, name))
+        if (same_name(f.name, name)) {
             return &f;
-        for (const char* alias : f.aliases)
-            if (same_name(alias, name))
+        }
+        for (const char* alias : f.aliases) {
+            if (same_name(alias, name)) {
                 return &f;
+            }
+        }
     }
     return nullptr;
 }
@@ -184,12 +191,15 @@ const FaceEntry* face_named(std::string_view name) {
 // falls back on the pitch and family bits.
 const FaceEntry* face_for_family(const LOGFONT& lf) {
     int family = lf.lfPitchAndFamily & 0xF0;
-    if (family == FF_ROMAN)
+    if (family == FF_ROMAN) {
         return face_named("Times New Roman");
-    if (family == FF_MODERN || (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
+    }
+    if (family == FF_MODERN || (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH) {
         return face_named("Courier New");
-    if (family == FF_DONTCARE && lf.lfFaceName[0] == 0)
+    }
+    if (family == FF_DONTCARE && lf.lfFaceName[0] == 0) {
         return face_named("System");
+    }
     return face_named("Arial");
 }
 
@@ -197,23 +207,28 @@ const FaceEntry* face_for_family(const LOGFONT& lf) {
 
 const std::vector<Strike>& strikes_of(const std::filesystem::path& file) {
     auto& cache = fonts().strikes;
-    if (auto it = cache.find(file); it != cache.end())
+    if (auto it = cache.find(file); it != cache.end()) {
         return it->second;
+    }
     std::vector<Strike>& out = cache[file];
     FT_Library lib = library();
-    if (!lib)
+    if (!lib) {
         return out;
+    }
     for (long i = 0;; ++i) {
         FT_Face face = nullptr;
-        if (FT_New_Face(lib, file.c_str(), i, &face) != 0)
+        if (FT_New_Face(lib, file.c_str(), i, &face) != 0) {
             break;
+        }
         FT_WinFNT_HeaderRec h{};
-        if (FT_Get_WinFNT_Header(face, &h) == 0)
+        if (FT_Get_WinFNT_Header(face, &h) == 0) {
             out.push_back({i, h.pixel_height, h.internal_leading, h.weight});
+        }
         long count = face->num_faces;
         FT_Done_Face(face);
-        if (i + 1 >= count)
+        if (i + 1 >= count) {
             break;
+        }
     }
     return out;
 }
@@ -241,19 +256,24 @@ std::optional<RealFont::Request> request_for(const FaceEntry& entry, const LOGFO
         };
         for (const char* name : entry.files) {
             auto file = find_file(name);
-            if (!file)
+            if (!file) {
                 continue;
+            }
             for (const Strike& s : strikes_of(*file)) {
-                if (size(s) <= want && (!best || size(s) > size(best->second)))
+                if (size(s) <= want && (!best || size(s) > size(best->second))) {
                     best = {{*file, s}};
-                if (!smallest || size(s) < size(smallest->second))
+                }
+                if (!smallest || size(s) < size(smallest->second)) {
                     smallest = {{*file, s}};
+                }
             }
         }
-        if (!best)
+        if (!best) {
             best = smallest;
-        if (!best)
+        }
+        if (!best) {
             return std::nullopt;
+        }
         r.file = best->first;
         r.index = best->second.index;
         r.synthetic_bold = bold && best->second.weight < FW_SEMIBOLD;
@@ -262,8 +282,9 @@ std::optional<RealFont::Request> request_for(const FaceEntry& entry, const LOGFO
     }
     std::size_t which = (bold ? 1 : 0) + (italic ? 2 : 0);
     std::optional<std::filesystem::path> file;
-    if (which < entry.files.size())
+    if (which < entry.files.size()) {
         file = find_file(entry.files[which]);
+    }
     if (!file) {
         file = find_file(entry.files[0]);
         r.synthetic_bold = bold;
@@ -280,8 +301,9 @@ std::optional<RealFont::Request> request_for(const FaceEntry& entry, const LOGFO
             r.synthetic_italic = italic && !system->italic;
         }
     }
-    if (!file)
+    if (!file) {
         return std::nullopt;
+    }
     r.file = *file;
     // Sizes are worked out when the face is open: a positive height is the cell.
     r.ppem = lf.lfHeight;
@@ -297,8 +319,9 @@ void settle_outline_size(RealFont::Request& r) {
     r.width_ppem = 0;
     FT_Library lib = library();
     FT_Face face = nullptr;
-    if (!lib || FT_New_Face(lib, r.file.c_str(), r.index, &face) != 0)
+    if (!lib || FT_New_Face(lib, r.file.c_str(), r.index, &face) != 0) {
         return;
+    }
     int em = face->units_per_EM ? face->units_per_EM : 2048;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (height > 0) {
@@ -309,19 +332,22 @@ void settle_outline_size(RealFont::Request& r) {
         r.ppem =
             std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * em / cell)));
         auto cell_at = [&](int ppem) {
-            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0)
+            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0) {
                 return 0;
+            }
             const FT_Size_Metrics& sm = face->size->metrics;
             return static_cast<int>(((sm.ascender + 63) >> 6) + ((-sm.descender + 63) >> 6));
         };
-        while (r.ppem > 1 && cell_at(r.ppem) > height)
+        while (r.ppem > 1 && cell_at(r.ppem) > height) {
             --r.ppem;
+        }
     }
     if (width > 0 && os2 && os2->xAvgCharWidth > 0) {
         double avg = static_cast<double>(os2->xAvgCharWidth) * r.ppem / em;
         r.width_ppem = std::max(1, static_cast<int>(std::lround(r.ppem * width / avg)));
-        if (r.width_ppem == r.ppem)
+        if (r.width_ppem == r.ppem) {
             r.width_ppem = 0;
+        }
     }
     FT_Done_Face(face);
 }
@@ -329,26 +355,31 @@ void settle_outline_size(RealFont::Request& r) {
 RealFont& realise(const LOGFONT& lf) {
     FontState& fs = fonts();
     const FaceEntry* entry = face_named(lf.lfFaceName);
-    if (!entry)
+    if (!entry) {
         entry = face_for_family(lf);
+    }
     // Follow the fallbacks until a face has its files installed.
     for (int hops = 0; entry && hops < 8; ++hops) {
         if (auto request = request_for(*entry, lf)) {
-            if (!request->raster)
+            if (!request->raster) {
                 settle_outline_size(*request);
+            }
             auto& slot = fs.fonts[*request];
-            if (!slot)
+            if (!slot) {
                 slot = RealFont::open(*request);
-            if (slot)
+            }
+            if (slot) {
                 return *slot;
+            }
             fs.fonts.erase(*request);
         }
         entry = entry->fallback ? face_named(entry->fallback) : nullptr;
     }
     int cell = lf.lfHeight < 0 ? -lf.lfHeight * 13 / 11 : lf.lfHeight > 0 ? lf.lfHeight : 13;
     auto& slot = fs.fallbacks[{lf.lfFaceName, cell}];
-    if (!slot)
+    if (!slot) {
         slot = RealFont::fallback(lf.lfFaceName, cell);
+    }
     return *slot;
 }
 
@@ -370,8 +401,9 @@ int quarter_turns(int escapement) {
 std::unique_ptr<RealFont> RealFont::open(const Request& request) {
     FT_Library lib = library();
     FT_Face face = nullptr;
-    if (!lib || FT_New_Face(lib, request.file.c_str(), request.index, &face) != 0)
+    if (!lib || FT_New_Face(lib, request.file.c_str(), request.index, &face) != 0) {
         return nullptr;
+    }
     std::unique_ptr<RealFont> font(new RealFont);
     font->request_ = request;
     font->face_ = face;
@@ -379,10 +411,12 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
     if (request.raster) {
         FT_WinFNT_HeaderRec h{};
         if (face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0 ||
-            FT_Get_WinFNT_Header(face, &h) != 0)
+            FT_Get_WinFNT_Header(face, &h) != 0) {
             return nullptr;
-        if (!face->charmap && face->num_charmaps > 0)
+        }
+        if (!face->charmap && face->num_charmaps > 0) {
             FT_Set_Charmap(face, face->charmaps[0]);
+        }
         m.height = h.pixel_height;
         m.ascent = h.ascent;
         m.descent = h.pixel_height - h.ascent;
@@ -401,8 +435,9 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
     } else {
         int w = request.width_ppem ? request.width_ppem : request.ppem;
         if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(w), static_cast<FT_UInt>(request.ppem)) !=
-            0)
+            0) {
             return nullptr;
+        }
         FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         const FT_Size_Metrics& sm = face->size->metrics;
         m.ascent = static_cast<int>((sm.ascender + 63) >> 6);
@@ -419,9 +454,11 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
         m.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
         bool fixed = FT_IS_FIXED_WIDTH(face);
         int family = FF_SWISS;
-        for (const FaceEntry& entry : face_table())
-            if (request.face == entry.name)
+        for (const FaceEntry& entry : face_table()) {
+            if (request.face == entry.name) {
                 family = entry.pitch_family & 0xF0;
+            }
+        }
         m.pitch_family = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR |
                                            (fixed ? 0 : TMPF_FIXED_PITCH));
         m.first_char = 32;
@@ -434,8 +471,9 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
         m.ave_width += 1;
         m.max_width += 1;
     }
-    if (request.synthetic_italic)
+    if (request.synthetic_italic) {
         m.overhang = (m.height - 1) / 3;
+    }
     return font;
 }
 
@@ -452,8 +490,9 @@ std::unique_ptr<RealFont> RealFont::fallback(const std::string& face, int cell_h
 }
 
 RealFont::~RealFont() {
-    if (face_)
+    if (face_) {
         FT_Done_Face(face_);
+    }
 }
 
 int RealFont::underline_row() const {
@@ -471,8 +510,9 @@ const Glyph& RealFont::loaded(unsigned char c) {
     Glyph& g = *slot;
     load(c, g);
     std::size_t runs = 0; // counted first, so that the list is allocated once
-    for (std::size_t i = 0; i < g.ink.size(); ++i)
+    for (std::size_t i = 0; i < g.ink.size(); ++i) {
         runs += g.ink[i] && (i % static_cast<std::size_t>(g.width) == 0 || !g.ink[i - 1]);
+    }
     g.spans.reserve(runs);
     for (int y = 0; y < g.height; ++y) {
         const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
@@ -482,8 +522,9 @@ const Glyph& RealFont::loaded(unsigned char c) {
                 continue;
             }
             int end = x;
-            while (end < g.width && row[end])
+            while (end < g.width && row[end]) {
                 ++end;
+            }
             g.spans.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
                                static_cast<std::int16_t>(end)});
             x = end;
@@ -493,8 +534,9 @@ const Glyph& RealFont::loaded(unsigned char c) {
 }
 
 void RealFont::clear_glyphs() {
-    for (auto& g : glyphs_)
+    for (auto& g : glyphs_) {
         g.reset();
+    }
 }
 
 void RealFont::load(unsigned char c, Glyph& g) {
@@ -502,23 +544,28 @@ void RealFont::load(unsigned char c, Glyph& g) {
     if (!face_) {
         // The box of last resort: an outline for every visible character.
         g.advance = m.ave_width;
-        if (c <= ' ')
+        if (c <= ' ') {
             return;
+        }
         g.left = 0;
         g.top = 1;
         g.width = std::max(1, m.ave_width - 1);
         g.height = std::max(1, m.ascent - 1);
         g.ink.assign(static_cast<std::size_t>(g.width * g.height), 0);
-        for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x)
-                if (x == 0 || y == 0 || x == g.width - 1 || y == g.height - 1)
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
+                if (x == 0 || y == 0 || x == g.width - 1 || y == g.height - 1) {
                     g.ink[static_cast<std::size_t>(y * g.width + x)] = 1;
+                }
+            }
+        }
         return;
     }
     FT_UInt index = FT_Get_Char_Index(face_, request_.raster ? c : kernel::unicode_of_ansi(c));
     FT_Int32 flags = FT_LOAD_RENDER | (request_.raster ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO);
-    if (FT_Load_Glyph(face_, index, flags) != 0)
+    if (FT_Load_Glyph(face_, index, flags) != 0) {
         return;
+    }
     FT_GlyphSlot slot = face_->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -545,10 +592,12 @@ void RealFont::load(unsigned char c, Glyph& g) {
         int hi = std::max(shift(0), shift(g.height - 1));
         int width = g.width + hi - lo;
         std::vector<std::uint8_t> ink(static_cast<std::size_t>(width * g.height), 0);
-        for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x)
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
                 ink[static_cast<std::size_t>(y * width + x + shift(y) - lo)] =
                     g.ink[static_cast<std::size_t>(y * g.width + x)];
+            }
+        }
         g.ink = std::move(ink);
         g.width = width;
         g.left += lo;
@@ -557,12 +606,13 @@ void RealFont::load(unsigned char c, Glyph& g) {
         // Smeared one pixel to the right; the character grows by that pixel.
         int width = g.width + 1;
         std::vector<std::uint8_t> ink(static_cast<std::size_t>(width * g.height), 0);
-        for (int y = 0; y < g.height; ++y)
+        for (int y = 0; y < g.height; ++y) {
             for (int x = 0; x < width; ++x) {
                 bool here = x < g.width && g.ink[static_cast<std::size_t>(y * g.width + x)];
                 bool left = x > 0 && g.ink[static_cast<std::size_t>(y * g.width + x - 1)];
                 ink[static_cast<std::size_t>(y * width + x)] = here || left;
             }
+        }
         g.ink = std::move(ink);
         g.width = width;
         g.advance += 1;
@@ -571,17 +621,21 @@ void RealFont::load(unsigned char c, Glyph& g) {
 
 RealFont& dc_font(Dc& dc) {
     FontObject* font = font_of(dc.st.font);
-    if (!font)
+    if (!font) {
         font = font_of(stock_handle(SYSTEM_FONT));
-    if (!font->real)
+    }
+    if (!font->real) {
         font->real = &realise(font->log);
+    }
     return *font->real;
 }
 
 void reset_fonts() {
-    for (Object* o : state().objects)
-        if (o->kind == HandleKind::Font)
+    for (Object* o : state().objects) {
+        if (o->kind == HandleKind::Font) {
             static_cast<FontObject*>(o)->real = nullptr;
+        }
+    }
     FontState& fs = fonts();
     fs.fonts.clear();
     fs.fallbacks.clear();
@@ -599,10 +653,12 @@ using namespace detail;
 
 FontMatch describe_font(HFONT font) {
     FontObject* f = font_of(font.value());
-    if (!f)
+    if (!f) {
         return {};
-    if (!f->real)
+    }
+    if (!f->real) {
         f->real = &realise(f->log);
+    }
     const RealFont& real = *f->real;
     FontMatch m;
     m.face = real.request().face;
@@ -626,10 +682,12 @@ std::vector<std::filesystem::path> font_directories() {
 }
 
 void clear_glyph_caches() {
-    for (auto& [request, font] : fonts().fonts)
+    for (auto& [request, font] : fonts().fonts) {
         font->clear_glyphs();
-    for (auto& [key, font] : fonts().fallbacks)
+    }
+    for (auto& [key, font] : fonts().fallbacks) {
         font->clear_glyphs();
+    }
 }
 
 } // namespace corvane::gdi

@@ -44,25 +44,32 @@ public:
     // Paints every pixel for which `inside(x, y)` holds, with a black rim where a
     // neighbour is outside.
     template <class F> void shape(F inside, std::uint32_t fill) {
-        for (int y = 0; y < kIconSize; ++y)
+        for (int y = 0; y < kIconSize; ++y) {
             for (int x = 0; x < kIconSize; ++x) {
-                if (!inside(x, y))
+                if (!inside(x, y)) {
                     continue;
+                }
                 bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
                            !inside(x, y + 1);
                 set(x, y, rim ? 0x000000 : fill);
             }
+        }
     }
     void art(const Art& rows, int left, int top, std::uint32_t color) {
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 6; ++c)
-                if (rows[static_cast<std::size_t>(r)][c] == '#')
-                    for (int k = 0; k < 4; ++k)
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 6; ++c) {
+                if (rows[static_cast<std::size_t>(r)][c] == '#') {
+                    for (int k = 0; k < 4; ++k) {
                         set(left + c * 2 + k % 2, top + r * 2 + k / 2, color);
+                    }
+                }
+            }
+        }
     }
     void set(int x, int y, std::uint32_t p) {
-        if (x < 0 || y < 0 || x >= kIconSize || y >= kIconSize)
+        if (x < 0 || y < 0 || x >= kIconSize || y >= kIconSize) {
             return;
+        }
         image_.row(y)[x] = p;
         mask_[static_cast<std::size_t>(y * kIconSize + x)] = 0;
     }
@@ -86,20 +93,25 @@ WORD make_stock_icon(int id) {
     switch (id) {
     case 32512: // IDI_APPLICATION: a window with a caption bar
         c.shape([](int x, int y) { return x >= 1 && x < 31 && y >= 3 && y < 29; }, 0xFFFFFF);
-        for (int y = 4; y < 9; ++y)
-            for (int x = 2; x < 30; ++x)
+        for (int y = 4; y < 9; ++y) {
+            for (int x = 2; x < 30; ++x) {
                 c.set(x, y, 0x000080);
-        for (int x = 2; x < 30; ++x)
+            }
+        }
+        for (int x = 2; x < 30; ++x) {
             c.set(x, 9, 0x000000);
+        }
         break;
     case 32513: // IDI_HAND: a red disc with a white cross
         c.shape([](int x, int y) { return in_disc(x, y, 15); }, 0xFF0000);
-        for (int y = 9; y < 23; ++y)
+        for (int y = 9; y < 23; ++y) {
             for (int x = 9; x < 23; ++x) {
                 int a = x - y, b = x + y - 31;
-                if (std::abs(a) <= 1 || std::abs(b) <= 1)
+                if (std::abs(a) <= 1 || std::abs(b) <= 1) {
                     c.set(x, y, 0xFFFFFF);
+                }
             }
+        }
         break;
     case 32514: // IDI_QUESTION
         c.shape([](int x, int y) { return in_disc(x, y, 15); }, 0xFFFFFF);
@@ -128,32 +140,40 @@ WORD make_stock_icon(int id) {
 HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon) {
     GdiState& s = state();
     if (!hinst) {
-        if (!IS_INTRESOURCE(lpszIcon))
+        if (!IS_INTRESOURCE(lpszIcon)) {
             return HICON{};
+        }
         auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(lpszIcon));
-        if (id < 32512 || id > 32516)
+        if (id < 32512 || id > 32516) {
             return HICON{};
+        }
         WORD& slot = s.stock_icons[static_cast<std::size_t>(id - 32512)];
-        if (!icon_of(slot))
+        if (!icon_of(slot)) {
             slot = make_stock_icon(id);
+        }
         return HICON{slot};
     }
-    if (!lpszIcon)
+    if (!lpszIcon) {
         return HICON{};
+    }
     auto key = std::make_pair(hinst.value(), corvane::kernel::resource_key(lpszIcon));
-    if (auto it = s.loaded_icons.find(key); it != s.loaded_icons.end() && icon_of(it->second))
+    if (auto it = s.loaded_icons.find(key); it != s.loaded_icons.end() && icon_of(it->second)) {
         return HICON{it->second};
+    }
     auto group = parse_icon_group(corvane::kernel::read_resource(hinst, lpszIcon, RT_GROUP_ICON));
-    if (!group)
+    if (!group) {
         return HICON{};
+    }
     const IconDirEntry& entry = (*group)[best_icon(*group)];
     auto image =
         decode_icon(corvane::kernel::read_resource(hinst, MAKEINTRESOURCE(entry.id), RT_ICON));
-    if (!image)
+    if (!image) {
         return HICON{};
+    }
     IconObject* icon = enter_icon(std::move(image->image), std::move(image->mask), false, true);
-    if (!icon)
+    if (!icon) {
         return HICON{};
+    }
     s.loaded_icons[key] = icon->handle;
     return HICON{icon->handle};
 }
@@ -161,8 +181,9 @@ HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon) {
 HICON WINAPI CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPixel,
                         const void FAR* lpvANDbits, const void FAR* lpvXORbits) {
     if (nWidth <= 0 || nHeight <= 0 || nWidth > 256 || nHeight > 256 || cPlanes != 1 ||
-        !lpvANDbits || !lpvXORbits || (cBitsPixel != 1 && cBitsPixel != 24 && cBitsPixel != 32))
+        !lpvANDbits || !lpvXORbits || (cBitsPixel != 1 && cBitsPixel != 24 && cBitsPixel != 32)) {
         return HICON{};
+    }
     // Both parts go through CreateBitmap's layouts.
     HBITMAP mask_bm = CreateBitmap(nWidth, nHeight, 1, 1, lpvANDbits);
     HBITMAP image_bm = CreateBitmap(nWidth, nHeight, 1, cBitsPixel, lpvXORbits);
@@ -171,9 +192,11 @@ HICON WINAPI CreateIcon(HINSTANCE, int nWidth, int nHeight, BYTE cPlanes, BYTE c
     IconObject* icon = nullptr;
     if (mask && image) {
         std::vector<std::uint8_t> keep(static_cast<std::size_t>(nWidth * nHeight));
-        for (int y = 0; y < nHeight; ++y)
-            for (int x = 0; x < nWidth; ++x)
+        for (int y = 0; y < nHeight; ++y) {
+            for (int x = 0; x < nWidth; ++x) {
                 keep[static_cast<std::size_t>(y * nWidth + x)] = mask->pixel(x, y) ? 1 : 0;
+            }
+        }
         icon = enter_icon(*image, std::move(keep), false, false);
     }
     DeleteObject(mask_bm);
@@ -185,8 +208,9 @@ namespace corvane::gdi {
 
 std::optional<IconImage> icon_image(HICON hicon) {
     const IconObject* icon = icon_of(hicon.value());
-    if (!icon)
+    if (!icon) {
         return std::nullopt;
+    }
     return IconImage{icon->image, icon->mask};
 }
 
@@ -194,18 +218,21 @@ std::optional<IconImage> icon_image(HICON hicon) {
 
 BOOL WINAPI DestroyIcon(HICON hicon) {
     IconObject* icon = icon_of(hicon.value());
-    if (!icon)
+    if (!icon) {
         return FALSE;
-    if (!icon->stock && !icon->shared)
+    }
+    if (!icon->stock && !icon->shared) {
         destroy_object(icon);
+    }
     return TRUE;
 }
 
 BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
     Dc* dc = dc_of(hdc);
     IconObject* icon = icon_of(hicon.value());
-    if (!dc || !icon)
+    if (!dc || !icon) {
         return FALSE;
+    }
     int w = icon->image.width(), h = icon->image.height();
     int ox = dc->sx(x), oy = dc->sy(y);
     const RECT box{ox, oy, ox + w, oy + h};

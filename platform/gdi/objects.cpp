@@ -61,8 +61,9 @@ WORD make_pen(const LOGPEN& log) {
 WORD make_brush(const LOGBRUSH& log, const Pattern* pattern) {
     auto brush = std::make_unique<BrushObject>();
     brush->log = log;
-    if (pattern)
+    if (pattern) {
         brush->pattern = *pattern;
+    }
     BrushObject* b = enter(std::move(brush));
     return b ? b->handle : 0;
 }
@@ -77,8 +78,9 @@ WORD make_font(const LOGFONT& log) {
 
 BitmapObject* make_bitmap(int width, int height, bool mono) {
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        static_cast<long long>(width) * height > kMaxBitmapPixels)
+        static_cast<long long>(width) * height > kMaxBitmapPixels) {
         return nullptr;
+    }
     auto bitmap = std::make_unique<BitmapObject>();
     bitmap->pixels.resize(width, height, 0);
     bitmap->mono = mono;
@@ -91,25 +93,31 @@ Pattern pattern_from(const BitmapObject& bitmap) {
     Pattern p;
     p.mono = bitmap.mono;
     const Surface& s = bitmap.pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
             p.px[static_cast<std::size_t>(y * 8 + x)] = s.pixel(x % s.width(), y % s.height());
+        }
+    }
     return p;
 }
 
 std::optional<Pattern> pattern_from_packed_dib(HGLOBAL mem) {
     auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(mem));
-    if (!bytes)
+    if (!bytes) {
         return std::nullopt;
+    }
     auto image = decode_dib(std::span<const std::uint8_t>(bytes, GlobalSize(mem)));
     GlobalUnlock(mem);
-    if (!image)
+    if (!image) {
         return std::nullopt;
+    }
     Pattern p;
     const Surface& s = image->pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
             p.px[static_cast<std::size_t>(y * 8 + x)] = s.pixel(x % s.width(), y % s.height());
+        }
+    }
     return p;
 }
 
@@ -126,15 +134,17 @@ HGDIOBJ WINAPI GetStockObject(int fnObject) {
 }
 
 HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF crColor) {
-    if (fnPenStyle < PS_SOLID || fnPenStyle > PS_INSIDEFRAME)
+    if (fnPenStyle < PS_SOLID || fnPenStyle > PS_INSIDEFRAME) {
         return HPEN{};
+    }
     LOGPEN log{static_cast<UINT>(fnPenStyle), {std::max(nWidth, 0), 0}, crColor};
     return HPEN{make_pen(log)};
 }
 
 HPEN WINAPI CreatePenIndirect(const LOGPEN FAR* lplgpn) {
-    if (!lplgpn)
+    if (!lplgpn) {
         return HPEN{};
+    }
     return CreatePen(lplgpn->lopnStyle, lplgpn->lopnWidth.x, lplgpn->lopnColor);
 }
 
@@ -143,22 +153,25 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF crColor) {
 }
 
 HBRUSH WINAPI CreateHatchBrush(int fnStyle, COLORREF crColor) {
-    if (fnStyle < HS_HORIZONTAL || fnStyle > HS_DIAGCROSS)
+    if (fnStyle < HS_HORIZONTAL || fnStyle > HS_DIAGCROSS) {
         return HBRUSH{};
+    }
     return HBRUSH{make_brush(LOGBRUSH{BS_HATCHED, crColor, static_cast<SHORT>(fnStyle)}, nullptr)};
 }
 
 HBRUSH WINAPI CreatePatternBrush(HBITMAP hbmp) {
     BitmapObject* bitmap = bitmap_of(hbmp.value());
-    if (!bitmap)
+    if (!bitmap) {
         return HBRUSH{};
+    }
     Pattern pattern = pattern_from(*bitmap);
     return HBRUSH{make_brush(LOGBRUSH{BS_PATTERN, 0, static_cast<SHORT>(hbmp.value())}, &pattern)};
 }
 
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb) {
-    if (!lplb)
+    if (!lplb) {
         return HBRUSH{};
+    }
     switch (lplb->lbStyle) {
     case BS_SOLID:
         return CreateSolidBrush(lplb->lbColor);
@@ -170,8 +183,9 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb) {
         return CreatePatternBrush(HBITMAP{static_cast<WORD>(lplb->lbHatch)});
     case BS_DIBPATTERN: {
         auto pattern = pattern_from_packed_dib(HGLOBAL{static_cast<WORD>(lplb->lbHatch)});
-        if (!pattern)
+        if (!pattern) {
             return HBRUSH{};
+        }
         return HBRUSH{make_brush(*lplb, &*pattern)};
     }
     default:
@@ -180,8 +194,9 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb) {
 }
 
 HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf) {
-    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateFontIndirect) || !lplf)
+    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateFontIndirect) || !lplf) {
         return HFONT{};
+    }
     return HFONT{make_font(*lplf)};
 }
 
@@ -203,15 +218,17 @@ HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientati
     lf.lfClipPrecision = fbClipPrecision;
     lf.lfQuality = fbQuality;
     lf.lfPitchAndFamily = fbPitchAndFamily;
-    if (lpszFace)
+    if (lpszFace) {
         std::strncpy(lf.lfFaceName, lpszFace, LF_FACESIZE - 1);
+    }
     return CreateFontIndirect(&lf);
 }
 
 COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF cr) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return CLR_INVALID;
+    }
     return colorref_from_pixel(device_pixel(*dc, cr));
 }
 
@@ -225,8 +242,9 @@ BOOL WINAPI UnrealizeObject(HGDIOBJ hgdiobj) {
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return HGDIOBJ{};
+    }
     WORD h = hgdiobj.value();
     auto swap = [&](WORD& slot) {
         WORD old = slot;
@@ -242,8 +260,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
         return swap(dc->st.font);
     case HandleKind::Bitmap: {
         BitmapObject* bitmap = bitmap_of(h);
-        if (dc->kind != DcKind::Memory || (bitmap->selected_in && bitmap->selected_in != dc))
+        if (dc->kind != DcKind::Memory || (bitmap->selected_in && bitmap->selected_in != dc)) {
             return HGDIOBJ{};
+        }
         WORD old = dc->st.bitmap;
         attach_bitmap(*dc, bitmap);
         return HGDIOBJ{old};
@@ -270,16 +289,18 @@ BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) {
         return FALSE;
     }
     Object* object = object_of<Object>(h, kind);
-    if (!object->stock)
+    if (!object->stock) {
         destroy_object(object);
+    }
     return TRUE;
 }
 
 int WINAPI GetObject(HGDIOBJ hgdiobj, int cbBuffer, void FAR* lpvObject) {
     WORD h = hgdiobj.value();
     auto copy = [&](const void* data, int size) {
-        if (!lpvObject)
+        if (!lpvObject) {
             return size;
+        }
         int n = std::clamp(cbBuffer, 0, size);
         std::memcpy(lpvObject, data, static_cast<std::size_t>(n));
         return n;

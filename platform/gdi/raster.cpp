@@ -16,20 +16,25 @@ namespace corvane::gdi::detail {
 
 RECT surface_rect(const Dc& dc, long long left, long long top, long long right, long long bottom) {
     RECT r{dc.sx(left), dc.sy(top), dc.sx(right), dc.sy(bottom)};
-    if (r.left > r.right)
+    if (r.left > r.right) {
         std::swap(r.left, r.right);
-    if (r.top > r.bottom)
+    }
+    if (r.top > r.bottom) {
         std::swap(r.top, r.bottom);
+    }
     return r;
 }
 
 bool ClipTest::covers(const RECT& r) const {
-    if (single_)
+    if (single_) {
         return r.left >= bounds_.left && r.right <= bounds_.right && r.top >= bounds_.top &&
                r.bottom <= bounds_.bottom;
-    for (const RECT& c : clip_.rects())
-        if (r.left >= c.left && r.right <= c.right && r.top >= c.top && r.bottom <= c.bottom)
+    }
+    for (const RECT& c : clip_.rects()) {
+        if (r.left >= c.left && r.right <= c.right && r.top >= c.top && r.bottom <= c.bottom) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -48,22 +53,30 @@ using SpanFn = void (*)(std::uint32_t* d, const std::uint32_t* s, const std::uin
 template <unsigned Code>
 constexpr std::uint32_t rop3(std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     std::uint32_t r = 0;
-    if constexpr ((Code & 0x01) != 0)
+    if constexpr ((Code & 0x01) != 0) {
         r |= ~p & ~s & ~d;
-    if constexpr ((Code & 0x02) != 0)
+    }
+    if constexpr ((Code & 0x02) != 0) {
         r |= ~p & ~s & d;
-    if constexpr ((Code & 0x04) != 0)
+    }
+    if constexpr ((Code & 0x04) != 0) {
         r |= ~p & s & ~d;
-    if constexpr ((Code & 0x08) != 0)
+    }
+    if constexpr ((Code & 0x08) != 0) {
         r |= ~p & s & d;
-    if constexpr ((Code & 0x10) != 0)
+    }
+    if constexpr ((Code & 0x10) != 0) {
         r |= p & ~s & ~d;
-    if constexpr ((Code & 0x20) != 0)
+    }
+    if constexpr ((Code & 0x20) != 0) {
         r |= p & ~s & d;
-    if constexpr ((Code & 0x40) != 0)
+    }
+    if constexpr ((Code & 0x40) != 0) {
         r |= p & s & ~d;
-    if constexpr ((Code & 0x80) != 0)
+    }
+    if constexpr ((Code & 0x80) != 0) {
         r |= p & s & d;
+    }
     return r & 0x00FFFFFF;
 }
 
@@ -72,11 +85,13 @@ void span3(std::uint32_t* d, const std::uint32_t* s, const std::uint32_t* pat, i
     constexpr bool uses_s = (((Code >> 2) ^ Code) & 0x33) != 0;
     constexpr bool uses_p = (((Code >> 4) ^ Code) & 0x0F) != 0;
     if constexpr (uses_p) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             d[i] = rop3<Code>(pat[(phase + i) & 7], uses_s ? s[i] : 0, d[i]);
+        }
     } else {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             d[i] = rop3<Code>(0, uses_s ? s[i] : 0, d[i]);
+        }
     }
 }
 
@@ -100,14 +115,18 @@ std::uint32_t apply_rop2(int rop2, std::uint32_t p, std::uint32_t d) {
     // The code less one is the truth table over (P * 2 + D).
     unsigned t = static_cast<unsigned>(rop2 - 1) & 0x0F;
     std::uint32_t r = 0;
-    if (t & 1)
+    if (t & 1) {
         r |= ~p & ~d;
-    if (t & 2)
+    }
+    if (t & 2) {
         r |= ~p & d;
-    if (t & 4)
+    }
+    if (t & 4) {
         r |= p & ~d;
-    if (t & 8)
+    }
+    if (t & 8) {
         r |= p & d;
+    }
     return r & 0x00FFFFFF;
 }
 
@@ -131,8 +150,9 @@ Paint realise_brush(const Dc& dc, const BrushObject* brush) {
     Paint paint;
     paint.org_x = dc.origin.x + dc.st.brush_org.x;
     paint.org_y = dc.origin.y + dc.st.brush_org.y;
-    if (!brush || brush->log.lbStyle == BS_NULL)
+    if (!brush || brush->log.lbStyle == BS_NULL) {
         return paint;
+    }
     paint.none = false;
     switch (brush->log.lbStyle) {
     case BS_HATCHED: {
@@ -141,13 +161,14 @@ Paint realise_brush(const Dc& dc, const BrushObject* brush) {
         const auto& rows =
             kHatches[static_cast<std::size_t>(std::clamp<int>(brush->log.lbHatch, 0, 5))];
         paint.masked = dc.st.bk_mode == TRANSPARENT;
-        for (int y = 0; y < 8; ++y)
+        for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
                 bool on = (rows[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
                 auto i = static_cast<std::size_t>(y * 8 + x);
                 paint.px[i] = on ? fg : bg;
                 paint.mask[i] = on || !paint.masked;
             }
+        }
         break;
     }
     case BS_PATTERN:
@@ -157,10 +178,11 @@ Paint realise_brush(const Dc& dc, const BrushObject* brush) {
         std::uint32_t bg = device_pixel(dc, dc.st.bk_color);
         for (std::size_t i = 0; i < 64; ++i) {
             std::uint32_t p = pat.px[i];
-            if (pat.mono && !dc.mono)
+            if (pat.mono && !dc.mono) {
                 p = p ? bg : fg;
-            else if (!pat.mono && dc.mono)
+            } else if (!pat.mono && dc.mono) {
                 p = mono_of(p);
+            }
             paint.px[i] = p;
         }
         break;
@@ -184,15 +206,17 @@ void source_row(const Source& src, int x, int y, int n, std::uint32_t* tmp) {
     if (src.stretch) {
         int sy = src.y0 +
                  static_cast<int>((static_cast<long long>(y - src.dest_top) * src.h) / src.dest_h);
-        if (src.h < 0)
+        if (src.h < 0) {
             sy -= 1;
+        }
         const std::uint32_t* row = s.row(std::clamp(sy, 0, s.height() - 1));
         for (int i = 0; i < n; ++i) {
             int sx =
                 src.x0 + static_cast<int>((static_cast<long long>(x + i - src.dest_left) * src.w) /
                                           src.dest_w);
-            if (src.w < 0)
+            if (src.w < 0) {
                 sx -= 1;
+            }
             tmp[i] = row[std::clamp(sx, 0, s.width() - 1)];
         }
     } else {
@@ -200,12 +224,14 @@ void source_row(const Source& src, int x, int y, int n, std::uint32_t* tmp) {
     }
     switch (src.convert) {
     case Source::Convert::MonoToColor:
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             tmp[i] = tmp[i] ? src.bg : src.fg;
+        }
         break;
     case Source::Convert::ColorToMono:
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             tmp[i] = tmp[i] == src.mono_key ? 0xFFFFFF : 0;
+        }
         break;
     case Source::Convert::None:
         break;
@@ -214,9 +240,10 @@ void source_row(const Source& src, int x, int y, int n, std::uint32_t* tmp) {
 
 // The destination pixels whose source lies inside the source surface.
 RECT source_limit(const Source& src) {
-    if (src.stretch)
+    if (src.stretch) {
         return RECT{src.dest_left, src.dest_top, src.dest_left + src.dest_w,
                     src.dest_top + src.dest_h};
+    }
     return RECT{-src.dx, -src.dy, src.surface->width() - src.dx, src.surface->height() - src.dy};
 }
 
@@ -250,10 +277,12 @@ void fill_span(std::uint32_t* d, std::size_t n, std::uint32_t pixel) {
         store4(d + i + 8, v);
         store4(d + i + 12, v);
     }
-    for (; i + 4 <= n; i += 4)
+    for (; i + 4 <= n; i += 4) {
         store4(d + i, v);
-    for (; i < n; ++i)
+    }
+    for (; i < n; ++i) {
         d[i] = pixel;
+    }
 }
 
 } // namespace
@@ -265,18 +294,23 @@ void fill_rect(Dc& dc, const RECT& area, std::uint32_t pixel) {
         auto h = static_cast<std::size_t>(r.bottom - r.top);
         std::uint32_t* d = s.row(r.top) + r.left;
         const auto stride = static_cast<std::size_t>(s.width());
-        if (w == stride) // whole rows lie end to end: one span
+        if (w == stride) { // whole rows lie end to end: one span
             fill_span(d, w * h, pixel);
-        else if (w == 1) // a vertical line or the side of a frame: one store a row
-            for (std::size_t y = 0; y < h; ++y, d += stride)
+        } else if (w == 1) { // a vertical line or the side of a frame: one store a row
+            for (std::size_t y = 0; y < h; ++y, d += stride) {
                 *d = pixel;
-        else if (w < 4)
-            for (std::size_t y = 0; y < h; ++y, d += stride)
-                for (std::size_t x = 0; x < w; ++x)
+            }
+        } else if (w < 4) {
+            for (std::size_t y = 0; y < h; ++y, d += stride) {
+                for (std::size_t x = 0; x < w; ++x) {
                     d[x] = pixel;
-        else
-            for (std::size_t y = 0; y < h; ++y, d += stride)
+                }
+            }
+        } else {
+            for (std::size_t y = 0; y < h; ++y, d += stride) {
                 fill_span(d, w, pixel);
+            }
+        }
         count_pixels(w * h);
     });
 }
@@ -285,18 +319,23 @@ bool raster_rect(Dc& dc, const RECT& area, std::uint8_t rop, const Paint* paint,
                  const Source* source) {
     bool need_s = uses_source(rop);
     bool need_p = uses_pattern(rop);
-    if (need_s && (!source || !source->surface || source->surface->width() == 0))
+    if (need_s && (!source || !source->surface || source->surface->width() == 0)) {
         return false;
-    if (need_p && (!paint || paint->none))
+    }
+    if (need_p && (!paint || paint->none)) {
         return need_s ? false : true; // a null brush paints nothing
-    if (rect_empty(area) || !dc.surface)
+    }
+    if (rect_empty(area) || !dc.surface) {
         return true;
+    }
 
     RECT limit = area;
-    if (need_s)
+    if (need_s) {
         limit = intersect_rect(limit, source_limit(*source));
-    if (rect_empty(limit))
+    }
+    if (rect_empty(limit)) {
         return true;
+    }
 
     if (rop == 0x00 || rop == 0xFF) {
         fill_rect(dc, limit, rop ? 0xFFFFFF : 0);
@@ -348,9 +387,11 @@ bool raster_rect(Dc& dc, const RECT& area, std::uint8_t rop, const Paint* paint,
             }
             if (need_p && paint->masked) {
                 const std::uint8_t* mask = paint->mask.data() + ((y - paint->org_y) & 7) * 8;
-                for (int i = 0; i < n; ++i)
-                    if (mask[(phase + i) & 7])
+                for (int i = 0; i < n; ++i) {
+                    if (mask[(phase + i) & 7]) {
                         span(d + i, s ? s + i : nullptr, pat, (phase + i) & 7, 1);
+                    }
+                }
             } else {
                 span(d, s, pat, phase, n);
             }

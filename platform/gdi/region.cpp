@@ -26,11 +26,14 @@ bool rect_empty(const RECT& r) {
 void band_at(const std::vector<RECT>& rects, std::size_t& cursor, int y,
              std::vector<Interval>& out) {
     out.clear();
-    while (cursor < rects.size() && rects[cursor].bottom <= y)
+    while (cursor < rects.size() && rects[cursor].bottom <= y) {
         ++cursor;
-    for (std::size_t i = cursor; i < rects.size() && rects[i].top <= y; ++i)
-        if (rects[i].top <= y && y < rects[i].bottom)
+    }
+    for (std::size_t i = cursor; i < rects.size() && rects[i].top <= y; ++i) {
+        if (rects[i].top <= y && y < rects[i].bottom) {
             out.push_back({rects[i].left, rects[i].right});
+        }
+    }
 }
 
 template <class Op>
@@ -52,41 +55,49 @@ void combine_intervals(const std::vector<Interval>& a, const std::vector<Interva
     std::size_t ia = 0, ib = 0;
     for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
         int x = xs[k];
-        while (ia < a.size() && a[ia].right <= x)
+        while (ia < a.size() && a[ia].right <= x) {
             ++ia;
-        while (ib < b.size() && b[ib].right <= x)
+        }
+        while (ib < b.size() && b[ib].right <= x) {
             ++ib;
+        }
         bool in_a = ia < a.size() && a[ia].left <= x;
         bool in_b = ib < b.size() && b[ib].left <= x;
-        if (!op(in_a, in_b))
+        if (!op(in_a, in_b)) {
             continue;
-        if (!out.empty() && out.back().right == x)
+        }
+        if (!out.empty() && out.back().right == x) {
             out.back().right = xs[k + 1];
-        else
+        } else {
             out.push_back({x, xs[k + 1]});
+        }
     }
 }
 
 // Appends one band, merging it into the previous band when they touch and match.
 void append_band(std::vector<RECT>& out, std::size_t& last_band, int top, int bottom,
                  const std::vector<Interval>& intervals) {
-    if (intervals.empty())
+    if (intervals.empty()) {
         return;
+    }
     if (last_band < out.size() && out[last_band].bottom == top &&
         out.size() - last_band == intervals.size()) {
         bool same = true;
-        for (std::size_t i = 0; i < intervals.size() && same; ++i)
+        for (std::size_t i = 0; i < intervals.size() && same; ++i) {
             same = out[last_band + i].left == intervals[i].left &&
                    out[last_band + i].right == intervals[i].right;
+        }
         if (same) {
-            for (std::size_t i = last_band; i < out.size(); ++i)
+            for (std::size_t i = last_band; i < out.size(); ++i) {
                 out[i].bottom = bottom;
+            }
             return;
         }
     }
     last_band = out.size();
-    for (const Interval& i : intervals)
+    for (const Interval& i : intervals) {
         out.push_back({i.left, top, i.right, bottom});
+    }
 }
 
 template <class Op>
@@ -119,15 +130,17 @@ std::vector<RECT> combine(const std::vector<RECT>& a, const std::vector<RECT>& b
 } // namespace
 
 Region::Region(const RECT& r) {
-    if (!rect_empty(r))
+    if (!rect_empty(r)) {
         rects_.push_back(r);
+    }
 }
 
 Region Region::from_rects(const std::vector<RECT>& rects) {
     std::vector<int> ys;
     for (const RECT& r : rects) {
-        if (rect_empty(r))
+        if (rect_empty(r)) {
             continue;
+        }
         ys.push_back(r.top);
         ys.push_back(r.bottom);
     }
@@ -139,17 +152,20 @@ Region Region::from_rects(const std::vector<RECT>& rects) {
     std::vector<Interval> raw, band;
     for (std::size_t k = 0; k + 1 < ys.size(); ++k) {
         raw.clear();
-        for (const RECT& r : rects)
-            if (!rect_empty(r) && r.top <= ys[k] && ys[k] < r.bottom)
+        for (const RECT& r : rects) {
+            if (!rect_empty(r) && r.top <= ys[k] && ys[k] < r.bottom) {
                 raw.push_back({r.left, r.right});
+            }
+        }
         std::sort(raw.begin(), raw.end(),
                   [](const Interval& x, const Interval& y) { return x.left < y.left; });
         band.clear();
         for (const Interval& i : raw) {
-            if (!band.empty() && i.left <= band.back().right)
+            if (!band.empty() && i.left <= band.back().right) {
                 band.back().right = std::max(band.back().right, i.right);
-            else
+            } else {
                 band.push_back(i);
+            }
         }
         append_band(region.rects_, last_band, ys[k], ys[k + 1], band);
     }
@@ -157,8 +173,9 @@ Region Region::from_rects(const std::vector<RECT>& rects) {
 }
 
 RECT Region::bounds() const {
-    if (rects_.empty())
+    if (rects_.empty()) {
         return RECT{0, 0, 0, 0};
+    }
     RECT b = rects_.front();
     for (const RECT& r : rects_) {
         b.left = std::min(b.left, r.left);
@@ -172,11 +189,13 @@ bool Region::contains(int x, int y) const {
     // The last rectangle whose top is at or above y starts the only band that can hold y.
     auto it = std::upper_bound(rects_.begin(), rects_.end(), y,
                                [](int v, const RECT& r) { return v < r.top; });
-    if (it == rects_.begin())
+    if (it == rects_.begin()) {
         return false;
+    }
     int top = std::prev(it)->top;
-    if (y >= std::prev(it)->bottom)
+    if (y >= std::prev(it)->bottom) {
         return false;
+    }
     auto band =
         std::lower_bound(rects_.begin(), it, top, [](const RECT& r, int v) { return r.top < v; });
     auto hit = std::upper_bound(band, it, x, [](int v, const RECT& r) { return v < r.left; });
@@ -184,17 +203,21 @@ bool Region::contains(int x, int y) const {
 }
 
 bool Region::intersects(const RECT& r) const {
-    if (rect_empty(r))
+    if (rect_empty(r)) {
         return false;
-    for (const RECT& c : rects_)
-        if (c.left < r.right && r.left < c.right && c.top < r.bottom && r.top < c.bottom)
+    }
+    for (const RECT& c : rects_) {
+        if (c.left < r.right && r.left < c.right && c.top < r.bottom && r.top < c.bottom) {
             return true;
+        }
+    }
     return false;
 }
 
 void Region::unite(const Region& other) {
-    if (other.empty())
+    if (other.empty()) {
         return;
+    }
     if (empty()) {
         rects_ = other.rects_;
         return;
@@ -213,16 +236,18 @@ void Region::intersect(const Region& other) {
         RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                std::min(a.bottom, b.bottom)};
         rects_.clear();
-        if (!rect_empty(r))
+        if (!rect_empty(r)) {
             rects_.push_back(r);
+        }
         return;
     }
     rects_ = combine(rects_, other.rects_, [](bool a, bool b) { return a && b; });
 }
 
 void Region::subtract(const Region& other) {
-    if (empty() || other.empty())
+    if (empty() || other.empty()) {
         return;
+    }
     rects_ = combine(rects_, other.rects_, [](bool a, bool b) { return a && !b; });
 }
 
@@ -231,16 +256,18 @@ void Region::intersect(const RECT& r) {
         RECT& a = rects_[0];
         a = RECT{std::max(a.left, r.left), std::max(a.top, r.top), std::min(a.right, r.right),
                  std::min(a.bottom, r.bottom)};
-        if (rect_empty(a))
+        if (rect_empty(a)) {
             rects_.clear();
+        }
         return;
     }
     intersect(Region(r));
 }
 
 void Region::subtract(const RECT& r) {
-    if (intersects(r))
+    if (intersects(r)) {
         subtract(Region(r));
+    }
 }
 
 void Region::exclusive_or(const Region& other) {

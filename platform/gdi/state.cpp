@@ -26,17 +26,20 @@ LOGFONT stock_font(int height, int weight, BYTE charset, BYTE pitch_family, cons
 }
 
 void mark_stock(WORD h) {
-    for (Object* o : state().objects)
-        if (o->handle == h)
+    for (Object* o : state().objects) {
+        if (o->handle == h) {
             o->stock = true;
+        }
+    }
 }
 
 } // namespace
 
 void ensure_stock() {
     GdiState& s = state();
-    if (s.stock_made)
+    if (s.stock_made) {
         return;
+    }
     s.stock_made = true;
     auto brush = [](COLORREF c, UINT style) { return make_brush(LOGBRUSH{style, c, 0}, nullptr); };
     auto pen = [](UINT style, COLORREF c) { return make_pen(LOGPEN{style, {1, 0}, c}); };
@@ -61,20 +64,25 @@ void ensure_stock() {
         make_font(stock_font(16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
     s.stock[SYSTEM_FIXED_FONT] =
         make_font(stock_font(15, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys"));
-    if (PaletteObject* palette = enter(std::make_unique<PaletteObject>()))
+    if (PaletteObject* palette = enter(std::make_unique<PaletteObject>())) {
         s.stock[DEFAULT_PALETTE] = palette->handle;
-    if (BitmapObject* bitmap = make_bitmap(1, 1, true))
+    }
+    if (BitmapObject* bitmap = make_bitmap(1, 1, true)) {
         s.default_bitmap = bitmap->handle;
-    for (WORD h : s.stock)
-        if (h)
+    }
+    for (WORD h : s.stock) {
+        if (h) {
             mark_stock(h);
+        }
+    }
     mark_stock(s.default_bitmap);
 }
 
 WORD stock_handle(int id) {
     ensure_stock();
-    if (id < 0 || id >= static_cast<int>(state().stock.size()))
+    if (id < 0 || id >= static_cast<int>(state().stock.size())) {
         return 0;
+    }
     return state().stock[static_cast<std::size_t>(id)];
 }
 
@@ -83,14 +91,18 @@ namespace {
 // A DC must never hold a handle that is gone: whatever it had selected of the
 // dying object goes back to the stock default.
 void forget_in_state(DcState& st, const Object& object) {
-    if (object.kind == HandleKind::Pen && st.pen == object.handle)
+    if (object.kind == HandleKind::Pen && st.pen == object.handle) {
         st.pen = stock_handle(BLACK_PEN);
-    if (object.kind == HandleKind::Brush && st.brush == object.handle)
+    }
+    if (object.kind == HandleKind::Brush && st.brush == object.handle) {
         st.brush = stock_handle(WHITE_BRUSH);
-    if (object.kind == HandleKind::Font && st.font == object.handle)
+    }
+    if (object.kind == HandleKind::Font && st.font == object.handle) {
         st.font = stock_handle(SYSTEM_FONT);
-    if (object.kind == HandleKind::Bitmap && st.bitmap == object.handle)
+    }
+    if (object.kind == HandleKind::Bitmap && st.bitmap == object.handle) {
         st.bitmap = state().default_bitmap;
+    }
 }
 
 } // namespace
@@ -98,16 +110,19 @@ void forget_in_state(DcState& st, const Object& object) {
 void destroy_object(Object* object) {
     GdiState& s = state();
     for (Dc* dc : s.dcs) {
-        for (DcState& saved : dc->saved)
+        for (DcState& saved : dc->saved) {
             forget_in_state(saved, *object);
+        }
         bool had_bitmap = object->kind == HandleKind::Bitmap && dc->st.bitmap == object->handle;
         forget_in_state(dc->st, *object);
-        if (had_bitmap)
+        if (had_bitmap) {
             attach_bitmap(*dc, bitmap_of(s.default_bitmap));
+        }
     }
     auto& table = kernel::handle_table();
-    if (table.lookup(object->handle, object->kind) == object)
+    if (table.lookup(object->handle, object->kind) == object) {
         table.remove(object->handle, object->kind);
+    }
     s.objects.erase(object);
     delete object;
 }
@@ -116,8 +131,9 @@ Dc* new_dc(DcKind kind) {
     ensure_stock();
     auto dc = std::make_unique<Dc>();
     WORD h = kernel::handle_table().add(HandleKind::Dc, dc.get());
-    if (h == 0)
+    if (h == 0) {
         return nullptr;
+    }
     dc->handle = h;
     dc->kind = kind;
     dc->st.pen = stock_handle(BLACK_PEN);
@@ -128,21 +144,25 @@ Dc* new_dc(DcKind kind) {
 }
 
 void destroy_dc(Dc* dc) {
-    if (BitmapObject* bitmap = bitmap_of(dc->st.bitmap); bitmap && bitmap->selected_in == dc)
+    if (BitmapObject* bitmap = bitmap_of(dc->st.bitmap); bitmap && bitmap->selected_in == dc) {
         bitmap->selected_in = nullptr;
+    }
     auto& table = kernel::handle_table();
-    if (table.lookup(dc->handle, HandleKind::Dc) == dc)
+    if (table.lookup(dc->handle, HandleKind::Dc) == dc) {
         table.remove(dc->handle, HandleKind::Dc);
+    }
     state().dcs.erase(dc);
     delete dc;
 }
 
 void attach_bitmap(Dc& dc, BitmapObject* bitmap) {
-    if (BitmapObject* old = bitmap_of(dc.st.bitmap); old && old->selected_in == &dc)
+    if (BitmapObject* old = bitmap_of(dc.st.bitmap); old && old->selected_in == &dc) {
         old->selected_in = nullptr;
+    }
     dc.st.bitmap = bitmap ? bitmap->handle : 0;
-    if (bitmap && !bitmap->stock)
+    if (bitmap && !bitmap->stock) {
         bitmap->selected_in = &dc;
+    }
     dc.surface = bitmap ? &bitmap->pixels : nullptr;
     dc.mono = bitmap ? bitmap->mono : true;
     dc.system_clip =
@@ -153,10 +173,11 @@ void attach_bitmap(Dc& dc, BitmapObject* bitmap) {
 const Region& Dc::clip() {
     if (!clip_valid_) {
         clip_ = system_clip;
-        if (surface)
+        if (surface) {
             clip_.intersect(Region(RECT{0, 0, surface->width(), surface->height()}));
-        else
+        } else {
             clip_.clear();
+        }
         if (st.clip) {
             Region own = *st.clip;
             own.offset(origin.x, origin.y);
@@ -179,10 +200,11 @@ void Surface::resize(int width, int height, std::uint32_t fill) {
     width_ = width > 0 ? width : 0;
     height_ = height > 0 ? height : 0;
     const std::size_t n = static_cast<std::size_t>(width_) * height_;
-    if (fill == 0)
+    if (fill == 0) {
         pixels_ = Pixels(n); // fresh zeroed memory rather than zeroes written
-    else
+    } else {
         pixels_.assign(n, fill);
+    }
 }
 
 Surface& screen() {
@@ -192,14 +214,16 @@ Surface& screen() {
 
 void set_screen_size(int width, int height) {
     screen().resize(width, height);
-    for (Dc* dc : state().dcs)
+    for (Dc* dc : state().dcs) {
         dc->clip_changed();
+    }
 }
 
 HDC create_surface_dc(Surface& surface, POINT origin, const Region& clip) {
     Dc* dc = new_dc(DcKind::Display);
-    if (!dc)
+    if (!dc) {
         return HDC{};
+    }
     dc->surface = &surface;
     dc->origin = origin;
     dc->system_clip = clip;
@@ -209,16 +233,18 @@ HDC create_surface_dc(Surface& surface, POINT origin, const Region& clip) {
 
 void set_surface_dc_clip(HDC hdc, POINT origin, const Region& clip) {
     Dc* dc = dc_of(hdc);
-    if (!dc || dc->kind != DcKind::Display)
+    if (!dc || dc->kind != DcKind::Display) {
         return;
+    }
     dc->origin = origin;
     dc->system_clip = clip;
     dc->clip_changed();
 }
 
 void delete_surface_dc(HDC hdc) {
-    if (Dc* dc = dc_of(hdc); dc && dc->kind == DcKind::Display)
+    if (Dc* dc = dc_of(hdc); dc && dc->kind == DcKind::Display) {
         destroy_dc(dc);
+    }
 }
 
 std::uint64_t pixels_written() {
@@ -228,8 +254,9 @@ std::uint64_t pixels_written() {
 GdiCounts gdi_counts() {
     GdiCounts c;
     for (const Object* o : state().objects) {
-        if (o->stock)
+        if (o->stock) {
             continue;
+        }
         switch (o->kind) {
         case HandleKind::Pen:
             ++c.pens;
@@ -262,11 +289,13 @@ GdiCounts gdi_counts() {
 
 void reset_gdi() {
     GdiState& s = state();
-    while (!s.dcs.empty())
+    while (!s.dcs.empty()) {
         destroy_dc(*s.dcs.begin());
+    }
     // Stock objects go too: nothing may refer to them once the DCs are gone.
-    while (!s.objects.empty())
+    while (!s.objects.empty()) {
         destroy_object(*s.objects.begin());
+    }
     s.stock.fill(0);
     s.stock_made = false;
     s.default_bitmap = 0;

@@ -14,8 +14,9 @@ using namespace corvane::gdi::detail;
 namespace {
 
 int string_length(LPCSTR s, int count) {
-    if (!s)
+    if (!s) {
         return 0;
+    }
     return count < 0 ? static_cast<int>(std::strlen(s)) : count;
 }
 
@@ -26,8 +27,9 @@ int advance(RealFont& font, const unsigned char* s, int i, int extra, const int*
 // The width of the characters along the baseline.
 int run_width(RealFont& font, const unsigned char* s, int n, int extra, const int* dx) {
     int pen = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         pen += advance(font, s, i, extra, dx);
+    }
     return pen;
 }
 
@@ -40,29 +42,34 @@ std::uint64_t blit_glyph(Dc& dc, const Glyph& g, int x, int y, const std::vector
     std::uint64_t written = 0;
     for (const RECT& c : rects) {
         const RECT r = intersect_rect(c, box);
-        if (rect_empty(r))
+        if (rect_empty(r)) {
             continue;
+        }
         if (r.left == box.left && r.top == box.top && r.right == box.right &&
             r.bottom == box.bottom) { // the whole glyph: no run needs cutting
             for (const Glyph::Span& s : g.spans) {
                 std::uint32_t* d = dc.surface->row(y + s.y) + x;
-                for (int px = s.left; px < s.right; ++px)
+                for (int px = s.left; px < s.right; ++px) {
                     d[px] = ink;
+                }
                 written += static_cast<std::uint64_t>(s.right - s.left);
             }
             return written;
         }
         for (const Glyph::Span& s : g.spans) {
             const int py = y + s.y;
-            if (py < r.top || py >= r.bottom)
+            if (py < r.top || py >= r.bottom) {
                 continue;
+            }
             const int left = std::max(x + s.left, static_cast<int>(r.left));
             const int right = std::min(x + s.right, static_cast<int>(r.right));
-            if (left >= right)
+            if (left >= right) {
                 continue;
+            }
             std::uint32_t* d = dc.surface->row(py);
-            for (int px = left; px < right; ++px)
+            for (int px = left; px < right; ++px) {
                 d[px] = ink;
+            }
             written += static_cast<std::uint64_t>(right - left);
         }
     }
@@ -80,8 +87,9 @@ std::vector<RECT> clip_reached(Dc& dc, RealFont& font, const unsigned char* s, i
         box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + g.width),
                    std::max(box.bottom, y + g.height)};
     }
-    if (limit)
+    if (limit) {
         box = intersect_rect(box, *limit);
+    }
     std::vector<RECT> reach;
     for_each_clipped(dc.clip(), box, [&](const RECT& r) { reach.push_back(r); });
     return reach;
@@ -115,8 +123,9 @@ RECT turn_rect(int q, int u0, int v0, int u1, int v1) {
 }
 
 void fill_clipped(Dc& dc, RECT area, const RECT* limit, std::uint32_t pixel) {
-    if (limit)
+    if (limit) {
         area = intersect_rect(area, *limit);
+    }
     fill_rect(dc, area, pixel);
 }
 
@@ -125,18 +134,22 @@ void fill_clipped(Dc& dc, RECT area, const RECT* limit, std::uint32_t pixel) {
 BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const RECT FAR* lprc,
                        LPCSTR lpszString, UINT cbString, int FAR* lpDx) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
+    }
     std::optional<RECT> rect;
-    if (lprc)
+    if (lprc) {
         rect =
             RECT{dc->sx(lprc->left), dc->sy(lprc->top), dc->sx(lprc->right), dc->sy(lprc->bottom)};
+    }
     std::uint32_t bk = device_pixel(*dc, dc->st.bk_color);
-    if ((fuOptions & ETO_OPAQUE) && rect)
+    if ((fuOptions & ETO_OPAQUE) && rect) {
         fill_rect(*dc, *rect, bk);
+    }
     int n = lpszString ? static_cast<int>(cbString) : 0;
-    if (n <= 0)
+    if (n <= 0) {
         return TRUE;
+    }
 
     RealFont& font = dc_font(*dc);
     const FontMetrics& m = font.metrics();
@@ -169,19 +182,21 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
         POINT p = turn(q, u, v);
         int x = ox + p.x, y = oy + p.y;
         if (!unclipped) {
-            if (!clip(x, y))
+            if (!clip(x, y)) {
                 return;
+            }
             if (limit &&
-                (x < limit->left || x >= limit->right || y < limit->top || y >= limit->bottom))
+                (x < limit->left || x >= limit->right || y < limit->top || y >= limit->bottom)) {
                 return;
+            }
         }
         dc->surface->row(y)[x] = ink;
         ++written;
     };
     const int extra = dc->st.char_extra;
     if (q == 0) { // upright: the glyphs' runs, clipped a rectangle at a time
-        const std::vector<RECT> reach = clip_reached(*dc, font, text, n, extra, lpDx,
-                                                     POINT{ox + u0, oy + v0}, limit);
+        const std::vector<RECT> reach =
+            clip_reached(*dc, font, text, n, extra, lpDx, POINT{ox + u0, oy + v0}, limit);
         for (int i = 0, pen = 0; i < n; pen += advance(font, text, i, extra, lpDx), ++i) {
             const Glyph& g = font.glyph(text[i]);
             written += blit_glyph(*dc, g, ox + u0 + pen + g.left, oy + v0 + g.top, reach, ink);
@@ -191,19 +206,23 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
             const Glyph& g = font.glyph(text[i]);
             for (int y = 0; y < g.height; ++y) {
                 const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
-                for (int x = 0; x < g.width; ++x)
-                    if (row[x])
+                for (int x = 0; x < g.width; ++x) {
+                    if (row[x]) {
                         plot(u0 + pen + g.left + x, v0 + g.top + y);
+                    }
+                }
             }
         }
     }
     const LOGFONT* lf = font_of(dc->st.font) ? &font_of(dc->st.font)->log : nullptr;
     if (lf && (lf->lfUnderline || lf->lfStrikeOut)) {
         for (int u = u0; u < u0 + width; ++u) {
-            if (lf->lfUnderline)
+            if (lf->lfUnderline) {
                 plot(u, v0 + font.underline_row());
-            if (lf->lfStrikeOut)
+            }
+            if (lf->lfStrikeOut) {
                 plot(u, v0 + font.strikeout_row());
+            }
         }
     }
     count_pixels(written);
@@ -227,8 +246,9 @@ BOOL WINAPI TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cb
 
 BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, SIZE FAR* lpSize) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lpSize)
+    if (!dc || !lpSize) {
         return FALSE;
+    }
     *lpSize = text_extent(
         hdc, std::string_view(lpszString ? lpszString : "",
                               static_cast<std::size_t>(string_length(lpszString, cbString))));
@@ -237,15 +257,17 @@ BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, SIZE FA
 
 DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, int cbString) {
     SIZE size{};
-    if (!GetTextExtentPoint(hdc, lpszString, cbString, &size))
+    if (!GetTextExtentPoint(hdc, lpszString, cbString, &size)) {
         return 0;
+    }
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
 }
 
 BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lptm)
+    if (!dc || !lptm) {
         return FALSE;
+    }
     RealFont& font = dc_font(*dc);
     const FontMetrics& m = font.metrics();
     const FontObject* f = font_of(dc->st.font);
@@ -276,8 +298,9 @@ BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm) {
 
 int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lpszFace || cbBuffer <= 0)
+    if (!dc || !lpszFace || cbBuffer <= 0) {
         return 0;
+    }
     const std::string& face = dc_font(*dc).request().face;
     auto n = std::min<std::size_t>(face.size(), static_cast<std::size_t>(cbBuffer - 1));
     std::memcpy(lpszFace, face.data(), n);
@@ -287,17 +310,20 @@ int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
 
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths) {
     Dc* dc = dc_of(hdc);
-    if (!dc || !lpnWidths || uFirstChar > uLastChar || uLastChar > 255)
+    if (!dc || !lpnWidths || uFirstChar > uLastChar || uLastChar > 255) {
         return FALSE;
+    }
     RealFont& font = dc_font(*dc);
-    for (UINT c = uFirstChar; c <= uLastChar; ++c)
+    for (UINT c = uFirstChar; c <= uLastChar; ++c) {
         lpnWidths[c - uFirstChar] = font.glyph(static_cast<unsigned char>(c)).advance;
+    }
     return TRUE;
 }
 
 int WINAPI MulDiv(int nMultiplicand, int nMultiplier, int nDivisor) {
-    if (nDivisor == 0)
+    if (nDivisor == 0) {
         return -1;
+    }
     long long p = static_cast<long long>(nMultiplicand) * nMultiplier;
     long long d = nDivisor;
     if (d < 0) {
@@ -305,8 +331,9 @@ int WINAPI MulDiv(int nMultiplicand, int nMultiplier, int nDivisor) {
         d = -d;
     }
     long long r = p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d);
-    if (r < -32768 || r > 32767)
+    if (r < -32768 || r > 32767) {
         return -1;
+    }
     return static_cast<int>(r);
 }
 
@@ -314,8 +341,9 @@ namespace corvane::gdi {
 
 SIZE text_extent(HDC hdc, std::string_view text) {
     Dc* dc = dc_of(hdc);
-    if (!dc)
+    if (!dc) {
         return SIZE{0, 0};
+    }
     RealFont& font = dc_font(*dc);
     int width = run_width(font, reinterpret_cast<const unsigned char*>(text.data()),
                           static_cast<int>(text.size()), dc->st.char_extra, nullptr);

@@ -20,8 +20,9 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // of its own across the jump: what the body works on lives in the caller, and
 // the body holds no object with a destructor (the jump would skip it).
 template <class Body> bool png_guarded(png_structp png, const Body& body) {
-    if (setjmp(png_jmpbuf(png)))
+    if (setjmp(png_jmpbuf(png))) {
         return false;
+    }
     body();
     return true;
 }
@@ -116,9 +117,10 @@ bool read_png(const std::string& path, gdi::Surface& out, std::string& error) {
         for (png_uint_32 y = 0; y < height; ++y) {
             png_read_row(png, row.data(), nullptr);
             std::uint32_t* dst = out.row(static_cast<int>(y));
-            for (png_uint_32 x = 0; x < width; ++x)
+            for (png_uint_32 x = 0; x < width; ++x) {
                 dst[x] = (static_cast<std::uint32_t>(row[x * 3]) << 16) |
                          (static_cast<std::uint32_t>(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+            }
         }
     });
     png_destroy_read_struct(&png, &info, nullptr);

@@ -33,10 +33,12 @@ AtomTable& global_table() {
 
 bool same_name(const std::string& a, const char* b) {
     std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
+    for (; i < a.size() && b[i]; ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
+        }
+    }
     return i == a.size() && !b[i];
 }
 
@@ -47,45 +49,56 @@ long integer_atom(LPCSTR name) {
         auto n = static_cast<long>(reinterpret_cast<std::uintptr_t>(name));
         return n > 0 && n < MAXINTATOM ? n : 0;
     }
-    if (name[0] != '#')
+    if (name[0] != '#') {
         return -1;
+    }
     char* end = nullptr;
     long n = std::strtol(name + 1, &end, 10);
-    if (end == name + 1 || *end)
+    if (end == name + 1 || *end) {
         return -1;
+    }
     return n > 0 && n < MAXINTATOM ? n : 0;
 }
 
 ATOM find(AtomTable& table, LPCSTR name) {
-    if (!name)
+    if (!name) {
         return 0;
+    }
     long n = integer_atom(name);
-    if (n >= 0)
+    if (n >= 0) {
         return static_cast<ATOM>(n);
-    for (std::size_t i = 0; i < table.entries.size(); ++i)
-        if (table.entries[i].count && same_name(table.entries[i].name, name))
+    }
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        if (table.entries[i].count && same_name(table.entries[i].name, name)) {
             return static_cast<ATOM>(MAXINTATOM + i);
+        }
+    }
     return 0;
 }
 
 ATOM add(AtomTable& table, LPCSTR name) {
-    if (!name)
+    if (!name) {
         return 0;
+    }
     long n = integer_atom(name);
-    if (n >= 0)
+    if (n >= 0) {
         return static_cast<ATOM>(n);
-    if (!*name || std::string_view(name).size() > 255)
+    }
+    if (!*name || std::string_view(name).size() > 255) {
         return 0;
+    }
     if (ATOM atom = find(table, name)) {
         ++table.entries[atom - MAXINTATOM].count;
         return atom;
     }
     std::size_t slot = 0;
-    while (slot < table.entries.size() && table.entries[slot].count)
+    while (slot < table.entries.size() && table.entries[slot].count) {
         ++slot;
+    }
     if (slot == table.entries.size()) {
-        if (MAXINTATOM + slot > 0xFFFF)
+        if (MAXINTATOM + slot > 0xFFFF) {
             return 0;
+        }
         table.entries.emplace_back();
     }
     table.entries[slot] = Entry{name, 1};
@@ -93,26 +106,31 @@ ATOM add(AtomTable& table, LPCSTR name) {
 }
 
 Entry* entry(AtomTable& table, ATOM atom) {
-    if (atom < MAXINTATOM || static_cast<std::size_t>(atom - MAXINTATOM) >= table.entries.size())
+    if (atom < MAXINTATOM || static_cast<std::size_t>(atom - MAXINTATOM) >= table.entries.size()) {
         return nullptr;
+    }
     Entry& e = table.entries[atom - MAXINTATOM];
     return e.count ? &e : nullptr;
 }
 
 ATOM remove(AtomTable& table, ATOM atom) {
-    if (atom > 0 && atom < MAXINTATOM)
+    if (atom > 0 && atom < MAXINTATOM) {
         return 0;
+    }
     Entry* e = entry(table, atom);
-    if (!e)
+    if (!e) {
         return atom;
-    if (--e->count == 0)
+    }
+    if (--e->count == 0) {
         e->name.clear();
+    }
     return 0;
 }
 
 UINT name_of(AtomTable& table, ATOM atom, LPSTR buffer, int size) {
-    if (!buffer || size <= 0)
+    if (!buffer || size <= 0) {
         return 0;
+    }
     std::string name;
     if (atom > 0 && atom < MAXINTATOM) {
         name = "#" + std::to_string(atom);

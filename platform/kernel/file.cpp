@@ -25,8 +25,9 @@ std::set<int>& open_files() {
 // The entry of `folder` named `name` in any case, or `name` when none is.
 std::string entry_in(const std::string& folder, const std::string& name) {
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
+    if (!dir) {
         return name;
+    }
     std::string found = name;
     while (dirent* e = readdir(dir)) {
         if (strcasecmp(e->d_name, name.c_str()) == 0) {
@@ -40,12 +41,15 @@ std::string entry_in(const std::string& folder, const std::string& name) {
 
 std::string host_path(LPCSTR classic) {
     std::string path(classic);
-    for (char& c : path)
-        if (c == '\\')
+    for (char& c : path) {
+        if (c == '\\') {
             c = '/';
+        }
+    }
     struct stat st;
-    if (stat(path.c_str(), &st) == 0)
+    if (stat(path.c_str(), &st) == 0) {
         return path;
+    }
     std::string out;
     std::size_t start = 0;
     if (!path.empty() && path[0] == '/') {
@@ -54,27 +58,31 @@ std::string host_path(LPCSTR classic) {
     }
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) {
             std::string folder = out.empty() ? std::string() : out;
             out += entry_in(folder, part);
-            if (slash != std::string::npos)
+            if (slash != std::string::npos) {
                 out += '/';
+            }
         }
-        if (slash == std::string::npos)
+        if (slash == std::string::npos) {
             break;
+        }
         start = slash + 1;
     }
     return out;
 }
 
 std::string full_path(const std::string& path) {
-    if (!path.empty() && path[0] == '/')
+    if (!path.empty() && path[0] == '/') {
         return path;
+    }
     char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd))
+    if (!getcwd(cwd, sizeof cwd)) {
         return path;
+    }
     return std::string(cwd) + "/" + path;
 }
 
@@ -107,8 +115,9 @@ int open_flags(UINT mode) {
 }
 
 HFILE keep(int fd) {
-    if (fd < 0)
+    if (fd < 0) {
         return HFILE_ERROR;
+    }
     open_files().insert(fd);
     return fd;
 }
@@ -120,15 +129,17 @@ bool is_ours(HFILE file) {
 } // namespace
 
 HFILE OpenFile(LPCSTR file_name, OFSTRUCT FAR* of, UINT style) {
-    if (!file_name || !of)
+    if (!file_name || !of) {
         return HFILE_ERROR;
+    }
     std::string path = host_path(file_name);
     of->cBytes = sizeof(OFSTRUCT);
     of->fFixedDisk = 1;
     of->nErrCode = 0;
     lstrcpyn(of->szPathName, full_path(path).c_str(), OFS_MAXPATHNAME);
-    if (style & OF_PARSE)
+    if (style & OF_PARSE) {
         return 1;
+    }
     if (style & OF_DELETE) {
         if (unlink(path.c_str()) != 0) {
             of->nErrCode = dos_error(errno);
@@ -137,8 +148,9 @@ HFILE OpenFile(LPCSTR file_name, OFSTRUCT FAR* of, UINT style) {
         return 1;
     }
     int flags = (style & OF_CREATE) ? (O_CREAT | O_TRUNC | O_RDWR) : open_flags(style);
-    if ((style & OF_CREATE) && (style & 3) == OF_WRITE)
+    if ((style & OF_CREATE) && (style & 3) == OF_WRITE) {
         flags = O_CREAT | O_TRUNC | O_WRONLY;
+    }
     int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
         of->nErrCode = dos_error(errno);
@@ -152,45 +164,55 @@ HFILE OpenFile(LPCSTR file_name, OFSTRUCT FAR* of, UINT style) {
 }
 
 HFILE _lopen(LPCSTR path, int mode) {
-    if (!path)
+    if (!path) {
         return HFILE_ERROR;
+    }
     return keep(open(host_path(path).c_str(), open_flags(static_cast<UINT>(mode)) | O_CLOEXEC));
 }
 
 HFILE _lcreat(LPCSTR path, int) {
-    if (!path)
+    if (!path) {
         return HFILE_ERROR;
+    }
     return keep(open(host_path(path).c_str(), O_CREAT | O_TRUNC | O_RDWR | O_CLOEXEC, 0644));
 }
 
 LONG _hread(HFILE file, void FAR* buffer, LONG bytes) {
-    if (!is_ours(file) || bytes < 0 || (!buffer && bytes > 0))
+    if (!is_ours(file) || bytes < 0 || (!buffer && bytes > 0)) {
         return HFILE_ERROR;
+    }
     LONG done = 0;
     while (done < bytes) {
-        ssize_t n = read(file, static_cast<char*>(buffer) + done, static_cast<size_t>(bytes - done));
-        if (n < 0 && errno == EINTR)
+        ssize_t n =
+            read(file, static_cast<char*>(buffer) + done, static_cast<size_t>(bytes - done));
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n < 0)
+        }
+        if (n < 0) {
             return HFILE_ERROR;
-        if (n == 0)
+        }
+        if (n == 0) {
             break;
+        }
         done += static_cast<LONG>(n);
     }
     return done;
 }
 
 LONG _hwrite(HFILE file, const void FAR* buffer, LONG bytes) {
-    if (!is_ours(file) || bytes < 0 || (!buffer && bytes > 0))
+    if (!is_ours(file) || bytes < 0 || (!buffer && bytes > 0)) {
         return HFILE_ERROR;
+    }
     LONG done = 0;
     while (done < bytes) {
         ssize_t n =
             write(file, static_cast<const char*>(buffer) + done, static_cast<size_t>(bytes - done));
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return HFILE_ERROR;
+        }
         done += static_cast<LONG>(n);
     }
     return done;
@@ -210,16 +232,18 @@ UINT _lwrite(HFILE file, const void FAR* buffer, UINT bytes) {
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {
-    if (!is_ours(file) || origin < 0 || origin > 2)
+    if (!is_ours(file) || origin < 0 || origin > 2) {
         return HFILE_ERROR;
+    }
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     off_t at = lseek(file, offset, whence[origin]);
     return at < 0 || at > 0x7FFFFFFF ? HFILE_ERROR : static_cast<LONG>(at);
 }
 
 HFILE _lclose(HFILE file) {
-    if (!is_ours(file))
+    if (!is_ours(file)) {
         return HFILE_ERROR;
+    }
     open_files().erase(file);
     return close(file) == 0 ? 0 : HFILE_ERROR;
 }

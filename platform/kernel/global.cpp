@@ -57,8 +57,9 @@ void fill_fresh(std::uint8_t* from, std::size_t count, bool zero) {
 
 HGLOBAL add_block(UINT flags, DWORD bytes, bool resource) {
     bool moveable = (flags & GMEM_MOVEABLE) != 0;
-    if (bytes > max_block_bytes || (bytes == 0 && !moveable))
+    if (bytes > max_block_bytes || (bytes == 0 && !moveable)) {
         return {};
+    }
     auto block = std::make_unique<Block>();
     block->moveable = moveable;
     block->discardable = moveable && (flags & GMEM_DISCARDABLE) != 0;
@@ -69,19 +70,22 @@ HGLOBAL add_block(UINT flags, DWORD bytes, bool resource) {
         fill_fresh(block->memory.get(), bytes, (flags & GMEM_ZEROINIT) != 0);
     }
     std::uint16_t handle = handle_table().add(HandleKind::Global, block.get());
-    if (handle == 0)
+    if (handle == 0) {
         return {};
+    }
     Memory& m = memory();
-    if (block->memory)
+    if (block->memory) {
         m.by_address[address_of(block.get())] = handle;
+    }
     m.blocks.emplace(handle, std::move(block));
     return HGLOBAL(handle);
 }
 
 void remove_block(HGLOBAL handle, Block* block) {
     Memory& m = memory();
-    if (block->memory)
+    if (block->memory) {
         m.by_address.erase(address_of(block));
+    }
     handle_table().remove(handle.value(), HandleKind::Global);
     m.blocks.erase(handle.value());
 }
@@ -95,12 +99,14 @@ void move_block(HGLOBAL handle, Block* block, DWORD bytes, bool zero) {
         std::min(max_block_bytes, std::max(bytes, block->size + block->size / 2));
     auto fresh = std::make_unique<std::uint8_t[]>(capacity);
     DWORD kept = std::min(block->size, bytes);
-    if (kept > 0)
+    if (kept > 0) {
         std::memcpy(fresh.get(), block->memory.get(), kept);
+    }
     fill_fresh(fresh.get() + kept, bytes - kept, zero);
     Memory& m = memory();
-    if (block->memory)
+    if (block->memory) {
         m.by_address.erase(address_of(block));
+    }
     block->memory = std::move(fresh);
     block->size = bytes;
     block->capacity = capacity;
@@ -113,15 +119,17 @@ namespace detail {
 
 HGLOBAL new_resource_block(std::span<const std::uint8_t> data) {
     HGLOBAL handle = add_block(GMEM_MOVEABLE, static_cast<DWORD>(data.size()), true);
-    if (Block* block = find(handle); block && block->memory)
+    if (Block* block = find(handle); block && block->memory) {
         std::memcpy(block->memory.get(), data.data(), data.size());
+    }
     return handle;
 }
 
 BOOL free_resource_block(HGLOBAL handle) {
     Block* block = find(handle);
-    if (!block || !block->resource || block->locks > 0)
+    if (!block || !block->resource || block->locks > 0) {
         return TRUE;
+    }
     remove_block(handle, block);
     return FALSE;
 }
@@ -142,8 +150,9 @@ MemoryCounts memory_counts() {
 
 void reset_memory() {
     Memory& m = memory();
-    for (const auto& [handle, block] : m.blocks)
+    for (const auto& [handle, block] : m.blocks) {
         handle_table().remove(handle, HandleKind::Global);
+    }
     m.blocks.clear();
     m.by_address.clear();
 }
@@ -154,60 +163,71 @@ void reset_memory() {
 using namespace corvane::kernel;
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-    if (should_fail(FaultPoint::GlobalAlloc))
+    if (should_fail(FaultPoint::GlobalAlloc)) {
         return {};
+    }
     return add_block(flags, bytes, false);
 }
 
 LPVOID GlobalLock(HGLOBAL mem) {
     Block* block = find(mem);
-    if (!block || !block->memory)
+    if (!block || !block->memory) {
         return nullptr;
-    if (block->moveable)
+    }
+    if (block->moveable) {
         ++block->locks;
+    }
     return block->memory.get();
 }
 
 BOOL GlobalUnlock(HGLOBAL mem) {
     Block* block = find(mem);
-    if (!block || block->locks == 0)
+    if (!block || block->locks == 0) {
         return FALSE;
+    }
     --block->locks;
     return block->locks > 0 ? TRUE : FALSE;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     Block* block = find(mem);
-    if (!block || block->resource)
+    if (!block || block->resource) {
         return {};
+    }
     if (flags & GMEM_MODIFY) {
-        if (flags & GMEM_MOVEABLE)
+        if (flags & GMEM_MOVEABLE) {
             block->moveable = true;
+        }
         block->discardable = block->moveable && (flags & GMEM_DISCARDABLE) != 0;
         return mem;
     }
-    if (bytes > max_block_bytes)
+    if (bytes > max_block_bytes) {
         return {};
+    }
     bool zero = (flags & GMEM_ZEROINIT) != 0;
     if (bytes == 0) {
         // Discarding: the handle stays, the memory goes.
-        if (!block->moveable || block->locks > 0)
+        if (!block->moveable || block->locks > 0) {
             return {};
-        if (block->memory)
+        }
+        if (block->memory) {
             memory().by_address.erase(address_of(block));
+        }
         block->memory.reset();
         block->size = block->capacity = 0;
         return mem;
     }
     if (bytes <= block->capacity) {
-        if (bytes > block->size)
+        if (bytes > block->size) {
             fill_fresh(block->memory.get() + block->size, bytes - block->size, zero);
+        }
         block->size = bytes;
         return mem;
     }
     bool may_move = (block->moveable && block->locks == 0) || (flags & GMEM_MOVEABLE) != 0;
-    if (!may_move || should_fail(FaultPoint::GlobalAlloc))
+    if (!may_move || should_fail(FaultPoint::GlobalAlloc)) {
         return {};
+    }
     move_block(mem, block, bytes, zero);
     return mem;
 }
@@ -219,35 +239,42 @@ DWORD GlobalSize(HGLOBAL mem) {
 
 UINT GlobalFlags(HGLOBAL mem) {
     Block* block = find(mem);
-    if (!block)
+    if (!block) {
         return 0;
+    }
     UINT flags = static_cast<UINT>(std::min<std::uint32_t>(block->locks, GMEM_LOCKCOUNT));
-    if (block->discardable)
+    if (block->discardable) {
         flags |= GMEM_DISCARDABLE;
-    if (block->moveable && !block->memory)
+    }
+    if (block->moveable && !block->memory) {
         flags |= GMEM_DISCARDED;
+    }
     return flags;
 }
 
 HGLOBAL GlobalHandle(LPCVOID address) {
     auto p = reinterpret_cast<std::uintptr_t>(address);
-    if (p == 0)
+    if (p == 0) {
         return {};
+    }
     const auto& by_address = memory().by_address;
     auto it = by_address.upper_bound(p);
-    if (it == by_address.begin())
+    if (it == by_address.begin()) {
         return {};
+    }
     --it;
     Block* block = find(HGLOBAL(it->second));
-    if (!block || p >= it->first + block->size)
+    if (!block || p >= it->first + block->size) {
         return {};
+    }
     return HGLOBAL(it->second);
 }
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
     Block* block = find(mem);
-    if (!block || block->resource || block->locks > 0)
+    if (!block || block->resource || block->locks > 0) {
         return mem;
+    }
     remove_block(mem, block);
     return {};
 }

@@ -30,15 +30,17 @@ std::uint16_t HandleTable::add_from(HandleKind kind, void* object, std::uint16_t
 }
 
 HandleKind HandleTable::kind_of(std::uint16_t handle) const {
-    if (handle == 0 || handle >= slots_.size())
+    if (handle == 0 || handle >= slots_.size()) {
         return HandleKind::None;
+    }
     return slots_[handle].kind;
 }
 
 void* HandleTable::remove(std::uint16_t handle, HandleKind kind) {
     void* object = lookup(handle, kind);
-    if (!object)
+    if (!object) {
         return nullptr;
+    }
     slots_[handle] = Slot{};
     --live_[static_cast<std::size_t>(kind)];
     free_.push_back(handle);

@@ -16,21 +16,25 @@ namespace corvane::kernel::detail {
 
 namespace {
 
-constexpr std::array<const char*, 6> builtin_libraries = {"KERNEL", "USER",    "GDI",
+constexpr std::array<const char*, 6> builtin_libraries = {"KERNEL",  "USER",  "GDI",
                                                           "COMMDLG", "CTL3D", "CTL3DV2"};
 
 // "C:\\WINDOWS\\SYSTEM\\CTL3D.DLL" to "CTL3D"; empty when it is no built-in library.
 std::string builtin_name(LPCSTR name) {
     std::string_view base(name);
     std::size_t slash = base.find_last_of("/\\:");
-    if (slash != std::string_view::npos)
+    if (slash != std::string_view::npos) {
         base.remove_prefix(slash + 1);
+    }
     std::size_t dot = base.rfind('.');
-    if (dot != std::string_view::npos)
+    if (dot != std::string_view::npos) {
         base = base.substr(0, dot);
-    for (const char* lib : builtin_libraries)
-        if (base.size() == std::strlen(lib) && strncasecmp(base.data(), lib, base.size()) == 0)
+    }
+    for (const char* lib : builtin_libraries) {
+        if (base.size() == std::strlen(lib) && strncasecmp(base.data(), lib, base.size()) == 0) {
             return lib;
+        }
+    }
     return {};
 }
 
@@ -38,8 +42,9 @@ std::string builtin_name(LPCSTR name) {
 
 HINSTANCE builtin_library(LPCSTR name) {
     std::string lib = builtin_name(name);
-    if (lib.empty())
+    if (lib.empty()) {
         return {};
+    }
     bool exe = lib == "KERNEL" || lib == "USER" || lib == "GDI";
     return register_system_module(lib + (exe ? ".EXE" : ".DLL"));
 }
@@ -47,10 +52,12 @@ HINSTANCE builtin_library(LPCSTR name) {
 } // namespace corvane::kernel::detail
 
 HINSTANCE LoadLibrary(LPCSTR lib_file_name) {
-    if (!lib_file_name)
+    if (!lib_file_name) {
         return HINSTANCE(static_cast<WORD>(2));
-    if (HMODULE known = GetModuleHandle(lib_file_name))
+    }
+    if (HMODULE known = GetModuleHandle(lib_file_name)) {
         return known;
+    }
     return HINSTANCE(static_cast<WORD>(2));
 }
 
@@ -60,8 +67,9 @@ FARPROC GetProcAddress(HINSTANCE instance, LPCSTR proc_name) {
     char file[OFS_MAXPATHNAME];
     if (!proc_name || IS_INTRESOURCE(proc_name) || instance == corvane::kernel::main_instance() ||
         !GetModuleFileName(instance, file, sizeof file) ||
-        corvane::kernel::detail::builtin_name(file).empty())
+        corvane::kernel::detail::builtin_name(file).empty()) {
         return nullptr;
+    }
     return reinterpret_cast<FARPROC>(dlsym(RTLD_DEFAULT, proc_name));
 }
 

@@ -5,10 +5,11 @@
 namespace {
 
 UINT global_flags(UINT local_flags) {
-    UINT flags = local_flags & (LMEM_MOVEABLE | LMEM_NOCOMPACT | LMEM_NODISCARD | LMEM_ZEROINIT |
-                                LMEM_MODIFY);
-    if (local_flags & LMEM_DISCARDABLE)
+    UINT flags = local_flags &
+                 (LMEM_MOVEABLE | LMEM_NOCOMPACT | LMEM_NODISCARD | LMEM_ZEROINIT | LMEM_MODIFY);
+    if (local_flags & LMEM_DISCARDABLE) {
         flags |= GMEM_DISCARDABLE;
+    }
     return flags;
 }
 
@@ -38,8 +39,9 @@ UINT LocalSize(HLOCAL mem) {
 UINT LocalFlags(HLOCAL mem) {
     UINT flags = GlobalFlags(mem);
     UINT out = flags & (GMEM_LOCKCOUNT | GMEM_DISCARDED);
-    if (flags & GMEM_DISCARDABLE)
+    if (flags & GMEM_DISCARDABLE) {
         out |= LMEM_DISCARDABLE;
+    }
     return out;
 }
 

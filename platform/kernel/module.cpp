@@ -57,20 +57,24 @@ Modules& modules() {
 
 std::string upper(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
     return out;
 }
 
 // "path/NAME.EXT" to "NAME".
 std::string module_name_of(std::string_view path) {
     std::size_t slash = path.find_last_of("/\\");
-    if (slash != std::string_view::npos)
+    if (slash != std::string_view::npos) {
         path.remove_prefix(slash + 1);
+    }
     std::size_t dot = path.rfind('.');
-    if (dot != std::string_view::npos && dot > 0)
+    if (dot != std::string_view::npos && dot > 0) {
         path = path.substr(0, dot);
+    }
     return upper(path);
 }
 
@@ -78,9 +82,10 @@ bool add_entries(Module& module, std::span<const std::uint8_t> image) {
     std::vector<ResEntry> entries;
     ResError error;
     if (!parse_res(image, entries, error)) {
-        if (&module == modules().main.get())
+        if (&module == modules().main.get()) {
             std::fprintf(stderr, "corvane: embedded resources damaged at byte %zu: %s\n",
                          error.offset, error.what.c_str());
+        }
         return false;
     }
     module.entries.insert(module.entries.end(), entries.begin(), entries.end());
@@ -99,12 +104,14 @@ Module& main_module() {
     }
     // The handle table may have been reset under us: enter the module again.
     if (lookup_handle<Module>(m.main->handle, HandleKind::Instance) != m.main.get()) {
-        for (auto& found : m.main->found)
+        for (auto& found : m.main->found) {
             found.reset();
+        }
         m.main->handle = handle_table().add(HandleKind::Instance, m.main.get());
     }
-    for (std::span<const std::uint8_t> image : m.embedded)
+    for (std::span<const std::uint8_t> image : m.embedded) {
         add_entries(*m.main, image);
+    }
     m.embedded.clear();
     return *m.main;
 }
@@ -116,8 +123,9 @@ Module* find_module(HINSTANCE instance) {
 
 void drop_found_handles(Module& module) {
     for (auto& found : module.found) {
-        if (found)
+        if (found) {
             handle_table().remove(found->handle, HandleKind::Resource);
+        }
         found.reset();
     }
 }
@@ -132,23 +140,27 @@ bool to_res_name(LPCSTR arg, ResName& out) {
     if (arg[0] == '#' && arg[1] != '\0') {
         std::uint32_t n = 0;
         const char* p = arg + 1;
-        for (; *p >= '0' && *p <= '9' && n <= 0xFFFF; ++p)
+        for (; *p >= '0' && *p <= '9' && n <= 0xFFFF; ++p) {
             n = n * 10 + static_cast<std::uint32_t>(*p - '0');
+        }
         if (*p == '\0' && n >= 1 && n <= 0xFFFF) {
             out = ResName::from_ordinal(static_cast<std::uint16_t>(n));
             return true;
         }
     }
-    if (arg[0] == '\0')
+    if (arg[0] == '\0') {
         return false;
+    }
     out = ResName::from_name(arg);
     return true;
 }
 
 const ResEntry* find_entry(const Module& module, const ResName& type, const ResName& name) {
-    for (const ResEntry& entry : module.entries)
-        if (entry.type == type && entry.name == name)
+    for (const ResEntry& entry : module.entries) {
+        if (entry.type == type && entry.name == name) {
             return &entry;
+        }
+    }
     return nullptr;
 }
 
@@ -156,8 +168,9 @@ const ResEntry* find_entry(const Module& module, const ResName& type, const ResN
 const ResEntry* entry_of(HINSTANCE instance, HRSRC resource) {
     Module* module = find_module(instance);
     auto* found = lookup_handle<FoundResource>(resource.value(), HandleKind::Resource);
-    if (!module || !found || found->module != module)
+    if (!module || !found || found->module != module) {
         return nullptr;
+    }
     return &module->entries[found->index];
 }
 
@@ -165,21 +178,24 @@ TraceSwitch g_res_trace("res");
 
 // The classic resource types by name, for the trace.
 std::string type_text(LPCSTR type) {
-    static const char* const kTypes[] = {nullptr, "CURSOR", "BITMAP",      "ICON",   "MENU",
-                                         "DIALOG", "STRING", "FONTDIR",    "FONT",   "ACCELERATOR",
+    static const char* const kTypes[] = {nullptr,  "CURSOR", "BITMAP",       "ICON",  "MENU",
+                                         "DIALOG", "STRING", "FONTDIR",      "FONT",  "ACCELERATOR",
                                          "RCDATA", nullptr,  "GROUP_CURSOR", nullptr, "GROUP_ICON"};
     const auto ordinal = reinterpret_cast<std::uintptr_t>(type);
-    if (IS_INTRESOURCE(type) && ordinal < std::size(kTypes) && kTypes[ordinal])
+    if (IS_INTRESOURCE(type) && ordinal < std::size(kTypes) && kTypes[ordinal]) {
         return kTypes[ordinal];
-    if (IS_INTRESOURCE(type) && ordinal == 240)
+    }
+    if (IS_INTRESOURCE(type) && ordinal == 240) {
         return "DLGINIT";
+    }
     return trace_name(type);
 }
 
 // The module a trace line names: its file name, or the application.
 std::string module_text(const Module* module) {
-    if (!module)
+    if (!module) {
         return "an unknown module";
+    }
     return module->file_name.empty() ? "the application" : module->file_name;
 }
 
@@ -194,8 +210,9 @@ void set_res_trace(bool on) {
 }
 
 void trace_res(const char* format, ...) {
-    if (!res_trace_enabled())
+    if (!res_trace_enabled()) {
         return;
+    }
     char line[512];
     va_list args;
     va_start(args, format);
@@ -205,18 +222,21 @@ void trace_res(const char* format, ...) {
 }
 
 std::string trace_name(LPCSTR name) {
-    if (!name)
+    if (!name) {
         return "(null)";
-    if (IS_INTRESOURCE(name))
+    }
+    if (IS_INTRESOURCE(name)) {
         return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    }
     return "\"" + std::string(name) + "\"";
 }
 
 void register_embedded_resources(std::span<const std::uint8_t> res_image) {
     Modules& m = modules();
     m.embedded.push_back(res_image);
-    if (m.main)
+    if (m.main) {
         main_module();
+    }
 }
 
 HINSTANCE main_instance() {
@@ -227,13 +247,15 @@ HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_v
     main_module();
     auto module = std::make_unique<Module>();
     module->image.assign(res_image.begin(), res_image.end());
-    if (!add_entries(*module, module->image))
+    if (!add_entries(*module, module->image)) {
         return {};
+    }
     module->name = name.empty() ? std::string() : module_name_of(name);
     module->file_name = std::string(name);
     module->handle = handle_table().add(HandleKind::Instance, module.get());
-    if (module->handle == 0)
+    if (module->handle == 0) {
         return {};
+    }
     HINSTANCE handle(module->handle);
     modules().others.push_back(std::move(module));
     return handle;
@@ -247,8 +269,9 @@ HINSTANCE register_system_module(std::string_view file_name) {
     module->name = module_name_of(file_name);
     module->file_name = std::string(file_name);
     module->handle = handle_table().add_from(HandleKind::Instance, module.get(), HINSTANCE_ERROR);
-    if (module->handle == 0)
+    if (module->handle == 0) {
         return {};
+    }
     HINSTANCE handle(module->handle);
     modules().others.push_back(std::move(module));
     return handle;
@@ -268,8 +291,9 @@ bool unregister_module(HINSTANCE instance) {
     auto& others = modules().others;
     for (auto it = others.begin(); it != others.end(); ++it) {
         if ((*it)->handle == instance.value() && instance.value() != 0) {
-            if (g_module_gone)
+            if (g_module_gone) {
                 g_module_gone(instance);
+            }
             drop_found_handles(**it);
             handle_table().remove((*it)->handle, HandleKind::Instance);
             others.erase(it);
@@ -283,24 +307,29 @@ bool unregister_module(HINSTANCE instance) {
 std::vector<std::uint8_t> read_resource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
     std::vector<std::uint8_t> out;
     HRSRC res = FindResource(instance, name, type);
-    if (!res)
+    if (!res) {
         return out;
+    }
     HGLOBAL mem = LoadResource(instance, res);
-    if (!mem)
+    if (!mem) {
         return out;
-    if (auto* data = static_cast<const std::uint8_t*>(LockResource(mem)))
+    }
+    if (auto* data = static_cast<const std::uint8_t*>(LockResource(mem))) {
         out.assign(data, data + SizeofResource(instance, res));
+    }
     UnlockResource(mem);
     FreeResource(mem);
     return out;
 }
 
 std::string resource_key(LPCSTR name) {
-    if (IS_INTRESOURCE(name))
+    if (IS_INTRESOURCE(name)) {
         return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    }
     std::string key(name);
-    for (char& ch : key)
+    for (char& ch : key) {
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
     return key;
 }
 
@@ -313,8 +342,9 @@ std::size_t module_count() {
 
 void reset_modules() {
     auto& others = modules().others;
-    while (!others.empty())
+    while (!others.empty()) {
         unregister_module(HINSTANCE(others.back()->handle));
+    }
 }
 
 } // namespace detail
@@ -341,16 +371,18 @@ HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
     if (!module->found[index]) {
         auto found = std::make_unique<FoundResource>(FoundResource{module, index, 0});
         found->handle = handle_table().add(HandleKind::Resource, found.get());
-        if (found->handle == 0)
+        if (found->handle == 0) {
             return {};
+        }
         module->found[index] = std::move(found);
     }
     return HRSRC(module->found[index]->handle);
 }
 
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource) {
-    if (should_fail(FaultPoint::LoadResource))
+    if (should_fail(FaultPoint::LoadResource)) {
         return {};
+    }
     const ResEntry* entry = entry_of(instance, resource);
     return entry ? detail::new_resource_block(entry->data) : HGLOBAL();
 }
@@ -373,12 +405,14 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource) {
 }
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int buffer_size) {
-    if (!buffer || buffer_size <= 0)
+    if (!buffer || buffer_size <= 0) {
         return 0;
+    }
     buffer[0] = '\0';
     Module* module = find_module(instance);
-    if (!module)
+    if (!module) {
         return 0;
+    }
     const ResEntry* block =
         find_entry(*module, ResName::from_ordinal(kResString),
                    ResName::from_ordinal(static_cast<std::uint16_t>(id / 16 + 1)));
@@ -390,15 +424,18 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int buffer_size) {
     std::span<const std::uint8_t> data = block->data;
     std::size_t at = 0;
     for (UINT i = 0; i < id % 16; ++i) {
-        if (at >= data.size())
+        if (at >= data.size()) {
             return 0;
+        }
         at += 1 + data[at];
     }
-    if (at >= data.size())
+    if (at >= data.size()) {
         return 0;
+    }
     std::size_t length = data[at];
-    if (at + 1 + length > data.size())
+    if (at + 1 + length > data.size()) {
         return 0;
+    }
     std::size_t n = std::min(length, static_cast<std::size_t>(buffer_size - 1));
     std::memcpy(buffer, data.data() + at + 1, n);
     buffer[n] = '\0';
@@ -407,30 +444,37 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int buffer_size) {
 
 HMODULE GetModuleHandle(LPCSTR module_name) {
     Module& main = main_module();
-    if (!module_name)
+    if (!module_name) {
         return HMODULE(main.handle);
+    }
     std::string wanted = module_name_of(module_name);
-    if (wanted.empty())
+    if (wanted.empty()) {
         return {};
-    if (wanted == main.name)
+    }
+    if (wanted == main.name) {
         return HMODULE(main.handle);
-    for (const auto& module : modules().others)
-        if (module->name == wanted)
+    }
+    for (const auto& module : modules().others) {
+        if (module->name == wanted) {
             return HMODULE(module->handle);
+        }
+    }
     return detail::builtin_library(module_name);
 }
 
 int GetModuleFileName(HINSTANCE instance, LPSTR file_name, int size) {
     Module* module = find_module(instance);
-    if (!module || !file_name || size <= 0)
+    if (!module || !file_name || size <= 0) {
         return 0;
+    }
     lstrcpyn(file_name, module->file_name.c_str(), size);
     return lstrlen(file_name);
 }
 
 HTASK GetCurrentTask() {
     Modules& m = modules();
-    if (lookup_handle<Modules>(m.task, HandleKind::Task) != &m)
+    if (lookup_handle<Modules>(m.task, HandleKind::Task) != &m) {
         m.task = handle_table().add(HandleKind::Task, &m);
+    }
     return HTASK(m.task);
 }

@@ -15,8 +15,9 @@ ResName ResName::from_name(std::string_view name) {
     ResName result;
     result.is_ordinal = false;
     result.name.reserve(name.size());
-    for (char c : name)
+    for (char c : name) {
         result.name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
     return result;
 }
 
@@ -44,8 +45,9 @@ bool read_name(std::span<const std::uint8_t> bytes, std::size_t& pos, ResName& o
         return true;
     }
     std::size_t end = pos;
-    while (end < bytes.size() && bytes[end] != 0)
+    while (end < bytes.size() && bytes[end] != 0) {
         ++end;
+    }
     if (end == bytes.size()) {
         error = {pos, std::string("resource ") + field + " has no terminating NUL"};
         return false;
@@ -81,8 +83,9 @@ bool parse_res(std::span<const std::uint8_t> bytes, std::vector<ResEntry>& entri
         ResEntry entry;
         entry.header_offset = pos;
         if (!read_name(bytes, pos, entry.type, "type", error) ||
-            !read_name(bytes, pos, entry.name, "name", error))
+            !read_name(bytes, pos, entry.name, "name", error)) {
             return false;
+        }
         if (bytes.size() - pos < 6) {
             error = {pos, "resource header cut short (flags and size need 6 bytes)"};
             return false;
@@ -113,8 +116,9 @@ void append_res(std::vector<std::uint8_t>& out, const ResName& type, const ResNa
     out.push_back(static_cast<std::uint8_t>(flags & 0xFF));
     out.push_back(static_cast<std::uint8_t>(flags >> 8));
     auto size = static_cast<std::uint32_t>(data.size());
-    for (int shift = 0; shift < 32; shift += 8)
+    for (int shift = 0; shift < 32; shift += 8) {
         out.push_back(static_cast<std::uint8_t>(size >> shift));
+    }
     out.insert(out.end(), data.begin(), data.end());
 }
 

@@ -14,8 +14,9 @@ KernelCounts kernel_counts() {
     counts.global_bytes = memory.bytes;
     counts.loaded_resources = memory.resources;
     counts.resource_bytes = memory.resource_bytes;
-    for (std::size_t k = 0; k < counts.handles.size(); ++k)
+    for (std::size_t k = 0; k < counts.handles.size(); ++k) {
         counts.handles[k] = handle_table().live(static_cast<HandleKind>(k));
+    }
     return counts;
 }
 

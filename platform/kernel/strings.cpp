@@ -19,16 +19,19 @@ class Output {
 public:
     explicit Output(char* buffer) : buffer_(buffer) {}
     void put(char c) {
-        if (length_ < wsprintf_limit - 1)
+        if (length_ < wsprintf_limit - 1) {
             buffer_[length_++] = c;
+        }
     }
     void put(std::string_view text) {
-        for (char c : text)
+        for (char c : text) {
             put(c);
+        }
     }
     void repeat(char c, int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             put(c);
+        }
     }
     int finish() {
         buffer_[length_] = '\0';
@@ -51,8 +54,9 @@ struct Conversion {
 int read_number(const char*& f) {
     int n = 0;
     while (*f >= '0' && *f <= '9') {
-        if (n < wsprintf_limit)
+        if (n < wsprintf_limit) {
             n = n * 10 + (*f - '0');
+        }
         ++f;
     }
     return n;
@@ -87,16 +91,19 @@ void emit_integer(Output& out, const Conversion& conv, std::uint32_t magnitude, 
         digits[n++] = alphabet[magnitude % base];
         magnitude /= base;
     } while (magnitude != 0);
-    while (n < conv.precision && n < wsprintf_limit)
+    while (n < conv.precision && n < wsprintf_limit) {
         digits[n++] = '0';
+    }
     char ordered[sizeof digits];
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         ordered[i] = digits[n - 1 - i];
+    }
     std::string_view prefix;
-    if (negative)
+    if (negative) {
         prefix = "-";
-    else if (base == 16 && conv.alternate && !(n == 1 && ordered[0] == '0'))
+    } else if (base == 16 && conv.alternate && !(n == 1 && ordered[0] == '0')) {
         prefix = upper ? "0X" : "0x";
+    }
     emit_padded(out, conv, prefix, std::string_view(ordered, n));
 }
 
@@ -107,30 +114,37 @@ int lstrlen(LPCSTR string) {
 }
 
 LPSTR lstrcpy(LPSTR dest, LPCSTR source) {
-    if (!dest)
+    if (!dest) {
         return nullptr;
-    if (!source)
+    }
+    if (!source) {
         source = "";
+    }
     std::memmove(dest, source, std::strlen(source) + 1);
     return dest;
 }
 
 LPSTR lstrcpyn(LPSTR dest, LPCSTR source, int max_count) {
-    if (!dest || max_count <= 0)
+    if (!dest || max_count <= 0) {
         return dest;
+    }
     int i = 0;
-    if (source)
-        for (; i < max_count - 1 && source[i] != '\0'; ++i)
+    if (source) {
+        for (; i < max_count - 1 && source[i] != '\0'; ++i) {
             dest[i] = source[i];
+        }
+    }
     dest[i] = '\0';
     return dest;
 }
 
 LPSTR lstrcat(LPSTR dest, LPCSTR source) {
-    if (!dest)
+    if (!dest) {
         return nullptr;
-    if (source)
+    }
+    if (source) {
         std::memmove(dest + std::strlen(dest), source, std::strlen(source) + 1);
+    }
     return dest;
 }
 
@@ -140,23 +154,28 @@ int lstrcmp(LPCSTR a, LPCSTR b) {
 }
 
 int lstrcmpi(LPCSTR a, LPCSTR b) {
-    if (!a)
+    if (!a) {
         a = "";
-    if (!b)
+    }
+    if (!b) {
         b = "";
+    }
     for (;; ++a, ++b) {
         unsigned char ca = lower(*a);
         unsigned char cb = lower(*b);
-        if (ca != cb)
+        if (ca != cb) {
             return ca < cb ? -1 : 1;
-        if (ca == 0)
+        }
+        if (ca == 0) {
             return 0;
+        }
     }
 }
 
 int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
-    if (!buffer)
+    if (!buffer) {
         return 0;
+    }
     Output out(buffer);
     for (const char* f = format ? format : ""; *f != '\0';) {
         if (*f != '%') {
@@ -166,14 +185,15 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         const char* start = f++;
         Conversion conv;
         for (;; ++f) {
-            if (*f == '-')
+            if (*f == '-') {
                 conv.left = true;
-            else if (*f == '#')
+            } else if (*f == '#') {
                 conv.alternate = true;
-            else if (*f == '0')
+            } else if (*f == '0') {
                 conv.zero = true;
-            else
+            } else {
                 break;
+            }
         }
         conv.width = read_number(f);
         if (*f == '.') {
@@ -224,8 +244,9 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         case 's': {
             const char* s = va_arg(args, const char*);
             std::string_view text = s ? std::string_view(s) : std::string_view("(null)");
-            if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size())
+            if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size()) {
                 text = text.substr(0, conv.precision);
+            }
             Conversion padded = conv;
             padded.zero = false;
             emit_padded(out, padded, {}, text);

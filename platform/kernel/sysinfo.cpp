@@ -24,8 +24,9 @@ BOOL Yield(void) {
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
     std::string folder = corvane::kernel::settings_folder().string();
-    if (!buffer || folder.size() >= size)
+    if (!buffer || folder.size() >= size) {
         return static_cast<UINT>(folder.size() + 1);
+    }
     lstrcpy(buffer, folder.c_str());
     return static_cast<UINT>(folder.size());
 }
@@ -35,6 +36,7 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
 }
 
 void OutputDebugString(LPCSTR text) {
-    if (text)
+    if (text) {
         std::fputs(text, stderr);
+    }
 }

@@ -16,8 +16,9 @@ LRESULT key_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool alt = (lParam >> 29) & 1;
     switch (msg) {
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && alt && top)
+        if (wParam == VK_F4 && alt && top) {
             send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
         return 0;
     case WM_SYSKEYUP:
         // Alt (or F10) pressed and let go with no other key or click between opens the menu.
@@ -27,8 +28,9 @@ LRESULT key_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSCHAR:
-        if (alt && top && wParam != VK_TAB && wParam != VK_ESCAPE)
+        if (alt && top && wParam != VK_TAB && wParam != VK_ESCAPE) {
             send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        }
         return 0;
     default:
         return 0;
@@ -37,8 +39,9 @@ LRESULT key_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT erase_background(Window* w, HDC dc) {
     const HBRUSH brush = class_brush(w->cls);
-    if (!brush)
+    if (!brush) {
         return 0;
+    }
     RECT r{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     FillRect(dc, &r, brush);
     return 1;
@@ -52,30 +55,35 @@ using namespace corvane::user;
 
 LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     bool handled = false;
     const LRESULT nc = nc_default(w, msg, wParam, lParam, handled);
-    if (handled)
+    if (handled) {
         return nc;
+    }
     switch (msg) {
     case WM_NCCREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
             w->text = cs->lpszName;
+        }
         return TRUE;
     }
     case WM_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
         w->text = text ? text : "";
-        if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE))
+        if ((w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_MINIMIZE)) {
             frame_needs_paint(w);
+        }
         return TRUE;
     }
     case WM_GETTEXT: {
         char* buffer = reinterpret_cast<char*>(lParam);
-        if (!buffer || wParam == 0)
+        if (!buffer || wParam == 0) {
             return 0;
+        }
         const std::size_t n = std::min<std::size_t>(wParam - 1u, w->text.size());
         std::memcpy(buffer, w->text.data(), n);
         buffer[n] = 0;
@@ -96,11 +104,13 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_WINDOWPOSCHANGED: {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (!wp)
+        if (!wp) {
             return 0;
-        if (!(wp->flags & SWP_NOMOVE))
+        }
+        if (!(wp->flags & SWP_NOMOVE)) {
             send(w, WM_MOVE, 0,
                  MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
+        }
         if ((w = window_from(hwnd)) &&
             (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED))) {
             const WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
@@ -115,13 +125,15 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSEACTIVATE:
         if ((w->style & WS_CHILD) && w->parent) {
             const LRESULT r = send(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
-            if (r)
+            if (r) {
                 return r;
+            }
         }
         return MA_ACTIVATE;
     case WM_SETCURSOR:
-        if ((w->style & WS_CHILD) && w->parent && send(w->parent, WM_SETCURSOR, wParam, lParam))
+        if ((w->style & WS_CHILD) && w->parent && send(w->parent, WM_SETCURSOR, wParam, lParam)) {
             return TRUE;
+        }
         if (LOWORD(lParam) == HTCLIENT && w->cls->cursor) {
             SetCursor(w->cls->cursor);
             return TRUE;
@@ -149,21 +161,24 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return FALSE;
         }
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE))
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) {
             SetFocus(hwnd);
+        }
         return 0;
     case WM_SETREDRAW:
         // Redrawing off: the window counts as hidden, its pixels stay; the
         // program invalidates it when it turns redrawing back on.
-        if (wParam)
+        if (wParam) {
             set_style(w, w->style | WS_VISIBLE);
-        else
+        } else {
             set_style(w, w->style & ~WS_VISIBLE);
+        }
         refresh_dc_clips();
         return 0;
     case WM_CANCELMODE:
-        if (GetCapture() == hwnd)
+        if (GetCapture() == hwnd) {
             ReleaseCapture();
+        }
         return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
@@ -179,9 +194,11 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = window_from(hwnd);
-    if (!proc)
+    if (!proc) {
         return 0;
-    if (!w)
+    }
+    if (!w) {
         return proc(hwnd, msg, wParam, lParam);
+    }
     return call_proc(proc, w, msg, wParam, lParam);
 }

@@ -37,8 +37,9 @@ struct TitleLayout {
 // the icon and kept on the screen.
 TitleLayout lay_out(const Window* w, HDC dc) {
     TitleLayout t;
-    if (!has_icon_title(w))
+    if (!has_icon_title(w)) {
         return t;
+    }
     // Two pixels short of the spacing, so that neighbours never touch.
     const int inner = GetSystemMetrics(SM_CXICONSPACING) - 2 - 2 * kPadding;
     TextMetricsForLayout metrics;
@@ -47,12 +48,14 @@ TitleLayout lay_out(const Window* w, HDC dc) {
             LOWORD(GetTextExtent(dc, run.data(), static_cast<int>(run.size()))));
     };
     t.lines = layout_text(w->text, kWrap, inner, metrics);
-    if (t.lines.size() > kMaxLines)
+    if (t.lines.size() > kMaxLines) {
         t.lines.resize(kMaxLines);
+    }
     t.line_height = line_height(dc);
     int width = 0;
-    for (const TextLine& line : t.lines)
+    for (const TextLine& line : t.lines) {
         width = std::max(width, line.width);
+    }
     width = std::min(width, inner) + 2 * kPadding;
     const RECT icon = screen_rect(w);
     int left = (icon.left + icon.right - width) / 2;
@@ -64,8 +67,9 @@ TitleLayout lay_out(const Window* w, HDC dc) {
 }
 
 void invalidate_desktop(const RECT& r) {
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (r.right <= r.left || r.bottom <= r.top) {
         return;
+    }
     Window* d = state().desktop;
     d->update.unite(gdi::Region(r));
     d->erase_pending = true;
@@ -90,9 +94,10 @@ void paint_title(HDC dc, const Window* w, const TitleLayout& t) {
     int y = t.box.top + 1;
     for (const TextLine& line : t.lines) {
         const int x = t.box.left + kPadding + (inner - std::min(line.width, inner)) / 2;
-        for (const TextSegment& seg : line.segments)
+        for (const TextSegment& seg : line.segments) {
             ExtTextOut(dc, x + seg.x, y, ETO_CLIPPED, &t.box, seg.text.c_str(),
                        static_cast<UINT>(seg.text.size()), nullptr);
+        }
         y += t.line_height;
     }
 }
@@ -100,8 +105,9 @@ void paint_title(HDC dc, const Window* w, const TitleLayout& t) {
 } // namespace
 
 void place_icon_title(Window* w, bool repaint) {
-    if (!has_icon_title(w) && IsRectEmpty(&w->icon_title))
+    if (!has_icon_title(w) && IsRectEmpty(&w->icon_title)) {
         return;
+    }
     TitleLayout t;
     {
         const WindowDC screen{HWND()};
@@ -112,8 +118,9 @@ void place_icon_title(Window* w, bool repaint) {
         }
         DeleteObject(font);
     }
-    if (!repaint && same_rect(t.box, w->icon_title))
+    if (!repaint && same_rect(t.box, w->icon_title)) {
         return;
+    }
     invalidate_desktop(w->icon_title);
     invalidate_desktop(t.box);
     w->icon_title = t.box;
@@ -122,8 +129,9 @@ void place_icon_title(Window* w, bool repaint) {
 void paint_icon_titles() {
     const auto& top = state().desktop->children;
     if (std::none_of(top.visible().begin(), top.visible().end(),
-                     [](const Window* w) { return !IsRectEmpty(&w->icon_title); }))
+                     [](const Window* w) { return !IsRectEmpty(&w->icon_title); })) {
         return;
+    }
     // The desktop's DC leaves out the windows on it.
     const WindowDC desktop(GetDesktopWindow());
     const HDC dc = desktop.dc();
@@ -133,8 +141,9 @@ void paint_icon_titles() {
         const int old_mode = SetBkMode(dc, TRANSPARENT);
         for (const Window* w : state().desktop->children.visible()) {
             const TitleLayout t = lay_out(w, dc);
-            if (t.box.right > t.box.left)
+            if (t.box.right > t.box.left) {
                 paint_title(dc, w, t);
+            }
         }
         SetBkMode(dc, old_mode);
     }
@@ -142,9 +151,11 @@ void paint_icon_titles() {
 }
 
 Window* icon_title_at(POINT screen) {
-    for (Window* w : state().desktop->children.visible())
-        if ((w->style & WS_MINIMIZE) && PtInRect(&w->icon_title, screen))
+    for (Window* w : state().desktop->children.visible()) {
+        if ((w->style & WS_MINIMIZE) && PtInRect(&w->icon_title, screen)) {
             return w;
+        }
+    }
     return nullptr;
 }
 

@@ -85,21 +85,25 @@ void push_raw(const RawInput& r) {
 } // namespace
 
 UINT scan_code_of(UINT vk, bool* extended) {
-    for (const ScanEntry& e : kScanCodes)
+    for (const ScanEntry& e : kScanCodes) {
         if (e.vk == vk) {
-            if (extended)
+            if (extended) {
                 *extended = e.extended;
+            }
             return e.scan;
         }
-    if (extended)
+    }
+    if (extended) {
         *extended = false;
+    }
     return 0;
 }
 
 void raw_key(UINT vk, bool down, bool text_apart) {
     auto& s = state();
-    if (vk == 0 || vk > 0xFF)
+    if (vk == 0 || vk > 0xFF) {
         return;
+    }
     RawInput r;
     r.kind = RawInput::Kind::Key;
     r.vk = vk;
@@ -109,8 +113,9 @@ void raw_key(UINT vk, bool down, bool text_apart) {
     r.time = now();
     r.pt = s.cursor;
     if (down) {
-        if (!(s.async_state[vk] & 0x80))
+        if (!(s.async_state[vk] & 0x80)) {
             s.async_pressed[vk] = 1;
+        }
         s.async_state[vk] |= 0x80;
     } else {
         s.async_state[vk] &= static_cast<BYTE>(~0x80);
@@ -141,13 +146,15 @@ void raw_mouse_move(int x, int y) {
 
 void raw_mouse_button(int button, bool down) {
     auto& s = state();
-    if (button < 0 || button > 2)
+    if (button < 0 || button > 2) {
         return;
+    }
     static constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     const UINT vk = kButtonKeys[button];
     if (down) {
-        if (!(s.async_state[vk] & 0x80))
+        if (!(s.async_state[vk] & 0x80)) {
             s.async_pressed[vk] = 1;
+        }
         s.async_state[vk] |= 0x80;
     } else {
         s.async_state[vk] &= static_cast<BYTE>(~0x80);
@@ -181,16 +188,21 @@ WPARAM mouse_key_flags(const RawInput* pending) {
         b = pending->down;
     }
     WPARAM f = 0;
-    if (l)
+    if (l) {
         f |= MK_LBUTTON;
-    if (r)
+    }
+    if (r) {
         f |= MK_RBUTTON;
-    if (m)
+    }
+    if (m) {
         f |= MK_MBUTTON;
-    if (key_down(VK_SHIFT))
+    }
+    if (key_down(VK_SHIFT)) {
         f |= MK_SHIFT;
-    if (key_down(VK_CONTROL))
+    }
+    if (key_down(VK_CONTROL)) {
         f |= MK_CONTROL;
+    }
     return f;
 }
 
@@ -201,12 +213,15 @@ UINT button_message(int button, bool down) {
 
 bool is_double_click(const Window* w, UINT msg, POINT pt, DWORD time, bool nonclient) {
     auto& s = state();
-    if (!s.last_click_valid || s.last_click_window != w || s.last_click_msg != msg)
+    if (!s.last_click_valid || s.last_click_window != w || s.last_click_msg != msg) {
         return false;
-    if (!nonclient && !(w->cls->style & CS_DBLCLKS))
+    }
+    if (!nonclient && !(w->cls->style & CS_DBLCLKS)) {
         return false;
-    if (time - s.last_click_time > s.double_click_time)
+    }
+    if (time - s.last_click_time > s.double_click_time) {
         return false;
+    }
     return std::abs(pt.x - s.last_click_pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
            std::abs(pt.y - s.last_click_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
@@ -215,11 +230,14 @@ bool is_double_click(const Window* w, UINT msg, POINT pt, DWORD time, bool noncl
 // other owned windows: the modal popup that disabled it.
 Window* enabled_popup_of(Window* top) {
     for (Window* t : state().desktop->children) {
-        if (!(t->style & WS_VISIBLE) || (t->style & WS_DISABLED) || t == top)
+        if (!(t->style & WS_VISIBLE) || (t->style & WS_DISABLED) || t == top) {
             continue;
-        for (Window* o = t->owner; o; o = o->owner)
-            if (o == top)
+        }
+        for (Window* o = t->owner; o; o = o->owner) {
+            if (o == top) {
                 return t;
+            }
+        }
     }
     return nullptr;
 }
@@ -238,21 +256,26 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
     out.pt = raw.pt;
     if (raw.kind == RawInput::Kind::Key) {
         Window* target = s.focus ? s.focus : s.active;
-        if (!target || !takes_input(target))
+        if (!target || !takes_input(target)) {
             return false;
+        }
         const bool alt = raw.vk == VK_MENU ? true : key_down(VK_MENU);
         const bool ctrl = key_down(VK_CONTROL);
         const bool sys = (alt && !ctrl) || raw.vk == VK_F10 || !s.focus;
         const bool previous = raw.down ? key_down(raw.vk) : true;
         DWORD flags = 1 | (raw.scan << 16);
-        if (raw.extended)
+        if (raw.extended) {
             flags |= 1u << 24;
-        if (alt && !ctrl)
+        }
+        if (alt && !ctrl) {
             flags |= 1u << 29;
-        if (previous)
+        }
+        if (previous) {
             flags |= 1u << 30;
-        if (!raw.down)
+        }
+        if (!raw.down) {
             flags |= 1u << 31;
+        }
         out.hwnd = target->handle;
         out.message =
             sys ? (raw.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (raw.down ? WM_KEYDOWN : WM_KEYUP);
@@ -262,8 +285,9 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
     }
     if (raw.kind == RawInput::Kind::Char) {
         Window* target = s.focus ? s.focus : s.active;
-        if (!target)
+        if (!target) {
             return false;
+        }
         out.hwnd = target->handle;
         out.message = s.focus ? WM_CHAR : WM_SYSCHAR;
         out.wParam = static_cast<WPARAM>(raw.vk);
@@ -277,33 +301,39 @@ bool cook_raw_input(const RawInput& raw, MSG& out) {
         while (target) {
             const HWND h = target->handle;
             hit = static_cast<SHORT>(send(target, WM_NCHITTEST, 0, pack_point(raw.pt.x, raw.pt.y)));
-            if (!window_from(h))
+            if (!window_from(h)) {
                 return false;
-            if (hit != HTTRANSPARENT)
+            }
+            if (hit != HTTRANSPARENT) {
                 break;
+            }
             target = is_top_level(target) ? nullptr : window_below_at(target, raw.pt, true);
         }
-        if (!target)
+        if (!target) {
             return false;
+        }
     }
     if (!takes_input(target)) {
         // A click on a window that a modal popup disabled beeps and brings
         // that popup forward.
         if (raw.kind == RawInput::Kind::MouseButton && raw.down) {
             MessageBeep(0);
-            if (Window* popup = enabled_popup_of(top_level_of(target)))
+            if (Window* popup = enabled_popup_of(top_level_of(target))) {
                 activate(popup, WA_CLICKACTIVE);
+            }
         }
         return false;
     }
-    if (hit == HTERROR || hit == HTNOWHERE)
+    if (hit == HTERROR || hit == HTNOWHERE) {
         return false;
+    }
     UINT msg =
         raw.kind == RawInput::Kind::MouseMove ? WM_MOUSEMOVE : button_message(raw.button, raw.down);
     const bool nonclient = hit != HTCLIENT;
     if (raw.kind == RawInput::Kind::MouseButton && raw.down &&
-        is_double_click(target, msg, raw.pt, raw.time, nonclient))
+        is_double_click(target, msg, raw.pt, raw.time, nonclient)) {
         msg += 2; // the DBLCLK message follows DOWN and UP
+    }
     out.hwnd = target->handle;
     if (nonclient) {
         out.message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
@@ -323,31 +353,36 @@ bool finish_raw_input(const RawInput& raw, MSG& msg) {
     if (raw.kind == RawInput::Kind::Key) {
         BYTE& k = s.key_state[raw.vk];
         if (raw.down) {
-            if (!(k & 0x80))
+            if (!(k & 0x80)) {
                 k ^= 0x01;
+            }
             k |= 0x80;
             s.lone_key = (raw.vk == VK_MENU || raw.vk == VK_F10) ? raw.vk : 0;
         } else {
             k &= static_cast<BYTE>(~0x80);
         }
         // The hook sees the key before any window; nonzero discards it.
-        if (call_keyboard_hooks(static_cast<WPARAM>(raw.vk), msg.lParam))
+        if (call_keyboard_hooks(static_cast<WPARAM>(raw.vk), msg.lParam)) {
             return false;
+        }
         s.host_text_key = raw.text_apart ? msg : MSG{};
         return true;
     }
-    if (raw.kind == RawInput::Kind::Char)
+    if (raw.kind == RawInput::Kind::Char) {
         return true;
+    }
     if (raw.kind == RawInput::Kind::MouseButton) {
         static constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
         BYTE& k = s.key_state[kButtonKeys[raw.button]];
         k = raw.down ? static_cast<BYTE>(k | 0x80) : static_cast<BYTE>(k & ~0x80);
-        if (raw.down)
+        if (raw.down) {
             s.lone_key = 0;
+        }
     }
     Window* w = window_from(msg.hwnd);
-    if (!w)
+    if (!w) {
         return false;
+    }
     const HWND hwnd = w->handle;
     const bool nonclient = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK;
     const int hit = nonclient ? static_cast<int>(msg.wParam) : HTCLIENT;
@@ -368,19 +403,23 @@ bool finish_raw_input(const RawInput& raw, MSG& msg) {
             const LRESULT r =
                 send(w, WM_MOUSEACTIVATE, top->handle.value(),
                      MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_msg)));
-            if (!window_from(hwnd))
+            if (!window_from(hwnd)) {
                 return false;
-            if (r != MA_NOACTIVATE && window_from(top->handle))
+            }
+            if (r != MA_NOACTIVATE && window_from(top->handle)) {
                 activate(top, WA_CLICKACTIVE);
-            if (r == MA_ACTIVATEANDEAT || !window_from(hwnd))
+            }
+            if (r == MA_ACTIVATEANDEAT || !window_from(hwnd)) {
                 return false;
+            }
         }
     }
     if (!s.capture) {
         send(w, WM_SETCURSOR, hwnd.value(),
              MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(client_msg)));
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return false;
+        }
     }
     return true;
 }
@@ -394,13 +433,15 @@ namespace {
 // The character a key makes on the US layout, or 0.
 int key_char(UINT vk, bool shift, bool caps, bool ctrl, bool numlock) {
     if (vk >= 'A' && vk <= 'Z') {
-        if (ctrl)
+        if (ctrl) {
             return static_cast<int>(vk - 'A' + 1);
+        }
         return (shift != caps) ? static_cast<int>(vk) : static_cast<int>(vk - 'A' + 'a');
     }
     if (vk >= '0' && vk <= '9') {
-        if (ctrl)
+        if (ctrl) {
             return 0;
+        }
         static const char kShifted[] = ")!@#$%^&*(";
         return shift ? kShifted[vk - '0'] : static_cast<int>(vk);
     }
@@ -415,9 +456,11 @@ int key_char(UINT vk, bool shift, bool caps, bool ctrl, bool numlock) {
         {VK_OEM_3, '`', '~', 0},        {VK_OEM_4, '[', '{', 0x1B},   {VK_OEM_5, '\\', '|', 0x1C},
         {VK_OEM_6, ']', '}', 0x1D},     {VK_OEM_7, '\'', '"', 0},
     };
-    for (const Oem& o : kOem)
-        if (o.vk == vk)
+    for (const Oem& o : kOem) {
+        if (o.vk == vk) {
             return ctrl ? o.control : (shift ? o.shifted : o.plain);
+        }
+    }
     switch (vk) {
     case VK_SPACE:
         return ' ';
@@ -442,8 +485,9 @@ int key_char(UINT vk, bool shift, bool caps, bool ctrl, bool numlock) {
     default:
         break;
     }
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9 && numlock)
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9 && numlock) {
         return static_cast<int>('0' + (vk - VK_NUMPAD0));
+    }
     return 0;
 }
 
@@ -454,20 +498,23 @@ int key_char(UINT vk, bool shift, bool caps, bool ctrl, bool numlock) {
 using namespace corvane::user;
 
 BOOL WINAPI TranslateMessage(const MSG FAR* msg) {
-    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
         return FALSE;
+    }
     auto& s = state();
     const bool alt = (msg->lParam >> 29) & 1;
     const bool ctrl = (s.key_state[VK_CONTROL] & 0x80) && !alt;
     const int ch = key_char(msg->wParam, s.key_state[VK_SHIFT] & 0x80, s.key_state[VK_CAPITAL] & 1,
                             ctrl, s.key_state[VK_NUMLOCK] & 1);
-    if (!ch)
+    if (!ch) {
         return FALSE;
+    }
     const MSG& typed = s.host_text_key;
     if (msg->message == WM_KEYDOWN && ch >= 0x20 && ch != 0x7F && typed.message == msg->message &&
         typed.hwnd == msg->hwnd && typed.wParam == msg->wParam && typed.lParam == msg->lParam &&
-        typed.time == msg->time)
+        typed.time == msg->time) {
         return FALSE; // its character comes from the host's layout
+    }
     PostMessage(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
                 static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;
@@ -489,13 +536,15 @@ SHORT WINAPI GetAsyncKeyState(int vk) {
 }
 
 void WINAPI GetKeyboardState(BYTE FAR* keys) {
-    if (keys)
+    if (keys) {
         std::copy(std::begin(state().key_state), std::end(state().key_state), keys);
+    }
 }
 
 void WINAPI SetKeyboardState(BYTE FAR* keys) {
-    if (keys)
+    if (keys) {
         std::copy(keys, keys + 256, std::begin(state().key_state));
+    }
 }
 
 UINT WINAPI MapVirtualKey(UINT code, UINT type) {
@@ -505,8 +554,9 @@ UINT WINAPI MapVirtualKey(UINT code, UINT type) {
     case 1:
         for (UINT vk = 1; vk < 256; ++vk) {
             bool ext = false;
-            if (scan_code_of(vk, &ext) == code && code && !ext)
+            if (scan_code_of(vk, &ext) == code && code && !ext) {
                 return vk;
+            }
         }
         return 0;
     case 2: {
@@ -520,14 +570,18 @@ UINT WINAPI MapVirtualKey(UINT code, UINT type) {
 
 UINT WINAPI VkKeyScan(UINT ch) {
     for (UINT vk = 1; vk < 256; ++vk) {
-        if (key_char(vk, false, false, false, false) == static_cast<int>(ch))
+        if (key_char(vk, false, false, false, false) == static_cast<int>(ch)) {
             return vk;
-        if (key_char(vk, true, false, false, false) == static_cast<int>(ch))
+        }
+        if (key_char(vk, true, false, false, false) == static_cast<int>(ch)) {
             return vk | 0x100;
+        }
     }
-    for (UINT vk = 'A'; vk <= 'Z'; ++vk)
-        if (key_char(vk, false, false, true, false) == static_cast<int>(ch))
+    for (UINT vk = 'A'; vk <= 'Z'; ++vk) {
+        if (key_char(vk, false, false, true, false) == static_cast<int>(ch)) {
             return vk | 0x200;
+        }
+    }
     return 0xFFFF;
 }
 
@@ -543,15 +597,18 @@ namespace {
 void move_focus(Window* to) {
     auto& s = state();
     Window* old = s.focus;
-    if (old == to)
+    if (old == to) {
         return;
+    }
     const HWND old_h = handle_of(old);
     const HWND new_h = handle_of(to);
     s.focus = to;
-    if (old)
+    if (old) {
         send(old, WM_KILLFOCUS, new_h.value(), 0);
-    if (to && s.focus == to && window_from(new_h))
+    }
+    if (to && s.focus == to && window_from(new_h)) {
         send(to, WM_SETFOCUS, old_h.value(), 0);
+    }
 }
 
 WPARAM minimised_flag(const Window* w) {
@@ -561,9 +618,11 @@ WPARAM minimised_flag(const Window* w) {
 } // namespace
 
 bool takes_input(const Window* w) {
-    for (; w && w != state().desktop; w = w->parent)
-        if (w->style & WS_DISABLED)
+    for (; w && w != state().desktop; w = w->parent) {
+        if (w->style & WS_DISABLED) {
             return false;
+        }
+    }
     return w != nullptr;
 }
 
@@ -571,78 +630,99 @@ void activate(Window* w, int how, bool hidden_too) {
     auto& s = state();
     w = top_level_of(w);
     if (!w || w == s.active || (!(w->style & WS_VISIBLE) && !hidden_too) ||
-        (w->style & WS_DISABLED))
+        (w->style & WS_DISABLED)) {
         return;
+    }
     Window* old = s.active;
     const HWND old_h = handle_of(old);
     const HWND new_h = w->handle;
     if (old) {
         send(old, WM_NCACTIVATE, FALSE, 0);
-        if (window_from(old_h))
+        if (window_from(old_h)) {
             send(old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_h.value(), minimised_flag(old)));
+        }
     }
-    if (!window_from(new_h))
+    if (!window_from(new_h)) {
         return;
+    }
     if (!s.app_active) {
         s.app_active = true;
         std::vector<HWND> tops;
-        for (Window* t : s.desktop->children)
+        for (Window* t : s.desktop->children) {
             tops.push_back(t->handle);
-        for (HWND t : tops)
-            if (Window* tw = window_from(t))
+        }
+        for (HWND t : tops) {
+            if (Window* tw = window_from(t)) {
                 send(tw, WM_ACTIVATEAPP, TRUE, 0);
-        if (!window_from(new_h))
+            }
+        }
+        if (!window_from(new_h)) {
             return;
+        }
     }
     s.active = w;
-    if (w->parent->children.front() != w)
+    if (w->parent->children.front() != w) {
         SetWindowPos(new_h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (s.active != w || !window_from(new_h))
+    }
+    if (s.active != w || !window_from(new_h)) {
         return;
+    }
     send(w, WM_NCACTIVATE, TRUE, 0);
-    if (window_from(new_h) && s.active == w)
+    if (window_from(new_h) && s.active == w) {
         send(w, WM_ACTIVATE, static_cast<WPARAM>(how),
              MAKELPARAM(old_h.value(), minimised_flag(w)));
+    }
     // A focus left in a window that is no longer active goes.
-    if (s.active == w && s.focus && top_level_of(s.focus) != w)
+    if (s.active == w && s.focus && top_level_of(s.focus) != w) {
         move_focus(nullptr);
+    }
 }
 
 void activate_next(Window* leaving) {
     auto& s = state();
-    if (s.active != leaving)
+    if (s.active != leaving) {
         return;
+    }
     Window* next = nullptr;
     if (leaving->owner && (leaving->owner->style & WS_VISIBLE) && !leaving->owner->destroying &&
-        !(leaving->owner->style & WS_DISABLED))
+        !(leaving->owner->style & WS_DISABLED)) {
         next = leaving->owner;
-    if (!next)
-        for (Window* t : s.desktop->children)
+    }
+    if (!next) {
+        for (Window* t : s.desktop->children) {
             if (t != leaving && (t->style & WS_VISIBLE) && !t->destroying &&
                 !(t->style & WS_DISABLED)) {
                 next = t;
                 break;
             }
+        }
+    }
     if (next) {
         activate(next, WA_ACTIVE);
         return;
     }
     const HWND h = leaving->handle;
     send(leaving, WM_NCACTIVATE, FALSE, 0);
-    if (window_from(h))
+    if (window_from(h)) {
         send(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
-    if (s.active == leaving)
+    }
+    if (s.active == leaving) {
         s.active = nullptr;
-    if (s.focus && is_descendant(s.focus, leaving))
+    }
+    if (s.focus && is_descendant(s.focus, leaving)) {
         move_focus(nullptr);
+    }
     if (s.app_active && !s.active) {
         s.app_active = false;
         std::vector<HWND> tops;
-        for (Window* t : s.desktop->children)
+        for (Window* t : s.desktop->children) {
             tops.push_back(t->handle);
-        for (HWND t : tops)
-            if (Window* tw = window_from(t))
+        }
+        for (HWND t : tops) {
+            if (Window* tw = window_from(t)) {
                 send(tw, WM_ACTIVATEAPP, FALSE, 0);
+            }
+        }
     }
 }
 
@@ -652,12 +732,15 @@ void forget_last_click() {
 
 void forget_window_input(Window* w) {
     auto& s = state();
-    if (s.focus == w)
+    if (s.focus == w) {
         s.focus = nullptr;
-    if (s.active == w)
+    }
+    if (s.active == w) {
         s.active = nullptr;
-    if (s.capture == w)
+    }
+    if (s.capture == w) {
         s.capture = nullptr;
+    }
     if (s.last_click_window == w) {
         s.last_click_window = nullptr;
         s.last_click_valid = false;
@@ -674,21 +757,25 @@ HWND WINAPI SetFocus(HWND hwnd) {
         return previous;
     }
     Window* w = window_from(hwnd);
-    if (!w || w == s.desktop)
+    if (!w || w == s.desktop) {
         return HWND();
+    }
     // A disabled window, or one inside a disabled ancestor, cannot take the focus.
-    if (!takes_input(w))
+    if (!takes_input(w)) {
         return HWND();
+    }
     // The window's top-level window becomes active first, even one not shown
     // yet (a dialog setting its focus as it starts): the window that loses
     // the activation still holds the focus when it is told, and keeps it.
     Window* top = top_level_of(w);
     if (top != s.active) {
         activate(top, WA_ACTIVE, true);
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return previous;
-        if (top != s.active)
+        }
+        if (top != s.active) {
             return HWND();
+        }
     }
     move_focus(w);
     return previous;
@@ -702,8 +789,9 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
     auto& s = state();
     const HWND previous = handle_of(s.active);
     Window* w = window_from(hwnd);
-    if (!w || !is_top_level(w) || (w->style & WS_DISABLED))
+    if (!w || !is_top_level(w) || (w->style & WS_DISABLED)) {
         return HWND();
+    }
     activate(w, WA_ACTIVE);
     return previous;
 }
@@ -720,8 +808,9 @@ HWND WINAPI SetCapture(HWND hwnd) {
     auto& s = state();
     const HWND previous = handle_of(s.capture);
     Window* w = window_from(hwnd);
-    if (w && w != s.desktop)
+    if (w && w != s.desktop) {
         s.capture = w;
+    }
     return previous;
 }
 
@@ -735,8 +824,9 @@ HWND WINAPI GetCapture() {
 
 void WINAPI MessageBeep(UINT) {
     ++state().beeps;
-    if (corvane::host::Host* h = current_host())
+    if (corvane::host::Host* h = current_host()) {
         h->beep();
+    }
 }
 
 namespace {
@@ -749,17 +839,20 @@ constexpr WORD kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32640,
 HCURSOR load_resource_cursor(HINSTANCE inst, LPCSTR name) {
     auto& s = state();
     auto key = std::make_pair(inst.value(), corvane::kernel::resource_key(name));
-    if (auto it = s.loaded_cursors.find(key); it != s.loaded_cursors.end())
+    if (auto it = s.loaded_cursors.find(key); it != s.loaded_cursors.end()) {
         return it->second->handle;
+    }
     const auto group = corvane::gdi::parse_cursor_group(
         corvane::kernel::read_resource(inst, name, RT_GROUP_CURSOR));
-    if (!group)
+    if (!group) {
         return HCURSOR();
+    }
     const corvane::gdi::IconDirEntry& entry = (*group)[corvane::gdi::best_icon(*group)];
     auto image = corvane::gdi::decode_cursor(
         corvane::kernel::read_resource(inst, MAKEINTRESOURCE(entry.id), RT_CURSOR));
-    if (!image)
+    if (!image) {
         return HCURSOR();
+    }
     auto cursor = std::make_unique<CursorPicture>();
     cursor->picture = std::move(image->image);
     // A hot spot outside the picture goes to its nearest edge.
@@ -767,8 +860,9 @@ HCURSOR load_resource_cursor(HINSTANCE inst, LPCSTR name) {
     cursor->hot_y = std::min(image->hotspot_y, std::max(cursor->picture.image.height() - 1, 0));
     cursor->handle = HCURSOR(
         corvane::kernel::handle_table().add(corvane::kernel::HandleKind::Cursor, cursor.get()));
-    if (!cursor->handle)
+    if (!cursor->handle) {
         return HCURSOR();
+    }
     const HCURSOR handle = cursor->handle;
     s.loaded_cursors[key] = std::move(cursor);
     return handle;
@@ -778,26 +872,34 @@ HCURSOR load_resource_cursor(HINSTANCE inst, LPCSTR name) {
 
 HCURSOR WINAPI LoadCursor(HINSTANCE inst, LPCSTR name) {
     auto& s = state();
-    if (inst)
+    if (inst) {
         return name ? load_resource_cursor(inst, name) : HCURSOR();
-    if (!IS_INTRESOURCE(name))
+    }
+    if (!IS_INTRESOURCE(name)) {
         return HCURSOR();
+    }
     const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
-    for (std::size_t i = 0; i < std::size(kSystemCursors); ++i)
-        if (kSystemCursors[i] == id)
+    for (std::size_t i = 0; i < std::size(kSystemCursors); ++i) {
+        if (kSystemCursors[i] == id) {
             return i < s.system_cursors.size() ? s.system_cursors[i] : HCURSOR();
+        }
+    }
     return HCURSOR();
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR cursor) {
     // The system's cursors and those loaded from resources are shared and stay.
     auto& s = state();
-    for (HCURSOR c : s.system_cursors)
-        if (c == cursor)
+    for (HCURSOR c : s.system_cursors) {
+        if (c == cursor) {
             return TRUE;
-    for (const auto& [key, c] : s.loaded_cursors)
-        if (c->handle == cursor)
+        }
+    }
+    for (const auto& [key, c] : s.loaded_cursors) {
+        if (c->handle == cursor) {
             return TRUE;
+        }
+    }
     return FALSE;
 }
 
@@ -821,8 +923,9 @@ int WINAPI ShowCursor(BOOL show) {
 }
 
 void WINAPI GetCursorPos(POINT FAR* p) {
-    if (p)
+    if (p) {
         *p = state().cursor;
+    }
 }
 
 void WINAPI SetCursorPos(int x, int y) {

@@ -32,23 +32,27 @@ using kernel::HandleKind;
 // is destroyed meanwhile; it goes when the outermost call returns.
 LRESULT call_proc(WNDPROC proc, Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto& s = state();
-    if (!proc)
+    if (!proc) {
         return 0;
+    }
     const HWND hwnd = w->handle;
     ++w->busy;
     ++s.send_depth;
     const LRESULT r = proc(hwnd, msg, wParam, lParam);
     --s.send_depth;
-    if (--w->busy == 0 && w->dead)
+    if (--w->busy == 0 && w->dead) {
         free_zombie(w);
+    }
     return r;
 }
 
 LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!w || w->dead)
+    if (!w || w->dead) {
         return 0;
-    if (trace_enabled())
+    }
+    if (trace_enabled()) {
         trace_message("send", w->handle, msg, wParam, lParam);
+    }
     return call_proc(w->proc, w, msg, wParam, lParam);
 }
 
@@ -58,8 +62,9 @@ LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 DWORD now() {
     auto& s = state();
-    if (s.virtual_clock)
+    if (s.virtual_clock) {
         return s.clock;
+    }
     static const auto start = std::chrono::steady_clock::now();
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::steady_clock::now() - start)
@@ -80,8 +85,9 @@ int next_timer_delay() {
     long best = -1;
     for (const Timer& x : state().timers) {
         const long d = x.due > t ? static_cast<long>(x.due - t) : 0;
-        if (best < 0 || d < best)
+        if (best < 0 || d < best) {
             best = d;
+        }
     }
     return static_cast<int>(best);
 }
@@ -93,8 +99,9 @@ int next_timer_delay() {
 constexpr DWORD kHookTag = 0x484B0000; // the high word of every HHOOK
 
 Hook* hook_from(HHOOK h) {
-    if ((h.value() & 0xFFFF0000) != kHookTag)
+    if ((h.value() & 0xFFFF0000) != kHookTag) {
         return nullptr;
+    }
     return kernel::lookup_handle<Hook>(static_cast<std::uint16_t>(h.value() & 0xFFFF),
                                        HandleKind::Hook);
 }
@@ -110,9 +117,11 @@ bool supported_hook(int kind) {
 
 // Calls the newest hook of the kind; the hook passes on with CallNextHookEx.
 LRESULT call_hooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
-    for (auto& h : state().hooks)
-        if (h->kind == kind)
+    for (auto& h : state().hooks) {
+        if (h->kind == kind) {
             return h->proc(code, wParam, lParam);
+        }
+    }
     return 0;
 }
 
@@ -121,11 +130,14 @@ LRESULT call_hooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------------------
 
 bool matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
-    if (lo || hi)
-        if (m.message < lo || m.message > hi)
+    if (lo || hi) {
+        if (m.message < lo || m.message > hi) {
             return false;
-    if (!filter)
+        }
+    }
+    if (!filter) {
         return true;
+    }
     return m.hwnd == filter || IsChild(filter, m.hwnd);
 }
 
@@ -137,8 +149,9 @@ bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     auto& s = state();
     if (!range_has(lo, hi, WM_KEYFIRST, WM_KEYLAST) &&
         !range_has(lo, hi, WM_MOUSEFIRST, WM_MOUSELAST) &&
-        !range_has(lo, hi, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK))
+        !range_has(lo, hi, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK)) {
         return false;
+    }
     while (!s.raw.empty()) {
         if (!s.cooked.valid) {
             MSG m{};
@@ -155,19 +168,22 @@ bool take_input(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
             s.raw.pop_front();
             continue;
         }
-        if (!matches(m, filter, lo, hi))
+        if (!matches(m, filter, lo, hi)) {
             return false;
+        }
         if (!remove) {
-            if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)
+            if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
                 call_hooks(WH_KEYBOARD, HC_NOREMOVE, m.wParam, m.lParam);
+            }
             out = m;
             return true;
         }
         const RawInput raw = s.raw.front();
         s.raw.pop_front();
         s.cooked.valid = false;
-        if (!finish_raw_input(raw, m))
+        if (!finish_raw_input(raw, m)) {
             continue; // consumed by a keyboard hook, or eaten by activation
+        }
         out = m;
         return true;
     }
@@ -193,35 +209,42 @@ bool idle_turn(bool may_block) {
     if (host && host->has_display()) {
         present_screen();
         pump_host_events();
-        if (!s.raw.empty() || !s.posted.empty())
+        if (!s.raw.empty() || !s.posted.empty()) {
             return true;
+        }
     }
-    if (idle_input_active() && idle_source().step())
+    if (idle_input_active() && idle_source().step()) {
         return true;
-    if (!may_block)
+    }
+    if (!may_block) {
         return false;
+    }
     if (host && host->has_display()) {
         int delay = next_timer_delay();
         const int input_delay = idle_input_active() ? idle_source().wait_ms() : -1;
-        if (input_delay >= 0 && (delay < 0 || input_delay < delay))
+        if (input_delay >= 0 && (delay < 0 || input_delay < delay)) {
             delay = input_delay;
+        }
         host->wait(delay);
         pump_host_events();
         return true;
     }
     // Headless, with no script left to drive the program: it ends.
-    if (!idle_input_active() && !s.quit_pending)
+    if (!idle_input_active() && !s.quit_pending) {
         PostQuitMessage(0);
+    }
     return true;
 }
 
 bool read_queue(MSG& out, HWND filter, UINT lo, UINT hi, bool remove, bool block) {
     auto& s = state();
-    if (filter && !window_from(filter))
+    if (filter && !window_from(filter)) {
         filter = HWND();
+    }
     for (;;) {
-        if (current_host() && current_host()->has_display())
+        if (current_host() && current_host()->has_display()) {
             pump_host_events();
+        }
         // Posted messages, dropping those of windows that are gone.
         for (auto it = s.posted.begin(); it != s.posted.end();) {
             if (it->hwnd && !window_from(it->hwnd)) {
@@ -230,21 +253,24 @@ bool read_queue(MSG& out, HWND filter, UINT lo, UINT hi, bool remove, bool block
             }
             if (matches(*it, filter, lo, hi)) {
                 out = *it;
-                if (remove)
+                if (remove) {
                     s.posted.erase(it);
+                }
                 goto got;
             }
             ++it;
         }
-        if (take_input(out, filter, lo, hi, remove))
+        if (take_input(out, filter, lo, hi, remove)) {
             goto got;
+        }
         if (s.quit_pending && !filter && range_has(lo, hi, WM_QUIT, WM_QUIT)) {
             out = MSG{};
             out.message = WM_QUIT;
             out.wParam = static_cast<WPARAM>(s.quit_code);
             out.time = now();
-            if (remove)
+            if (remove) {
                 s.quit_pending = false;
+            }
             goto got;
         }
         if (range_has(lo, hi, WM_PAINT, WM_PAINT)) {
@@ -263,8 +289,9 @@ bool read_queue(MSG& out, HWND filter, UINT lo, UINT hi, bool remove, bool block
             const DWORD t = now();
             bool blinked = false;
             for (Timer& x : s.timers) {
-                if (x.due > t)
+                if (x.due > t) {
                     continue;
+                }
                 if (x.system && !x.hwnd) {
                     x.due = t + x.interval;
                     caret_blink();
@@ -278,36 +305,42 @@ bool read_queue(MSG& out, HWND filter, UINT lo, UINT hi, bool remove, bool block
                 m.lParam = reinterpret_cast<LPARAM>(x.proc);
                 m.time = t;
                 m.pt = s.cursor;
-                if (!matches(m, filter, lo, hi))
+                if (!matches(m, filter, lo, hi)) {
                     continue;
-                if (remove)
+                }
+                if (remove) {
                     x.due = t + x.interval;
+                }
                 out = m;
                 goto got;
             }
-            if (blinked)
+            if (blinked) {
                 continue;
+            }
         }
         if (!block && s.peek_idle_once == false) {
             s.peek_idle_once = true;
             return false;
         }
-        if (!idle_turn(block))
+        if (!idle_turn(block)) {
             return false;
+        }
     }
 got:
     s.peek_idle_once = false;
     if (remove) {
         s.last_msg = out;
         if (out.message != WM_QUIT) {
-            if (!out.time)
+            if (!out.time) {
                 s.last_msg.time = now();
+            }
         }
     }
     call_hooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE,
                reinterpret_cast<LPARAM>(&out));
-    if (trace_enabled() && remove)
+    if (trace_enabled() && remove) {
         trace_message("get", out.hwnd, out.message, out.wParam, out.lParam);
+    }
     return true;
 }
 
@@ -323,9 +356,11 @@ const IdleInput* idle_input() {
 }
 
 DWORD next_timer_due(DWORD after, DWORD until) {
-    for (const Timer& x : state().timers)
-        if (x.due > after && x.due < until)
+    for (const Timer& x : state().timers) {
+        if (x.due > after && x.due < until) {
             until = x.due;
+        }
+    }
     return until;
 }
 
@@ -338,8 +373,9 @@ bool clock_is_virtual() {
 }
 
 void advance_clock(DWORD ms) {
-    if (state().virtual_clock)
+    if (state().virtual_clock) {
         state().clock += ms;
+    }
 }
 
 bool run_until_idle() {
@@ -379,8 +415,9 @@ LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto& s = state();
-    if (hwnd && !window_from(hwnd))
+    if (hwnd && !window_from(hwnd)) {
         return FALSE;
+    }
     MSG m{};
     m.hwnd = hwnd;
     m.message = msg;
@@ -388,15 +425,17 @@ BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     m.lParam = lParam;
     m.time = now();
     m.pt = s.cursor;
-    if (trace_enabled())
+    if (trace_enabled()) {
         trace_message("post", hwnd, msg, wParam, lParam);
+    }
     s.posted.push_back(m);
     return TRUE;
 }
 
 BOOL WINAPI PostAppMessage(HTASK task, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (task != GetCurrentTask())
+    if (task != GetCurrentTask()) {
         return FALSE;
+    }
     return PostMessage(HWND(), msg, wParam, lParam);
 }
 
@@ -404,20 +443,23 @@ void WINAPI PostQuitMessage(int code) {
     auto& s = state();
     s.quit_pending = true;
     s.quit_code = code;
-    if (trace_enabled())
+    if (trace_enabled()) {
         trace_message("post", HWND(), WM_QUIT, static_cast<WPARAM>(code), 0);
+    }
 }
 
 BOOL WINAPI GetMessage(MSG FAR* msg, HWND hwnd, UINT lo, UINT hi) {
-    if (!msg)
+    if (!msg) {
         return FALSE;
+    }
     read_queue(*msg, hwnd, lo, hi, true, true);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL WINAPI PeekMessage(MSG FAR* msg, HWND hwnd, UINT lo, UINT hi, UINT flags) {
-    if (!msg)
+    if (!msg) {
         return FALSE;
+    }
     return read_queue(*msg, hwnd, lo, hi, (flags & PM_REMOVE) != 0, false) ? TRUE : FALSE;
 }
 
@@ -427,18 +469,21 @@ void WINAPI WaitMessage() {
 }
 
 LRESULT WINAPI DispatchMessage(const MSG FAR* msg) {
-    if (!msg)
+    if (!msg) {
         return 0;
+    }
     if ((msg->message == WM_TIMER || msg->message == WM_SYSTIMER) && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, msg->message, msg->wParam, now());
         return 0;
     }
     Window* w = window_from(msg->hwnd);
-    if (!w)
+    if (!w) {
         return 0;
-    if (trace_enabled())
+    }
+    if (trace_enabled()) {
         trace_message("dispatch", msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    }
     const LRESULT r = call_proc(w->proc, w, msg->message, msg->wParam, msg->lParam);
     // A window that does not validate what it was asked to paint would be asked forever.
     if (msg->message == WM_PAINT && (w = window_from(msg->hwnd))) {
@@ -466,34 +511,41 @@ LONG WINAPI GetMessageTime() {
 }
 
 UINT WINAPI RegisterWindowMessage(LPCSTR name) {
-    if (!name || !*name)
+    if (!name || !*name) {
         return 0;
+    }
     auto& reg = state().registered_messages;
     std::string key = name;
-    for (char& c : key)
+    for (char& c : key) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     auto it = reg.find(key);
-    if (it != reg.end())
+    if (it != reg.end()) {
         return it->second;
+    }
     const UINT id = static_cast<UINT>(0xC000 + reg.size());
-    if (id < 0xC000)
+    if (id < 0xC000) {
         return 0;
+    }
     reg.emplace(key, id);
     return id;
 }
 
 HHOOK WINAPI SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE, HTASK task) {
     auto& s = state();
-    if (!proc || !supported_hook(kind))
+    if (!proc || !supported_hook(kind)) {
         return HHOOK();
-    if (task && task != GetCurrentTask())
+    }
+    if (task && task != GetCurrentTask()) {
         return HHOOK();
+    }
     auto h = std::make_unique<Hook>();
     h->kind = kind;
     h->proc = proc;
     h->handle = corvane::kernel::handle_table().add(HandleKind::Hook, h.get());
-    if (!h->handle)
+    if (!h->handle) {
         return HHOOK();
+    }
     const HHOOK result = hook_handle(h.get());
     s.hooks.insert(s.hooks.begin(), std::move(h));
     return result;
@@ -502,8 +554,9 @@ HHOOK WINAPI SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE, HTASK task) {
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hhook) {
     auto& s = state();
     Hook* h = hook_from(hhook);
-    if (!h)
+    if (!h) {
         return FALSE;
+    }
     corvane::kernel::handle_table().remove(h->handle, HandleKind::Hook);
     s.hooks.erase(
         std::remove_if(s.hooks.begin(), s.hooks.end(), [h](const auto& p) { return p.get() == h; }),
@@ -514,41 +567,49 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hhook) {
 LRESULT WINAPI CallNextHookEx(HHOOK hhook, int code, WPARAM wParam, LPARAM lParam) {
     auto& s = state();
     Hook* h = hook_from(hhook);
-    if (!h)
+    if (!h) {
         return 0;
+    }
     auto it =
         std::find_if(s.hooks.begin(), s.hooks.end(), [h](const auto& p) { return p.get() == h; });
-    for (++it; it != s.hooks.end(); ++it)
-        if ((*it)->kind == h->kind)
+    for (++it; it != s.hooks.end(); ++it) {
+        if ((*it)->kind == h->kind) {
             return (*it)->proc(code, wParam, lParam);
+        }
+    }
     return 0;
 }
 
 BOOL WINAPI CallMsgFilter(MSG FAR* msg, int code) {
-    if (!msg)
+    if (!msg) {
         return FALSE;
-    if (call_hooks(WH_SYSMSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg)))
+    }
+    if (call_hooks(WH_SYSMSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg))) {
         return TRUE;
+    }
     return call_hooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg)) ? TRUE : FALSE;
 }
 
 UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
     auto& s = state();
-    if (hwnd && !window_from(hwnd))
+    if (hwnd && !window_from(hwnd)) {
         return 0;
+    }
     if (!hwnd) {
         id = s.next_timer_id++;
-        if (!s.next_timer_id)
+        if (!s.next_timer_id) {
             s.next_timer_id = 1;
+        }
     }
     const DWORD interval = std::max<UINT>(timeout, 1);
-    for (Timer& t : s.timers)
+    for (Timer& t : s.timers) {
         if (t.hwnd == hwnd && t.id == id && !t.system) {
             t.interval = interval;
             t.due = now() + interval;
             t.proc = proc;
             return id ? id : 1;
         }
+    }
     Timer t;
     t.hwnd = hwnd;
     t.id = id;
@@ -564,8 +625,9 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
     auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) {
         return x.hwnd == hwnd && x.id == id && !x.system;
     });
-    if (it == t.end())
+    if (it == t.end()) {
         return FALSE;
+    }
     t.erase(it);
     return TRUE;
 }

@@ -50,8 +50,9 @@ HMENU window_menu(HWND hwnd) {
 
 bool set_window_menu(HWND hwnd, HMENU menu) {
     Window* w = window_from(hwnd);
-    if (!w || (w->style & WS_CHILD))
+    if (!w || (w->style & WS_CHILD)) {
         return false;
+    }
     w->menu = menu;
     SetWindowPos(hwnd, HWND(), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -69,12 +70,15 @@ bool has_caption(DWORD style) {
 }
 
 int frame_thickness(DWORD style, DWORD exstyle) {
-    if (style & WS_THICKFRAME)
+    if (style & WS_THICKFRAME) {
         return GetSystemMetrics(SM_CXFRAME);
-    if ((exstyle & WS_EX_DLGMODALFRAME) || (style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME)
+    }
+    if ((exstyle & WS_EX_DLGMODALFRAME) || (style & (WS_DLGFRAME | WS_BORDER)) == WS_DLGFRAME) {
         return GetSystemMetrics(SM_CXDLGFRAME);
-    if (style & WS_BORDER)
+    }
+    if (style & WS_BORDER) {
         return GetSystemMetrics(SM_CXBORDER);
+    }
     return 0;
 }
 
@@ -102,8 +106,9 @@ FrameLayout layout_for(DWORD style, DWORD exstyle, int width, int height, int me
             f.min_box = RECT{right - box, b, right, b + bar};
             right -= box + 1;
         }
-        if (style & WS_SYSMENU)
+        if (style & WS_SYSMENU) {
             f.sys_box = RECT{b, b, b + box, b + bar};
+        }
         top = b + bar + 1;
     }
     if (menu_height > 0) {
@@ -114,28 +119,34 @@ FrameLayout layout_for(DWORD style, DWORD exstyle, int width, int height, int me
     const int overlap = b > 0 ? 1 : 0; // a bar's outer line lies on the border
     const bool v = style & WS_VSCROLL;
     const bool h = style & WS_HSCROLL;
-    if (v)
+    if (v) {
         c.right -= GetSystemMetrics(SM_CXVSCROLL) - overlap;
-    if (h)
+    }
+    if (h) {
         c.bottom -= GetSystemMetrics(SM_CYHSCROLL) - overlap;
+    }
     c.right = std::max(c.right, c.left);
     c.bottom = std::max(c.bottom, c.top);
-    if (v)
+    if (v) {
         f.vscroll =
             RECT{c.right, c.top - (top > 0 ? 1 : 0), c.right + GetSystemMetrics(SM_CXVSCROLL),
                  h ? c.bottom : c.bottom + overlap};
-    if (h)
+    }
+    if (h) {
         f.hscroll = RECT{c.left - overlap, c.bottom, v ? c.right : c.right + overlap,
                          c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-    if (v && h)
+    }
+    if (v && h) {
         f.size_box = RECT{c.right, c.bottom, f.vscroll.right, f.hscroll.bottom};
+    }
     f.client = c;
     return f;
 }
 
 int menu_height_of(const Window* w, int width) {
-    if ((w->style & WS_CHILD) || !w->menu || !state().menu_hooks.height)
+    if ((w->style & WS_CHILD) || !w->menu || !state().menu_hooks.height) {
         return 0;
+    }
     const int b = frame_thickness(w->style, w->exstyle);
     return state().menu_hooks.height(w->handle, w->menu, width - 2 * b);
 }
@@ -156,8 +167,9 @@ FrameLayout frame_layout(HWND hwnd) {
 void calc_client(Window* w) {
     RECT r = w->rect;
     send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
-    if (w->dead)
+    if (w->dead) {
         return;
+    }
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
     w->client = r;
@@ -168,10 +180,12 @@ void calc_client(Window* w) {
 using namespace corvane::user;
 
 void WINAPI AdjustWindowRectEx(RECT FAR* r, DWORD style, BOOL menu, DWORD exstyle) {
-    if (!r)
+    if (!r) {
         return;
-    if (!(style & (WS_CHILD | WS_POPUP)))
+    }
+    if (!(style & (WS_CHILD | WS_POPUP))) {
         style |= WS_CAPTION;
+    }
     // The frame of a large window: everything but the client area.
     const int w = 1000, h = 1000;
     const FrameLayout f =
@@ -196,14 +210,17 @@ namespace {
 
 LRESULT hit_test(Window* w, POINT screen) {
     const RECT wr = screen_rect(w);
-    if (w->style & WS_MINIMIZE) // the icon and its title
+    if (w->style & WS_MINIMIZE) { // the icon and its title
         return PtInRect(&wr, screen) || PtInRect(&w->icon_title, screen) ? HTCAPTION : HTNOWHERE;
-    if (!PtInRect(&wr, screen))
+    }
+    if (!PtInRect(&wr, screen)) {
         return HTNOWHERE;
+    }
     const POINT p{screen.x - wr.left, screen.y - wr.top};
     const FrameLayout f = layout_of(w);
-    if (PtInRect(&f.client, p))
+    if (PtInRect(&f.client, p)) {
         return HTCLIENT;
+    }
     const int width = wr.right - wr.left;
     const int height = wr.bottom - wr.top;
     const int b = f.border;
@@ -212,34 +229,46 @@ LRESULT hit_test(Window* w, POINT screen) {
         const int corner = GetSystemMetrics(SM_CYCAPTION) + b;
         const bool left = p.x < corner, right = p.x >= width - corner;
         const bool top = p.y < corner, bottom = p.y >= height - corner;
-        if (p.y < b)
+        if (p.y < b) {
             return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
-        if (p.y >= height - b)
+        }
+        if (p.y >= height - b) {
             return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
-        if (p.x < b)
+        }
+        if (p.x < b) {
             return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
+        }
         return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
     }
-    if (in_frame)
+    if (in_frame) {
         return HTBORDER;
-    if (PtInRect(&f.sys_box, p))
+    }
+    if (PtInRect(&f.sys_box, p)) {
         return HTSYSMENU;
-    if (PtInRect(&f.min_box, p))
+    }
+    if (PtInRect(&f.min_box, p)) {
         return HTMINBUTTON;
-    if (PtInRect(&f.max_box, p))
+    }
+    if (PtInRect(&f.max_box, p)) {
         return HTMAXBUTTON;
+    }
     RECT caption = f.caption;
     caption.bottom += 1; // its bottom line
-    if (PtInRect(&caption, p))
+    if (PtInRect(&caption, p)) {
         return HTCAPTION;
-    if (PtInRect(&f.menu_bar, p))
+    }
+    if (PtInRect(&f.menu_bar, p)) {
         return HTMENU;
-    if (PtInRect(&f.vscroll, p))
+    }
+    if (PtInRect(&f.vscroll, p)) {
         return HTVSCROLL;
-    if (PtInRect(&f.hscroll, p))
+    }
+    if (PtInRect(&f.hscroll, p)) {
         return HTHSCROLL;
-    if (PtInRect(&f.size_box, p))
+    }
+    if (PtInRect(&f.size_box, p)) {
         return (w->style & WS_THICKFRAME) ? HTSIZE : HTNOWHERE;
+    }
     return HTBORDER;
 }
 
@@ -248,21 +277,24 @@ LRESULT hit_test(Window* w, POINT screen) {
 // ---------------------------------------------------------------------------
 
 void fill(HDC dc, const RECT& r, int color) {
-    if (r.right > r.left && r.bottom > r.top)
+    if (r.right > r.left && r.bottom > r.top) {
         FillRect(dc, &r, sys_brush(color));
+    }
 }
 
 void fill_rgb(HDC dc, const RECT& r, COLORREF c) {
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (r.right <= r.left || r.bottom <= r.top) {
         return;
+    }
     const HBRUSH b = CreateSolidBrush(c);
     FillRect(dc, &r, b);
     DeleteObject(b);
 }
 
 void frame(HDC dc, const RECT& r, int color) {
-    if (r.right > r.left && r.bottom > r.top)
+    if (r.right > r.left && r.bottom > r.top) {
         FrameRect(dc, &r, sys_brush(color));
+    }
 }
 
 // A triangle of `rows` rows pointing up or down, its widest row 2*rows-1 wide, centred at cx.
@@ -335,18 +367,22 @@ void paint_caption(Window* w, HDC dc, const FrameLayout& f, bool active) {
     const RECT& c = f.caption;
     fill(dc, c, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     fill(dc, RECT{c.left, c.bottom, c.right, c.bottom + 1}, COLOR_WINDOWFRAME);
-    if (f.sys_box.right > f.sys_box.left)
+    if (f.sys_box.right > f.sys_box.left) {
         paint_sys_box(dc, f.sys_box);
+    }
     paint_min_max(w, dc, f, BoxPress::None);
     RECT text = c;
-    if (f.sys_box.right > f.sys_box.left)
+    if (f.sys_box.right > f.sys_box.left) {
         text.left = f.sys_box.right + 1;
-    if (f.min_box.right > f.min_box.left)
+    }
+    if (f.min_box.right > f.min_box.left) {
         text.right = f.min_box.left - 1;
-    else if (f.max_box.right > f.max_box.left)
+    } else if (f.max_box.right > f.max_box.left) {
         text.right = f.max_box.left - 1;
-    if (text.right <= text.left || w->text.empty())
+    }
+    if (text.right <= text.left || w->text.empty()) {
         return;
+    }
     const SelectScope font(dc, GetStockObject(SYSTEM_FONT));
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     const COLORREF old_color =
@@ -355,8 +391,9 @@ void paint_caption(Window* w, HDC dc, const FrameLayout& f, bool active) {
     const DWORD ext = GetTextExtent(dc, w->text.c_str(), len);
     const int tw = LOWORD(ext), th = HIWORD(ext);
     int x = (text.left + text.right - tw) / 2;
-    if (x < text.left)
+    if (x < text.left) {
         x = text.left;
+    }
     const int y = c.top + (c.bottom - c.top - th + 1) / 2;
     ExtTextOut(dc, x, y, ETO_CLIPPED, &text, w->text.c_str(), static_cast<UINT>(len), nullptr);
     SetTextColor(dc, old_color);
@@ -367,16 +404,19 @@ void paint_frame_band(HDC dc, const Window* w, const FrameLayout& f, int width, 
                       bool active) {
     const int b = f.border;
     const RECT outer{0, 0, width, height};
-    if (b <= 0)
+    if (b <= 0) {
         return;
+    }
     frame(dc, outer, COLOR_WINDOWFRAME);
-    if (b == 1)
+    if (b == 1) {
         return;
+    }
     const bool thick = w->style & WS_THICKFRAME;
     const int band = thick ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
                            : (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    for (int i = 1; i < b - 1; ++i)
+    for (int i = 1; i < b - 1; ++i) {
         frame(dc, RECT{i, i, width - i, height - i}, band);
+    }
     frame(dc, RECT{b - 1, b - 1, width - b + 1, height - b + 1}, COLOR_WINDOWFRAME);
     if (thick) {
         // The notches that mark where sizing by a corner begins.
@@ -414,8 +454,9 @@ void paint_nonclient(Window* w) {
     const HWND hwnd = w->handle;
     const WindowDC window_dc(hwnd, HGDIOBJ(), WindowDC::Area::Whole);
     const HDC dc = window_dc.dc();
-    if (!dc)
+    if (!dc) {
         return;
+    }
     const int width = w->rect.right - w->rect.left;
     const int height = w->rect.bottom - w->rect.top;
     if (w->style & WS_MINIMIZE) {
@@ -425,17 +466,22 @@ void paint_nonclient(Window* w) {
     const FrameLayout f = layout_of(w);
     const bool active = caption_is_active(w);
     const FramePainter painter = state().frame_painter;
-    if (!painter || !painter(hwnd, dc, f, active))
+    if (!painter || !painter(hwnd, dc, f, active)) {
         paint_frame_band(dc, w, f, width, height, active);
-    if (has_caption(w->style))
+    }
+    if (has_caption(w->style)) {
         paint_caption(w, dc, f, active);
-    if (f.menu_bar.bottom > f.menu_bar.top && state().menu_hooks.paint)
+    }
+    if (f.menu_bar.bottom > f.menu_bar.top && state().menu_hooks.paint) {
         state().menu_hooks.paint(hwnd, w->menu, dc, f.menu_bar);
+    }
     if (state().scroll_hooks.paint) {
-        if (f.vscroll.bottom > f.vscroll.top)
+        if (f.vscroll.bottom > f.vscroll.top) {
             state().scroll_hooks.paint(hwnd, SB_VERT, dc, f.vscroll);
-        if (f.hscroll.right > f.hscroll.left)
+        }
+        if (f.hscroll.right > f.hscroll.left) {
             state().scroll_hooks.paint(hwnd, SB_HORZ, dc, f.hscroll);
+        }
     }
     fill(dc, f.size_box, COLOR_BTNFACE);
 }
@@ -470,18 +516,22 @@ RECT dragged_rect(const RECT& start, int edge, int dx, int dy, const MINMAXINFO&
     const bool right = edge == 2 || edge == 5 || edge == 8;
     const bool top = edge == 3 || edge == 4 || edge == 5;
     const bool bottom = edge == 6 || edge == 7 || edge == 8;
-    if (left)
+    if (left) {
         r.left = std::clamp(start.left + dx, start.right - mm.ptMaxTrackSize.x,
                             start.right - mm.ptMinTrackSize.x);
-    if (right)
+    }
+    if (right) {
         r.right = std::clamp(start.right + dx, start.left + mm.ptMinTrackSize.x,
                              start.left + mm.ptMaxTrackSize.x);
-    if (top)
+    }
+    if (top) {
         r.top = std::clamp(start.top + dy, start.bottom - mm.ptMaxTrackSize.y,
                            start.bottom - mm.ptMinTrackSize.y);
-    if (bottom)
+    }
+    if (bottom) {
         r.bottom = std::clamp(start.bottom + dy, start.top + mm.ptMinTrackSize.y,
                               start.top + mm.ptMaxTrackSize.y);
+    }
     return r;
 }
 
@@ -491,10 +541,12 @@ void track_move_size(Window* w, int edge, POINT start_pt, bool by_mouse) {
     const HWND hwnd = w->handle;
     const RECT start = w->rect;
     const MINMAXINFO mm = edge ? min_max_info(w) : MINMAXINFO{};
-    if (!window_from(hwnd))
+    if (!window_from(hwnd)) {
         return;
-    if (!by_mouse && edge)
+    }
+    if (!by_mouse && edge) {
         edge = 8; // the keyboard sizes by the bottom-right corner
+    }
     SetCapture(hwnd);
     send(w, WM_ENTERSIZEMOVE, 0, 0);
     POINT key_offset{0, 0};
@@ -509,18 +561,22 @@ void track_move_size(Window* w, int edge, POINT start_pt, bool by_mouse) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return;
-        if (CallMsgFilter(&msg, edge ? MSGF_SIZE : MSGF_MOVE))
+        }
+        if (CallMsgFilter(&msg, edge ? MSGF_SIZE : MSGF_MOVE)) {
             continue;
+        }
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-            if (by_mouse)
+            if (by_mouse) {
                 place(msg.pt.x - start_pt.x, msg.pt.y - start_pt.y);
+            }
             continue;
         }
         if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
-            if (by_mouse)
+            if (by_mouse) {
                 place(msg.pt.x - start_pt.x, msg.pt.y - start_pt.y);
+            }
             break;
         }
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
@@ -547,27 +603,34 @@ void track_move_size(Window* w, int edge, POINT start_pt, bool by_mouse) {
             default:
                 break;
             }
-            if (!by_mouse)
+            if (!by_mouse) {
                 place(key_offset.x, key_offset.y);
+            }
             continue;
         }
         if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP || msg.message == WM_CHAR ||
-            msg.message == WM_SYSCHAR)
+            msg.message == WM_SYSCHAR) {
             continue;
+        }
         if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
-            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK))
+            (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK)) {
             continue;
+        }
         DispatchMessage(&msg);
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return;
-        if (GetCapture() != hwnd)
+        }
+        if (GetCapture() != hwnd) {
             break;
+        }
     }
 done:
-    if (GetCapture() == hwnd)
+    if (GetCapture() == hwnd) {
         ReleaseCapture();
-    if (Window* again = window_from(hwnd))
+    }
+    if (Window* again = window_from(hwnd)) {
         send(again, WM_EXITSIZEMOVE, 0, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -581,8 +644,9 @@ bool track_box(Window* w, int hit) {
     const BoxPress which = hit == HTMINBUTTON ? BoxPress::Min : BoxPress::Max;
     const auto draw = [&](bool pressed) {
         Window* x = window_from(hwnd);
-        if (!x)
+        if (!x) {
             return;
+        }
         const WindowDC dc(hwnd, HGDIOBJ(), WindowDC::Area::Whole);
         paint_min_max(x, dc.dc(), layout_of(x), pressed ? which : BoxPress::None);
     };
@@ -600,30 +664,35 @@ bool track_box(Window* w, int hit) {
             pressed = false;
             break;
         }
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return false;
+        }
         if (msg.message == WM_MOUSEMOVE) {
             const bool in = inside(msg.pt);
-            if (in != pressed)
+            if (in != pressed) {
                 draw(pressed = in);
+            }
             continue;
         }
         if (msg.message == WM_LBUTTONUP) {
             pressed = inside(msg.pt);
             break;
         }
-        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
             continue;
+        }
         DispatchMessage(&msg);
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return false;
+        }
         if (GetCapture() != hwnd) {
             pressed = false;
             break;
         }
     }
-    if (GetCapture() == hwnd)
+    if (GetCapture() == hwnd) {
         ReleaseCapture();
+    }
     draw(false);
     return pressed;
 }
@@ -633,16 +702,19 @@ LRESULT sys_command(Window* w, WPARAM cmd, LPARAM lParam) {
     const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     switch (cmd & 0xFFF0) {
     case SC_CLOSE:
-        if (!(w->cls->style & CS_NOCLOSE))
+        if (!(w->cls->style & CS_NOCLOSE)) {
             send(w, WM_CLOSE, 0, 0);
+        }
         return 0;
     case SC_MOVE:
-        if (!(w->style & WS_MAXIMIZE))
+        if (!(w->style & WS_MAXIMIZE)) {
             track_move_size(w, 0, pt, (cmd & 0x000F) != 0);
+        }
         return 0;
     case SC_SIZE:
-        if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+        if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) {
             track_move_size(w, static_cast<int>(cmd & 0x000F), pt, (cmd & 0x000F) != 0);
+        }
         return 0;
     case SC_MINIMIZE:
         ShowWindow(hwnd, SW_MINIMIZE);
@@ -655,8 +727,9 @@ LRESULT sys_command(Window* w, WPARAM cmd, LPARAM lParam) {
         return 0;
     case SC_KEYMENU:
     case SC_MOUSEMENU:
-        if (state().menu_hooks.sys_command)
+        if (state().menu_hooks.sys_command) {
             state().menu_hooks.sys_command(hwnd, static_cast<UINT>(cmd & 0xFFF0), lParam);
+        }
         return 0;
     default:
         return 0;
@@ -668,8 +741,9 @@ LRESULT nc_button_down(Window* w, WPARAM hit, LPARAM lParam, UINT msg) {
     const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     switch (hit) {
     case HTCAPTION:
-        if (!(w->style & WS_MAXIMIZE))
+        if (!(w->style & WS_MAXIMIZE)) {
             send(w, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        }
         return 0;
     case HTLEFT:
     case HTRIGHT:
@@ -679,8 +753,9 @@ LRESULT nc_button_down(Window* w, WPARAM hit, LPARAM lParam, UINT msg) {
     case HTBOTTOM:
     case HTBOTTOMLEFT:
     case HTBOTTOMRIGHT:
-        if (w->style & WS_THICKFRAME)
+        if (w->style & WS_THICKFRAME) {
             send(w, WM_SYSCOMMAND, static_cast<WPARAM>(SC_SIZE + (hit - HTLEFT + 1)), lParam);
+        }
         return 0;
     case HTMINBUTTON:
     case HTMAXBUTTON:
@@ -693,13 +768,15 @@ LRESULT nc_button_down(Window* w, WPARAM hit, LPARAM lParam, UINT msg) {
         return 0;
     case HTSYSMENU:
     case HTMENU:
-        if (state().menu_hooks.nc_mouse)
+        if (state().menu_hooks.nc_mouse) {
             state().menu_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
+        }
         return 0;
     case HTVSCROLL:
     case HTHSCROLL:
-        if (state().scroll_hooks.nc_mouse)
+        if (state().scroll_hooks.nc_mouse) {
             state().scroll_hooks.nc_mouse(hwnd, msg, static_cast<int>(hit), pt);
+        }
         return 0;
     default:
         return 0;
@@ -714,8 +791,9 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
     case WM_NCCALCSIZE: {
         RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                          : reinterpret_cast<RECT*>(lParam);
-        if (!r)
+        if (!r) {
             return 0;
+        }
         const int width = r->right - r->left;
         const int height = r->bottom - r->top;
         const FrameLayout f =
@@ -735,21 +813,23 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         w->caption_active = wParam != 0;
         w->flashed = false;
         if (has_caption(w->style) || (w->style & WS_MINIMIZE) ||
-            frame_thickness(w->style, w->exstyle) > 1)
+            frame_thickness(w->style, w->exstyle) > 1) {
             frame_needs_paint(w);
+        }
         return TRUE;
     case WM_NCLBUTTONDOWN:
         return nc_button_down(w, wParam, lParam, msg);
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
+        if (wParam == HTSYSMENU && (w->style & WS_SYSMENU)) {
             send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
-        else if (wParam == HTCAPTION && (w->style & WS_MINIMIZE))
+        } else if (wParam == HTCAPTION && (w->style & WS_MINIMIZE)) {
             send(w, WM_SYSCOMMAND, SC_RESTORE, lParam); // an icon opens again
-        else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+        } else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX)) {
             send(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-        else if (wParam == HTVSCROLL || wParam == HTHSCROLL || wParam == HTMENU ||
-                 wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
+        } else if (wParam == HTVSCROLL || wParam == HTHSCROLL || wParam == HTMENU ||
+                   wParam == HTMINBUTTON || wParam == HTMAXBUTTON) {
             return nc_button_down(w, wParam, lParam, msg); // a quick second press is a press
+        }
         return 0;
     case WM_SYSCOMMAND:
         return sys_command(w, wParam, lParam);
@@ -763,8 +843,9 @@ LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 
 BOOL WINAPI FlashWindow(HWND hwnd, BOOL invert) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return FALSE;
+    }
     const BOOL was_active = w->caption_active != w->flashed;
     w->flashed = invert ? !w->flashed : false;
     frame_needs_paint(w);

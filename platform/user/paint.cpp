@@ -21,8 +21,9 @@ using gdi::Region;
 namespace {
 
 Region rect_region(const RECT& r) {
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (r.right <= r.left || r.bottom <= r.top) {
         return {};
+    }
     return Region(r);
 }
 
@@ -37,12 +38,14 @@ Region screen_region() {
 // Takes `area` (client coordinates; null: everything) out of the update region;
 // an update region left empty has nothing left to erase either.
 void validate_client(Window* w, const Region* area) {
-    if (area)
+    if (area) {
         w->update.subtract(*area);
-    else
+    } else {
         w->update.clear();
-    if (w->update.empty())
+    }
+    if (w->update.empty()) {
         w->erase_pending = false;
+    }
 }
 
 } // namespace
@@ -59,27 +62,33 @@ bool take_screen_dirty() {
 // ---------------------------------------------------------------------------
 
 Region visible_region(const Window* w, bool whole_window) {
-    if (!really_visible(w))
+    if (!really_visible(w)) {
         return {};
+    }
     auto& s = state();
     Region rgn = rect_region(
         w == s.desktop ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}
         : whole_window ? screen_rect(w)
                        : screen_client(w));
-    for (const Window* p = w->parent; p && !rgn.empty(); p = p->parent)
-        if (p != s.desktop)
+    for (const Window* p = w->parent; p && !rgn.empty(); p = p->parent) {
+        if (p != s.desktop) {
             rgn.intersect(screen_client(p));
+        }
+    }
     // Siblings above, at every level where they clip.
     for (const Window* c = w; c->parent && !rgn.empty(); c = c->parent) {
         const bool clips = is_top_level(c) || (c->style & WS_CLIPSIBLINGS);
-        if (!clips)
+        if (!clips) {
             continue;
+        }
         c->parent->children.each_visible_above(
             c, [&](const Window* sib) { rgn.subtract(screen_rect(sib)); });
     }
-    if ((w->style & WS_CLIPCHILDREN) || w == s.desktop)
-        for (const Window* c : w->children.visible())
+    if ((w->style & WS_CLIPCHILDREN) || w == s.desktop) {
+        for (const Window* c : w->children.visible()) {
             rgn.subtract(screen_rect(c));
+        }
+    }
     return rgn;
 }
 
@@ -92,17 +101,20 @@ namespace {
 // Painting `a` (w's client coordinates) in a parent without WS_CLIPCHILDREN
 // covers its children there: they repaint after it.
 void invalidate_children(Window* w, const Region& a, bool erase) {
-    if (w->style & WS_CLIPCHILDREN)
+    if (w->style & WS_CLIPCHILDREN) {
         return;
+    }
     for (Window* c : w->children.visible()) {
         Region in_child = a;
         in_child.intersect(rect_region(c->rect));
-        if (in_child.empty())
+        if (in_child.empty()) {
             continue;
+        }
         Region frame = in_child;
         frame.subtract(rect_region(c->client));
-        if (!frame.empty())
+        if (!frame.empty()) {
             frame_needs_paint(c);
+        }
         in_child.offset(-c->client.left, -c->client.top);
         invalidate_client(c, in_child, erase, true);
     }
@@ -113,19 +125,23 @@ void invalidate_children(Window* w, const Region& a, bool erase) {
 void invalidate_client(Window* w, const Region& area, bool erase, bool children) {
     Region a = area;
     a.intersect(rect_region(client_box(w)));
-    if (a.empty())
+    if (a.empty()) {
         return;
+    }
     w->update.unite(a);
     list_for_paint(w);
-    if (erase)
+    if (erase) {
         w->erase_pending = true;
-    if (children)
+    }
+    if (children) {
         invalidate_children(w, a, erase);
+    }
 }
 
 void invalidate_window(Window* w, bool frame, bool erase) {
-    if (frame && w != state().desktop)
+    if (frame && w != state().desktop) {
         frame_needs_paint(w);
+    }
     invalidate_client(w, rect_region(client_box(w)), erase, false);
 }
 
@@ -138,14 +154,16 @@ void invalidate_below(Window* w, const Region& area, const Window* skip);
 void invalidate_on(Window* c, const Region& area, const Window* skip) {
     Region r = area;
     r.intersect(rect_region(screen_rect(c)));
-    if (r.empty())
+    if (r.empty()) {
         return;
+    }
     Region client = r;
     client.intersect(rect_region(screen_client(c)));
     Region frame = r;
     frame.subtract(client);
-    if (!frame.empty())
+    if (!frame.empty()) {
         frame_needs_paint(c);
+    }
     if (!client.empty()) {
         const POINT o = client_origin(c);
         Region local = client;
@@ -156,42 +174,51 @@ void invalidate_on(Window* c, const Region& area, const Window* skip) {
 }
 
 void invalidate_below(Window* w, const Region& area, const Window* skip) {
-    for (Window* c : w->children.visible())
-        if (c != skip)
+    for (Window* c : w->children.visible()) {
+        if (c != skip) {
             invalidate_on(c, area, skip);
+        }
+    }
 }
 
 } // namespace
 
 void invalidate_screen(const Region& area, const Window* below_of) {
     auto& s = state();
-    if (area.empty())
+    if (area.empty()) {
         return;
+    }
     Region a = area;
     a.intersect(screen_region());
     const Window* top = below_of;
-    while (top && !is_top_level(top))
+    while (top && !is_top_level(top)) {
         top = top->parent;
+    }
     // Top-level windows topmost first: each takes what of the area it shows
     // (only those below `below_of` take anything) and covers it for the
     // windows below; the desktop takes what is left.
     bool below = top == nullptr;
     for (Window* t : s.desktop->children) {
-        if (a.empty())
+        if (a.empty()) {
             return;
+        }
         if (t == top) {
             below = true;
-            if (t == below_of)
+            if (t == below_of) {
                 continue;
+            }
         }
-        if (!(t->style & WS_VISIBLE))
+        if (!(t->style & WS_VISIBLE)) {
             continue;
-        if (below)
+        }
+        if (below) {
             invalidate_on(t, a, below_of);
+        }
         a.subtract(rect_region(screen_rect(t)));
     }
-    if (a.empty())
+    if (a.empty()) {
         return;
+    }
     s.desktop->update.unite(a);
     s.desktop->erase_pending = true;
 }
@@ -211,24 +238,28 @@ void paint_desktop() {
     r.intersect(screen_region());
     const RECT box = r.bounds();
     for (const Window* t : d->children.visible()) {
-        if (r.empty())
+        if (r.empty()) {
             break;
+        }
         RECT sr = screen_rect(t);
         RECT common;
-        if (IntersectRect(&common, &sr, &box))
+        if (IntersectRect(&common, &sr, &box)) {
             r.subtract(rect_region(sr));
+        }
     }
     d->update.clear();
     d->erase_pending = false;
-    if (r.empty())
+    if (r.empty()) {
         return;
+    }
     gdi::Surface& screen = gdi::screen();
     const std::uint32_t px = gdi::pixel_from_colorref(GetSysColor(COLOR_BACKGROUND));
     for (const RECT& rc : r.rects()) {
         const int l = std::max(rc.left, 0), t = std::max(rc.top, 0);
         const int rr = std::min(rc.right, screen.width()), b = std::min(rc.bottom, screen.height());
-        for (int y = t; y < b; ++y)
+        for (int y = t; y < b; ++y) {
             std::fill(screen.row(y) + l, screen.row(y) + rr, px);
+        }
     }
     paint_icon_titles();
     state().screen_dirty = true;
@@ -242,16 +273,19 @@ bool has_paint(const Window* w) {
 // windows that painting reaches.
 bool reached(const Window* w) {
     const Window* d = state().desktop;
-    for (; w && w != d; w = w->parent)
-        if (!(w->style & WS_VISIBLE))
+    for (; w && w != d; w = w->parent) {
+        if (!(w->style & WS_VISIBLE)) {
             return false;
+        }
+    }
     return w == d;
 }
 
 int depth(const Window* w) {
     int n = 0;
-    for (const Window* d = state().desktop; w != d; w = w->parent)
+    for (const Window* d = state().desktop; w != d; w = w->parent) {
         ++n;
+    }
     return n;
 }
 
@@ -261,12 +295,15 @@ bool paints_before(const Window* a, const Window* b) {
     const int da = depth(a), db = depth(b);
     const Window* x = a;
     const Window* y = b;
-    for (int n = da; n > db; --n)
+    for (int n = da; n > db; --n) {
         x = x->parent;
-    for (int n = db; n > da; --n)
+    }
+    for (int n = db; n > da; --n) {
         y = y->parent;
-    if (x == y)
+    }
+    if (x == y) {
         return da <= db; // a is b or holds it
+    }
     while (x->parent != y->parent) {
         x = x->parent;
         y = y->parent;
@@ -277,8 +314,9 @@ bool paints_before(const Window* a, const Window* b) {
 } // namespace
 
 void list_for_paint(Window* w) {
-    if (w->paint_listed)
+    if (w->paint_listed) {
         return;
+    }
     w->paint_listed = true;
     state().paint_list.push_back(w->handle);
 }
@@ -286,29 +324,33 @@ void list_for_paint(Window* w) {
 void frame_needs_paint(Window* w) {
     w->nc_pending = true;
     list_for_paint(w);
-    if (w->style & WS_MINIMIZE)
+    if (w->style & WS_MINIMIZE) {
         place_icon_title(w, true);
+    }
 }
 
 Window* next_paint_window() {
     auto& s = state();
     for (;;) {
-        if (!s.desktop->update.empty())
+        if (!s.desktop->update.empty()) {
             paint_desktop();
+        }
         // The listed windows found clean (or gone) leave the list.
         Window* first = nullptr;
         std::size_t kept = 0;
         for (HWND h : s.paint_list) {
             Window* w = window_from(h);
-            if (!w || w->handle != h)
+            if (!w || w->handle != h) {
                 continue;
+            }
             if (w == s.desktop || !has_paint(w)) {
                 w->paint_listed = false;
                 continue;
             }
             s.paint_list[kept++] = h;
-            if (reached(w) && (!first || paints_before(w, first)))
+            if (reached(w) && (!first || paints_before(w, first))) {
                 first = w;
+            }
         }
         s.paint_list.resize(kept);
         if (first && first->nc_pending) {
@@ -340,8 +382,9 @@ void caret_hide_internal();
 void caret_show_internal();
 
 POINT dc_origin(const OpenDc& d) {
-    if (!d.window)
+    if (!d.window) {
         return POINT{0, 0};
+    }
     if (d.whole_window) {
         const RECT r = screen_rect(d.window);
         return POINT{r.left, r.top};
@@ -350,15 +393,18 @@ POINT dc_origin(const OpenDc& d) {
 }
 
 Region dc_clip(const OpenDc& d) {
-    if (!d.window)
+    if (!d.window) {
         return screen_region();
+    }
     Region clip;
-    if (!d.whole_window && (d.window->cls->style & CS_PARENTDC) && !is_top_level(d.window))
+    if (!d.whole_window && (d.window->cls->style & CS_PARENTDC) && !is_top_level(d.window)) {
         clip = visible_region(d.window->parent, false);
-    else
+    } else {
         clip = visible_region(d.window, d.whole_window);
-    if (d.paint)
+    }
+    if (d.paint) {
         clip.intersect(d.paint_clip);
+    }
     return clip;
 }
 
@@ -369,8 +415,9 @@ HDC open_dc(Window* w, bool whole, bool paint, const Region& paint_clip) {
     d.paint = paint;
     d.paint_clip = paint_clip;
     d.dc = gdi::create_surface_dc(gdi::screen(), dc_origin(d), dc_clip(d));
-    if (!d.dc)
+    if (!d.dc) {
         return HDC();
+    }
     state().dcs.push_back(d);
     return d.dc;
 }
@@ -382,8 +429,9 @@ bool owns_dc(const Window* w) {
 } // namespace
 
 void refresh_dc_clips() {
-    for (const OpenDc& d : state().dcs)
+    for (const OpenDc& d : state().dcs) {
         gdi::set_surface_dc_clip(d.dc, dc_origin(d), dc_clip(d));
+    }
 }
 
 void release_window_dcs(Window* w) {
@@ -401,8 +449,9 @@ void release_window_dcs(Window* w) {
 
 void reset_paint() {
     auto& s = state();
-    for (const OpenDc& d : s.dcs)
+    for (const OpenDc& d : s.dcs) {
         gdi::delete_surface_dc(d.dc);
+    }
     s.dcs.clear();
 }
 
@@ -415,8 +464,9 @@ namespace {
 void caret_xor() {
     auto& s = state();
     Caret& c = s.caret;
-    if (!c.owner)
+    if (!c.owner) {
         return;
+    }
     Region area = visible_region(c.owner, false);
     const POINT o = client_origin(c.owner);
     area.intersect(rect_region(
@@ -427,9 +477,11 @@ void caret_xor() {
         const int rr = std::min(r.right, screen.width()), b = std::min(r.bottom, screen.height());
         for (int y = t; y < b; ++y) {
             std::uint32_t* row = screen.row(y);
-            for (int x = l; x < rr; ++x)
-                if (!c.grey || ((x + y) & 1) == 0)
+            for (int x = l; x < rr; ++x) {
+                if (!c.grey || ((x + y) & 1) == 0) {
                     row[x] ^= 0x00FFFFFF;
+                }
+            }
         }
     }
     c.drawn = !c.drawn;
@@ -438,17 +490,20 @@ void caret_xor() {
 
 void caret_hide_internal() {
     Caret& c = state().caret;
-    if (c.drawn)
+    if (c.drawn) {
         caret_xor();
+    }
     ++c.hide_count;
 }
 
 void caret_show_internal() {
     Caret& c = state().caret;
-    if (c.hide_count > 0)
+    if (c.hide_count > 0) {
         --c.hide_count;
-    if (c.hide_count == 0 && c.owner && !c.drawn)
+    }
+    if (c.hide_count == 0 && c.owner && !c.drawn) {
         caret_xor();
+    }
 }
 
 void remove_blink_timer() {
@@ -461,16 +516,19 @@ void remove_blink_timer() {
 
 void caret_blink() {
     Caret& c = state().caret;
-    if (c.owner && c.hide_count == 0)
+    if (c.owner && c.hide_count == 0) {
         caret_xor();
+    }
 }
 
 void caret_window_gone(Window* w) {
     Caret& c = state().caret;
-    if (c.owner != w)
+    if (c.owner != w) {
         return;
-    if (c.drawn)
+    }
+    if (c.drawn) {
         caret_xor();
+    }
     remove_blink_timer();
     const UINT blink = c.blink;
     c = Caret{};
@@ -492,62 +550,74 @@ void WINAPI InvalidateRect(HWND hwnd, const RECT FAR* rc, BOOL erase) {
         return;
     }
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return;
+    }
     invalidate_client(w, rect_region(rc ? *rc : client_box(w)), erase != 0, true);
 }
 
 void WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
     const Region* area = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
-    if (hrgn && !area)
+    if (hrgn && !area) {
         return;
+    }
     if (!hwnd) {
         invalidate_screen(area ? *area : screen_region(), nullptr);
         return;
     }
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return;
+    }
     invalidate_client(w, area ? *area : rect_region(client_box(w)), erase != 0, true);
 }
 
 void WINAPI ValidateRect(HWND hwnd, const RECT FAR* rc) {
     const Region area = rc ? rect_region(*rc) : Region{};
-    if (Window* w = window_from(hwnd))
+    if (Window* w = window_from(hwnd)) {
         validate_client(w, rc ? &area : nullptr);
+    }
 }
 
 void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn) {
     const Region* area = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
-    if (hrgn && !area)
+    if (hrgn && !area) {
         return;
-    if (Window* w = window_from(hwnd))
+    }
+    if (Window* w = window_from(hwnd)) {
         validate_client(w, area);
+    }
 }
 
 void WINAPI UpdateWindow(HWND hwnd) {
     Window* w = window_from(hwnd);
-    if (!w || !really_visible(w))
+    if (!w || !really_visible(w)) {
         return;
+    }
     if (w->nc_pending) {
         w->nc_pending = false;
         send(w, WM_NCPAINT, 1, 0);
-        if (!(w = window_from(hwnd)))
+        if (!(w = window_from(hwnd))) {
             return;
+        }
     }
-    if (!w->update.empty())
+    if (!w->update.empty()) {
         send(w, WM_PAINT, 0, 0);
+    }
 }
 
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return FALSE;
+    }
     const RECT b = w->update.bounds();
-    if (rc)
+    if (rc) {
         *rc = b;
-    if (w->update.empty())
+    }
+    if (w->update.empty()) {
         return FALSE;
+    }
     if (erase && w->erase_pending) {
         // The erase happens now, into a DC clipped to the update region.
         const WindowDC window_dc(hwnd);
@@ -569,8 +639,9 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
     auto& s = state();
     Window* w = window_from(hwnd);
-    if (!w || !ps)
+    if (!w || !ps) {
         return HDC();
+    }
     *ps = PAINTSTRUCT{};
     caret_hide_internal();
     if (w->nc_pending) {
@@ -597,11 +668,12 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
         dc = GetDC(hwnd);
         Region vis = visible_region(w, false);
         vis.intersect(clip);
-        for (OpenDc& d : s.dcs)
+        for (OpenDc& d : s.dcs) {
             if (d.dc == dc) {
                 d.paint = true;
                 d.paint_clip = clip;
             }
+        }
         corvane::gdi::set_surface_dc_clip(dc, o, vis);
     } else {
         dc = open_dc(w, false, true, clip);
@@ -620,32 +692,38 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
 
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* ps) {
     auto& s = state();
-    if (!ps)
+    if (!ps) {
         return;
+    }
     Window* w = window_from(hwnd);
     if (w && (w->cls->style & (CS_OWNDC | CS_CLASSDC)) && ps->hdc == w->own_dc) {
-        for (OpenDc& d : s.dcs)
-            if (d.dc == ps->hdc)
+        for (OpenDc& d : s.dcs) {
+            if (d.dc == ps->hdc) {
                 d.paint = false;
+            }
+        }
         refresh_dc_clips();
     } else {
-        for (auto it = s.dcs.begin(); it != s.dcs.end(); ++it)
+        for (auto it = s.dcs.begin(); it != s.dcs.end(); ++it) {
             if (it->dc == ps->hdc && it->paint) {
                 corvane::gdi::delete_surface_dc(it->dc);
                 s.dcs.erase(it);
                 break;
             }
+        }
     }
     caret_show_internal();
 }
 
 HDC WINAPI GetDC(HWND hwnd) {
     Window* w = hwnd ? window_from(hwnd) : nullptr;
-    if (hwnd && !w)
+    if (hwnd && !w) {
         return HDC();
+    }
     if (owns_dc(w)) {
-        if (!w->own_dc)
+        if (!w->own_dc) {
             w->own_dc = open_dc(w, false, false, {});
+        }
         return w->own_dc;
     }
     return open_dc(w, false, false, {});
@@ -653,18 +731,21 @@ HDC WINAPI GetDC(HWND hwnd) {
 
 HDC WINAPI GetWindowDC(HWND hwnd) {
     Window* w = hwnd ? window_from(hwnd) : nullptr;
-    if (hwnd && !w)
+    if (hwnd && !w) {
         return HDC();
+    }
     return open_dc(w, true, false, {});
 }
 
 int WINAPI ReleaseDC(HWND, HDC dc) {
     auto& s = state();
     for (auto it = s.dcs.begin(); it != s.dcs.end(); ++it) {
-        if (it->dc != dc)
+        if (it->dc != dc) {
             continue;
-        if (it->window && it->window->own_dc == dc)
+        }
+        if (it->window && it->window->own_dc == dc) {
             return 1; // a window's own DC stays with it
+        }
         corvane::gdi::delete_surface_dc(it->dc);
         s.dcs.erase(it);
         return 1;
@@ -674,8 +755,9 @@ int WINAPI ReleaseDC(HWND, HDC dc) {
 
 void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, const RECT FAR* clip) {
     Window* w = window_from(hwnd);
-    if (!w || (!dx && !dy))
+    if (!w || (!dx && !dy)) {
         return;
+    }
     const RECT box = client_box(w);
     RECT sr = scroll ? *scroll : box;
     RECT cr = clip ? *clip : box;
@@ -694,10 +776,13 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, cons
     moved.intersect(area);
     corvane::gdi::Surface& screen = corvane::gdi::screen();
     const corvane::gdi::Surface before = screen;
-    for (const RECT& r : moved.rects())
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
+    for (const RECT& r : moved.rects()) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
                 screen.row(y)[x] = before.pixel(x - dx, y - dy);
+            }
+        }
+    }
     Region exposed = area;
     exposed.subtract(moved);
     exposed.offset(-o.x, -o.y);
@@ -729,8 +814,9 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, cons
 void WINAPI CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
     auto& s = state();
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return;
+    }
     DestroyCaret();
     Caret& c = s.caret;
     c.owner = w;
@@ -749,10 +835,12 @@ void WINAPI CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
 
 void WINAPI DestroyCaret() {
     Caret& c = state().caret;
-    if (!c.owner)
+    if (!c.owner) {
         return;
-    if (c.drawn)
+    }
+    if (c.drawn) {
         caret_xor();
+    }
     remove_blink_timer();
     const UINT blink = c.blink;
     c = Caret{};
@@ -761,41 +849,49 @@ void WINAPI DestroyCaret() {
 
 void WINAPI HideCaret(HWND hwnd) {
     Caret& c = state().caret;
-    if (!c.owner || (hwnd && c.owner->handle != hwnd))
+    if (!c.owner || (hwnd && c.owner->handle != hwnd)) {
         return;
+    }
     caret_hide_internal();
 }
 
 void WINAPI ShowCaret(HWND hwnd) {
     Caret& c = state().caret;
-    if (!c.owner || (hwnd && c.owner->handle != hwnd) || c.hide_count == 0)
+    if (!c.owner || (hwnd && c.owner->handle != hwnd) || c.hide_count == 0) {
         return;
+    }
     caret_show_internal();
 }
 
 void WINAPI SetCaretPos(int x, int y) {
     Caret& c = state().caret;
-    if (!c.owner)
+    if (!c.owner) {
         return;
+    }
     const bool drawn = c.drawn;
-    if (drawn)
+    if (drawn) {
         caret_xor();
+    }
     c.pos = POINT{x, y};
-    if (drawn)
+    if (drawn) {
         caret_xor();
+    }
 }
 
 void WINAPI GetCaretPos(POINT FAR* p) {
-    if (p)
+    if (p) {
         *p = state().caret.pos;
+    }
 }
 
 void WINAPI SetCaretBlinkTime(UINT ms) {
     auto& s = state();
     s.caret.blink = std::max<UINT>(ms, 1);
-    for (Timer& t : s.timers)
-        if (t.system && !t.hwnd)
+    for (Timer& t : s.timers) {
+        if (t.system && !t.hwnd) {
             t.interval = s.caret.blink;
+        }
+    }
 }
 
 UINT WINAPI GetCaretBlinkTime() {

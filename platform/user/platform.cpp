@@ -33,14 +33,16 @@ bool parse_size(const char* text, int& w, int& h) {
 // "--name value" or "--name=value"; advances i past what it used.
 bool option_value(int argc, char** argv, int& i, const char* name, const char*& value) {
     const std::size_t n = std::strlen(name);
-    if (std::strncmp(argv[i], name, n) != 0)
+    if (std::strncmp(argv[i], name, n) != 0) {
         return false;
+    }
     if (argv[i][n] == '=') {
         value = argv[i] + n + 1;
         return true;
     }
-    if (argv[i][n] != 0)
+    if (argv[i][n] != 0) {
         return false;
+    }
     value = i + 1 < argc ? argv[++i] : nullptr;
     return true;
 }
@@ -61,8 +63,9 @@ void print_help(const char* program, const char* app_options) {
                 "  --version       the program's and Corvane's version\n"
                 "  --              what follows goes to the program, even when it begins with --\n",
                 program);
-    if (app_options)
+    if (app_options) {
         std::printf("Options of the program:\n%s", app_options);
+    }
     std::printf("Arguments that do not begin with -- go to the program.\n"
                 "CORVANE_TRACE=msg,res traces messages and failed resource look-ups on stderr.\n");
 }
@@ -82,20 +85,23 @@ bool is_headless() {
 }
 
 void present_screen() {
-    if (!g_host || !g_host->has_display())
+    if (!g_host || !g_host->has_display()) {
         return;
+    }
     const std::uint64_t written = gdi::pixels_written();
     const bool dirty = take_screen_dirty();
-    if (!dirty && written == g_presented_pixels)
+    if (!dirty && written == g_presented_pixels) {
         return;
+    }
     g_presented_pixels = written;
     g_host->present(gdi::screen());
     update_desktop_window();
 }
 
 void pump_host_events() {
-    if (!g_host)
+    if (!g_host) {
         return;
+    }
     host::RawEvent e;
     while (g_host->poll(e)) {
         switch (e.kind) {
@@ -103,23 +109,26 @@ void pump_host_events() {
             raw_key(e.vk, e.down, true);
             break;
         case host::RawEvent::Kind::Text:
-            for (char c : kernel::utf8_to_ansi(e.text))
+            for (char c : kernel::utf8_to_ansi(e.text)) {
                 raw_char(static_cast<unsigned char>(c));
+            }
             break;
         case host::RawEvent::Kind::MouseMove:
             raw_mouse_move(e.x, e.y);
             break;
         case host::RawEvent::Kind::MouseButton:
-            if (POINT p; GetCursorPos(&p), p.x != e.x || p.y != e.y)
+            if (POINT p; GetCursorPos(&p), p.x != e.x || p.y != e.y) {
                 raw_mouse_move(e.x, e.y);
+            }
             raw_mouse_button(e.button, e.down);
             break;
         case host::RawEvent::Kind::Quit:
             // Closing the host's window closes the program's main window.
-            if (const HWND main = main_window())
+            if (const HWND main = main_window()) {
                 PostMessage(main, WM_CLOSE, 0, 0);
-            else
+            } else {
                 PostQuitMessage(0);
+            }
             break;
         }
     }
@@ -134,8 +143,9 @@ bool platform_start(int& argc, char** argv, const char* app_options) {
     for (int i = 1; i < argc; ++i) {
         const char* value = nullptr;
         if (std::strcmp(argv[i], "--") == 0) {
-            while (++i < argc)
+            while (++i < argc) {
                 argv[out++] = argv[i];
+            }
         } else if (std::strcmp(argv[i], "--help") == 0) {
             print_help(program, app_options);
             std::exit(0);
@@ -177,15 +187,17 @@ bool platform_start(int& argc, char** argv, const char* app_options) {
     if (!headless) {
         std::string error;
         const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        if (display)
+        if (display) {
             g_host = host::create_sdl_host(width, height, scale, error);
+        }
         if (!g_host) {
             std::fprintf(stderr, "%s: no display (%s); running headless\n", argv[0],
                          display ? error.c_str() : "DISPLAY is not set");
         }
     }
-    if (!g_host)
+    if (!g_host) {
         g_host = host::create_headless_host();
+    }
     auto& s = state();
     s.virtual_clock = !g_host->has_display();
     s.desktop->rect = RECT{0, 0, width, height};
@@ -217,8 +229,9 @@ bool platform_start(int& argc, char** argv, const char* app_options) {
 std::string command_line(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1)
+        if (i > 1) {
             line += ' ';
+        }
         line += argv[i];
     }
     return line;
@@ -240,8 +253,9 @@ void set_main_window(HWND hwnd) {
 
 HWND main_window() {
     auto& s = state();
-    if (s.main_window && !window_from(s.main_window))
+    if (s.main_window && !window_from(s.main_window)) {
         s.main_window = HWND();
+    }
     return s.main_window;
 }
 

@@ -36,11 +36,13 @@ constexpr int kColorCount = 21;
 
 void make_brushes() {
     auto& s = state();
-    for (HBRUSH b : s.sys_brushes)
+    for (HBRUSH b : s.sys_brushes) {
         DeleteObject(b);
+    }
     s.sys_brushes.clear();
-    for (int i = 0; i < kColorCount; ++i)
+    for (int i = 0; i < kColorCount; ++i) {
         s.sys_brushes.push_back(CreateSolidBrush(s.sys_colors[i]));
+    }
 }
 
 } // namespace
@@ -54,26 +56,31 @@ void reset_sys_colors() {
 
 HBRUSH sys_brush(int index) {
     auto& s = state();
-    if (index < 0 || index >= static_cast<int>(s.sys_brushes.size()))
+    if (index < 0 || index >= static_cast<int>(s.sys_brushes.size())) {
         return HBRUSH();
+    }
     return s.sys_brushes[static_cast<std::size_t>(index)];
 }
 
 HBRUSH sys_brush_of(COLORREF color) {
     const auto& s = state();
-    for (std::size_t i = 0; i < s.sys_brushes.size(); ++i)
-        if (s.sys_colors[i] == color)
+    for (std::size_t i = 0; i < s.sys_brushes.size(); ++i) {
+        if (s.sys_colors[i] == color) {
             return s.sys_brushes[i];
+        }
+    }
     return HBRUSH();
 }
 
 // A class brush is a brush, or a system colour index + 1.
 HBRUSH class_brush(const WndClass* cls) {
     const WORD v = cls->background.value();
-    if (v == 0)
+    if (v == 0) {
         return HBRUSH();
-    if (v <= kColorCount)
+    }
+    if (v <= kColorCount) {
         return sys_brush(v - 1);
+    }
     return cls->background;
 }
 
@@ -141,27 +148,34 @@ int WINAPI GetSystemMetrics(int index) {
 }
 
 COLORREF WINAPI GetSysColor(int index) {
-    if (index < 0 || index >= kColorCount)
+    if (index < 0 || index >= kColorCount) {
         return 0;
+    }
     return state().sys_colors[index];
 }
 
 void WINAPI SetSysColors(int count, const int FAR* indices, const COLORREF FAR* colors) {
     auto& s = state();
-    if (count <= 0 || !indices || !colors)
+    if (count <= 0 || !indices || !colors) {
         return;
-    for (int i = 0; i < count; ++i)
-        if (indices[i] >= 0 && indices[i] < kColorCount)
+    }
+    for (int i = 0; i < count; ++i) {
+        if (indices[i] >= 0 && indices[i] < kColorCount) {
             s.sys_colors[indices[i]] = colors[i];
+        }
+    }
     make_brushes();
     std::vector<HWND> tops;
-    for (Window* t : s.desktop->children)
+    for (Window* t : s.desktop->children) {
         tops.push_back(t->handle);
-    for (HWND t : tops)
+    }
+    for (HWND t : tops) {
         SendMessage(t, WM_SYSCOLORCHANGE, 0, 0);
+    }
     InvalidateRect(HWND(), nullptr, TRUE);
-    for (Window* t : s.desktop->children)
+    for (Window* t : s.desktop->children) {
         frame_needs_paint(t);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -169,25 +183,29 @@ void WINAPI SetSysColors(int count, const int FAR* indices, const COLORREF FAR* 
 // ---------------------------------------------------------------------------
 
 void WINAPI SetRect(RECT FAR* r, int left, int top, int right, int bottom) {
-    if (r)
+    if (r) {
         *r = RECT{left, top, right, bottom};
+    }
 }
 
 void WINAPI SetRectEmpty(RECT FAR* r) {
-    if (r)
+    if (r) {
         *r = RECT{0, 0, 0, 0};
+    }
 }
 
 BOOL WINAPI CopyRect(RECT FAR* dst, const RECT FAR* src) {
-    if (!dst || !src)
+    if (!dst || !src) {
         return FALSE;
+    }
     *dst = *src;
     return TRUE;
 }
 
 void WINAPI InflateRect(RECT FAR* r, int dx, int dy) {
-    if (!r)
+    if (!r) {
         return;
+    }
     r->left -= dx;
     r->top -= dy;
     r->right += dx;
@@ -195,8 +213,9 @@ void WINAPI InflateRect(RECT FAR* r, int dx, int dy) {
 }
 
 void WINAPI OffsetRect(RECT FAR* r, int dx, int dy) {
-    if (!r)
+    if (!r) {
         return;
+    }
     r->left += dx;
     r->right += dx;
     r->top += dy;
@@ -208,8 +227,9 @@ BOOL WINAPI IsRectEmpty(const RECT FAR* r) {
 }
 
 BOOL WINAPI IntersectRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
-    if (!dst || !a || !b)
+    if (!dst || !a || !b) {
         return FALSE;
+    }
     const RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
                  std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
@@ -221,8 +241,9 @@ BOOL WINAPI IntersectRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
 }
 
 BOOL WINAPI UnionRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
-    if (!dst || !a || !b)
+    if (!dst || !a || !b) {
         return FALSE;
+    }
     const bool ea = IsRectEmpty(a), eb = IsRectEmpty(b);
     if (ea && eb) {
         *dst = RECT{0, 0, 0, 0};
@@ -242,22 +263,25 @@ BOOL WINAPI UnionRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
 }
 
 BOOL WINAPI SubtractRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
-    if (!dst || !a || !b)
+    if (!dst || !a || !b) {
         return FALSE;
+    }
     RECT r = *a;
     RECT i;
     if (IntersectRect(&i, a, b)) {
         // Only a cut that leaves a rectangle shrinks it.
         if (i.top == r.top && i.bottom == r.bottom) {
-            if (i.left == r.left)
+            if (i.left == r.left) {
                 r.left = i.right;
-            else if (i.right == r.right)
+            } else if (i.right == r.right) {
                 r.right = i.left;
+            }
         } else if (i.left == r.left && i.right == r.right) {
-            if (i.top == r.top)
+            if (i.top == r.top) {
                 r.top = i.bottom;
-            else if (i.bottom == r.bottom)
+            } else if (i.bottom == r.bottom) {
                 r.bottom = i.top;
+            }
         }
     }
     if (IsRectEmpty(&r)) {
@@ -269,8 +293,9 @@ BOOL WINAPI SubtractRect(RECT FAR* dst, const RECT FAR* a, const RECT FAR* b) {
 }
 
 BOOL WINAPI EqualRect(const RECT FAR* a, const RECT FAR* b) {
-    if (!a || !b)
+    if (!a || !b) {
         return FALSE;
+    }
     return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom
                ? TRUE
                : FALSE;

@@ -128,16 +128,18 @@ const std::pair<UINT, const char*> kNames[] = {
 Names& names() {
     static Names* n = [] {
         auto* t = new Names;
-        for (const auto& [id, name] : kNames)
+        for (const auto& [id, name] : kNames) {
             t->general[id] = name;
+        }
         return t;
     }();
     return *n;
 }
 
 std::string lower(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
@@ -146,12 +148,14 @@ corvane::kernel::TraceSwitch g_trace("msg");
 } // namespace
 
 void register_message_name(UINT msg, const char* name, const char* class_name) {
-    if (!name)
+    if (!name) {
         return;
-    if (class_name)
+    }
+    if (class_name) {
         names().per_class[{lower(class_name), msg}] = name;
-    else
+    } else {
         names().general[msg] = name;
+    }
 }
 
 std::string message_name(UINT msg, HWND hwnd) {
@@ -159,13 +163,15 @@ std::string message_name(UINT msg, HWND hwnd) {
     if (msg >= WM_USER) {
         if (Window* w = window_from(hwnd)) {
             auto it = n.per_class.find({lower(w->cls->name), msg});
-            if (it != n.per_class.end())
+            if (it != n.per_class.end()) {
                 return it->second;
+            }
         }
     }
     auto it = n.general.find(msg);
-    if (it != n.general.end())
+    if (it != n.general.end()) {
         return it->second;
+    }
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04X", msg);
     return buf;

@@ -31,14 +31,16 @@ using corvane::kernel::HandleKind;
 void ChildList::insert_before(Window* w, Window* pos) {
     w->next_sibling = pos;
     w->prev_sibling = pos ? pos->prev_sibling : last_;
-    if (w->prev_sibling)
+    if (w->prev_sibling) {
         w->prev_sibling->next_sibling = w;
-    else
+    } else {
         first_ = w;
-    if (pos)
+    }
+    if (pos) {
         pos->prev_sibling = w;
-    else
+    } else {
         last_ = w;
+    }
     ++size_;
     place_key(w);
     add_id(w);
@@ -46,16 +48,18 @@ void ChildList::insert_before(Window* w, Window* pos) {
 }
 
 void ChildList::remove(Window* w) {
-    if (w->prev_sibling)
+    if (w->prev_sibling) {
         w->prev_sibling->next_sibling = w->next_sibling;
-    else if (first_ == w)
+    } else if (first_ == w) {
         first_ = w->next_sibling;
-    else
+    } else {
         return; // not a member
-    if (w->next_sibling)
+    }
+    if (w->next_sibling) {
         w->next_sibling->prev_sibling = w->prev_sibling;
-    else
+    } else {
         last_ = w->prev_sibling;
+    }
     w->next_sibling = w->prev_sibling = nullptr;
     --size_;
     drop_id(w, w->id);
@@ -63,8 +67,9 @@ void ChildList::remove(Window* w) {
 }
 
 void ChildList::visibility_changed(Window* w) {
-    if (!w->prev_sibling && first_ != w)
+    if (!w->prev_sibling && first_ != w) {
         return; // not a member
+    }
     if (!(w->style & WS_VISIBLE)) {
         unlist_visible(w);
     } else if (w->visible_slot == Window::kNotVisible) {
@@ -74,8 +79,9 @@ void ChildList::visibility_changed(Window* w) {
 }
 
 void ChildList::unlist_visible(Window* w) {
-    if (w->visible_slot == Window::kNotVisible)
+    if (w->visible_slot == Window::kNotVisible) {
         return;
+    }
     Window* last = visible_.back();
     visible_[w->visible_slot] = last;
     last->visible_slot = w->visible_slot;
@@ -98,24 +104,28 @@ void ChildList::place_key(Window* w) {
     if (!above && !below) {
         w->z_position = kFirstKey;
     } else if (!above) {
-        if (below->z_position < kKeyGap)
+        if (below->z_position < kKeyGap) {
             return renumber();
+        }
         w->z_position = below->z_position - kKeyGap;
     } else if (!below) {
-        if (above->z_position > ~std::uint64_t{0} - kKeyGap)
+        if (above->z_position > ~std::uint64_t{0} - kKeyGap) {
             return renumber();
+        }
         w->z_position = above->z_position + kKeyGap;
     } else {
-        if (below->z_position - above->z_position < 2)
+        if (below->z_position - above->z_position < 2) {
             return renumber();
+        }
         w->z_position = above->z_position + (below->z_position - above->z_position) / 2;
     }
 }
 
 void ChildList::renumber() {
     std::uint64_t key = kFirstKey;
-    for (Window* c = first_; c; c = c->next_sibling, key += kKeyGap)
+    for (Window* c = first_; c; c = c->next_sibling, key += kKeyGap) {
         c->z_position = key;
+    }
 }
 
 bool ChildList::above(const Window* a, const Window* b) const {
@@ -140,8 +150,9 @@ std::size_t id_hash(WORD id, std::size_t mask) {
 std::size_t ChildList::slot_of(WORD id) const {
     const std::size_t mask = ids_.size() - 1;
     std::size_t i = id_hash(id, mask);
-    while (ids_[i].count && ids_[i].id != id)
+    while (ids_[i].count && ids_[i].id != id) {
         i = (i + 1) & mask;
+    }
     return i;
 }
 
@@ -149,9 +160,11 @@ void ChildList::add_id(Window* w) {
     if ((ids_used_ + 1) * 2 > ids_.size()) {
         std::vector<IdSlot> old = std::move(ids_);
         ids_.assign(std::max<std::size_t>(16, old.size() * 2), IdSlot{});
-        for (const IdSlot& o : old)
-            if (o.count)
+        for (const IdSlot& o : old) {
+            if (o.count) {
                 ids_[slot_of(o.id)] = o;
+            }
+        }
     }
     IdSlot& slot = ids_[slot_of(w->id)];
     if (slot.count) {
@@ -164,16 +177,21 @@ void ChildList::add_id(Window* w) {
 }
 
 void ChildList::drop_id(Window* w, WORD id) {
-    if (ids_.empty())
+    if (ids_.empty()) {
         return;
+    }
     std::size_t i = slot_of(id);
-    if (!ids_[i].count)
+    if (!ids_[i].count) {
         return;
+    }
     if (ids_[i].count > 1) {
-        if (--ids_[i].count == 1)
-            for (Window* c = first_; c; c = c->next_sibling)
-                if (c != w && c->id == id)
+        if (--ids_[i].count == 1) {
+            for (Window* c = first_; c; c = c->next_sibling) {
+                if (c != w && c->id == id) {
                     ids_[i].handle = c->handle;
+                }
+            }
+        }
         return;
     }
     // Free the slot, moving back the entries that probed past it.
@@ -196,16 +214,21 @@ void ChildList::id_changed(Window* w, WORD old_id) {
 }
 
 HWND ChildList::with_id(WORD id) const {
-    if (ids_.empty())
+    if (ids_.empty()) {
         return HWND();
+    }
     const IdSlot& slot = ids_[slot_of(id)];
-    if (!slot.count)
+    if (!slot.count) {
         return HWND();
-    if (slot.count == 1)
+    }
+    if (slot.count == 1) {
         return slot.handle;
-    for (Window* c = first_; c; c = c->next_sibling) // the topmost of several
-        if (c->id == id)
+    }
+    for (Window* c = first_; c; c = c->next_sibling) { // the topmost of several
+        if (c->id == id) {
             return c->handle;
+        }
+    }
     return HWND();
 }
 
@@ -215,17 +238,20 @@ Window* window_from(HWND hwnd) {
 }
 
 void set_owner(Window* w, Window* owner) {
-    if (w->owner)
+    if (w->owner) {
         --w->owner->owned;
+    }
     w->owner = owner;
-    if (owner)
+    if (owner) {
         ++owner->owned;
+    }
 }
 
 void set_style(Window* w, DWORD style) {
     w->style = style;
-    if (w->parent)
+    if (w->parent) {
         w->parent->children.visibility_changed(w);
+    }
 }
 
 Window* window_or_desktop(HWND hwnd) {
@@ -237,15 +263,18 @@ bool is_top_level(const Window* w) {
 }
 
 Window* top_level_of(Window* w) {
-    while (w && w->parent && w->parent != state().desktop)
+    while (w && w->parent && w->parent != state().desktop) {
         w = w->parent;
+    }
     return w == state().desktop ? nullptr : w;
 }
 
 bool is_descendant(const Window* w, const Window* ancestor) {
-    for (; w; w = w->parent)
-        if (w == ancestor)
+    for (; w; w = w->parent) {
+        if (w == ancestor) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -273,20 +302,22 @@ RECT screen_client(const Window* w) {
 }
 
 bool really_visible(const Window* w) {
-    for (; w; w = w->parent)
-        if (!(w->style & WS_VISIBLE))
+    for (; w; w = w->parent) {
+        if (!(w->style & WS_VISIBLE)) {
             return false;
+        }
+    }
     return true;
 }
-
 
 bool same_name(const std::string& a, LPCSTR b) {
     return b && strcasecmp(a.c_str(), b) == 0;
 }
 
 void unlink(Window* w) {
-    if (w->parent)
+    if (w->parent) {
         w->parent->children.remove(w);
+    }
 }
 
 bool is_topmost(const Window* w) {
@@ -306,34 +337,39 @@ void link(Window* w, Window* after, bool bottom) {
         return;
     }
     Window* pos = siblings.front();
-    if (!is_topmost(w))
-        while (pos && is_topmost(pos))
+    if (!is_topmost(w)) {
+        while (pos && is_topmost(pos)) {
             pos = pos->next_sibling;
+        }
+    }
     siblings.insert_before(w, pos);
 }
 
 // True when a lies above b among the same siblings.
 bool above(const Window* a, const Window* b) {
-    for (const Window* x = a->next_sibling; x; x = x->next_sibling)
-        if (x == b)
+    for (const Window* x = a->next_sibling; x; x = x->next_sibling) {
+        if (x == b) {
             return true;
+        }
+    }
     return false;
 }
 
 WndClass* find_class(LPCSTR name) {
-    if (!name)
+    if (!name) {
         return nullptr;
+    }
     for (auto& c : state().classes) {
         if (IS_INTRESOURCE(name)) {
-            if (c->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)))
+            if (c->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name))) {
                 return c.get();
+            }
         } else if (same_name(c->name, name)) {
             return c.get();
         }
     }
     return nullptr;
 }
-
 
 std::string window_text(HWND hwnd) {
     const int len = GetWindowTextLength(hwnd);
@@ -358,10 +394,12 @@ using corvane::kernel::HandleKind;
 ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {
     if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName ||
         !wc->lpfnWndProc || wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 4096 ||
-        wc->cbWndExtra > 4096)
+        wc->cbWndExtra > 4096) {
         return 0;
-    if (find_class(wc->lpszClassName))
+    }
+    if (find_class(wc->lpszClassName)) {
         return 0;
+    }
     auto c = std::make_unique<WndClass>();
     c->name = wc->lpszClassName;
     c->atom = state().next_atom++;
@@ -374,10 +412,11 @@ ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {
     c->cursor = wc->hCursor;
     c->background = wc->hbrBackground;
     if (wc->lpszMenuName) {
-        if (IS_INTRESOURCE(wc->lpszMenuName))
+        if (IS_INTRESOURCE(wc->lpszMenuName)) {
             c->menu_ordinal = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(wc->lpszMenuName));
-        else
+        } else {
             c->menu_name = wc->lpszMenuName;
+        }
     }
     c->extra.assign(static_cast<std::size_t>(wc->cbClsExtra), 0);
     const ATOM atom = c->atom;
@@ -387,8 +426,9 @@ ATOM WINAPI RegisterClass(const WNDCLASS FAR* wc) {
 
 BOOL WINAPI UnregisterClass(LPCSTR name, HINSTANCE) {
     WndClass* c = find_class(name);
-    if (!c || c->windows > 0)
+    if (!c || c->windows > 0) {
         return FALSE;
+    }
     auto& v = state().classes;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }),
             v.end());
@@ -397,8 +437,9 @@ BOOL WINAPI UnregisterClass(LPCSTR name, HINSTANCE) {
 
 BOOL WINAPI GetClassInfo(HINSTANCE, LPCSTR name, WNDCLASS FAR* wc) {
     WndClass* c = find_class(name);
-    if (!c || !wc)
+    if (!c || !wc) {
         return FALSE;
+    }
     wc->style = c->style;
     wc->lpfnWndProc = c->proc;
     wc->cbClsExtra = c->cls_extra;
@@ -416,8 +457,9 @@ BOOL WINAPI GetClassInfo(HINSTANCE, LPCSTR name, WNDCLASS FAR* wc) {
 
 int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size) {
     Window* w = window_from(hwnd);
-    if (!w || !buffer || size <= 0)
+    if (!w || !buffer || size <= 0) {
         return 0;
+    }
     const int n = std::min<int>(size - 1, static_cast<int>(w->cls->name.size()));
     std::memcpy(buffer, w->cls->name.data(), static_cast<std::size_t>(n));
     buffer[n] = 0;
@@ -455,8 +497,9 @@ LONG_PTR get_extra_long(const std::vector<BYTE>& b, const std::map<int, LONG_PTR
                         int offset) {
     const LONG v = read_long(b, offset);
     auto it = full.find(offset);
-    if (it != full.end() && static_cast<LONG>(it->second) == v)
+    if (it != full.end() && static_cast<LONG>(it->second) == v) {
         return it->second;
+    }
     return v;
 }
 
@@ -472,8 +515,9 @@ LONG_PTR set_extra_long(std::vector<BYTE>& b, std::map<int, LONG_PTR>& full, int
 
 WORD WINAPI GetClassWord(HWND hwnd, int offset) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     WndClass* c = w->cls;
     switch (offset) {
     case GCW_HBRBACKGROUND:
@@ -497,8 +541,9 @@ WORD WINAPI GetClassWord(HWND hwnd, int offset) {
 
 WORD WINAPI SetClassWord(HWND hwnd, int offset, WORD value) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     WndClass* c = w->cls;
     const WORD old = GetClassWord(hwnd, offset);
     switch (offset) {
@@ -515,8 +560,9 @@ WORD WINAPI SetClassWord(HWND hwnd, int offset, WORD value) {
         c->style = value;
         break;
     default:
-        if (!extra_in_range(c->extra, offset, 2))
+        if (!extra_in_range(c->extra, offset, 2)) {
             return 0;
+        }
         write_word(c->extra, offset, value);
     }
     return old;
@@ -524,26 +570,31 @@ WORD WINAPI SetClassWord(HWND hwnd, int offset, WORD value) {
 
 LONG_PTR WINAPI GetClassLong(HWND hwnd, int offset) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
-    if (offset == GCL_WNDPROC)
+    }
+    if (offset == GCL_WNDPROC) {
         return reinterpret_cast<LONG_PTR>(w->cls->proc);
-    if (!extra_in_range(w->cls->extra, offset, 4))
+    }
+    if (!extra_in_range(w->cls->extra, offset, 4)) {
         return 0;
+    }
     return get_extra_long(w->cls->extra, w->cls->extra_longs, offset);
 }
 
 LONG_PTR WINAPI SetClassLong(HWND hwnd, int offset, LONG_PTR value) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     if (offset == GCL_WNDPROC) {
         const LONG_PTR old = reinterpret_cast<LONG_PTR>(w->cls->proc);
         w->cls->proc = reinterpret_cast<WNDPROC>(value);
         return old;
     }
-    if (!extra_in_range(w->cls->extra, offset, 4))
+    if (!extra_in_range(w->cls->extra, offset, 4)) {
         return 0;
+    }
     return set_extra_long(w->cls->extra, w->cls->extra_longs, offset, value);
 }
 
@@ -597,39 +648,48 @@ namespace {
 HWND create_window(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, int x, int y, int cx,
                    int cy, HWND hwnd_parent, HMENU menu, HINSTANCE inst, void FAR* param) {
     auto& s = state();
-    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateWindow))
+    if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateWindow)) {
         return HWND();
+    }
     WndClass* cls = find_class(class_name);
-    if (!cls)
+    if (!cls) {
         return HWND();
+    }
     Window* parent = nullptr;
     Window* owner = nullptr;
     if (style & WS_CHILD) {
         parent = window_from(hwnd_parent);
-        if (!parent)
+        if (!parent) {
             return HWND();
+        }
     } else {
         parent = s.desktop;
         if (hwnd_parent) {
             owner = top_level_of(window_from(hwnd_parent));
-            if (!owner)
+            if (!owner) {
                 return HWND();
+            }
         }
     }
-    if (exstyle & WS_EX_DLGMODALFRAME)
+    if (exstyle & WS_EX_DLGMODALFRAME) {
         style |= WS_DLGFRAME;
-    if (!(style & (WS_CHILD | WS_POPUP)))
+    }
+    if (!(style & (WS_CHILD | WS_POPUP))) {
         style |= WS_CAPTION | WS_CLIPSIBLINGS; // overlapped windows always have a caption
+    }
     if (!(style & WS_CHILD)) {
         const bool pos_default = x == CW_USEDEFAULT;
         const bool size_default = cx == CW_USEDEFAULT;
-        if (!(style & WS_POPUP) && (pos_default || size_default))
+        if (!(style & WS_POPUP) && (pos_default || size_default)) {
             default_size(x, y, cx, cy, pos_default, size_default);
+        }
     }
-    if (x == CW_USEDEFAULT)
+    if (x == CW_USEDEFAULT) {
         x = y = 0;
-    if (cx == CW_USEDEFAULT)
+    }
+    if (cx == CW_USEDEFAULT) {
         cx = cy = 0;
+    }
 
     auto* w = new Window;
     const std::uint16_t handle = corvane::kernel::handle_table().add(HandleKind::Window, w);
@@ -645,10 +705,11 @@ HWND create_window(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, i
     w->exstyle = exstyle;
     w->instance = inst;
     w->proc = cls->proc;
-    if (style & WS_CHILD)
+    if (style & WS_CHILD) {
         w->id = menu.value();
-    else
+    } else {
         w->menu = menu;
+    }
     w->extra.assign(static_cast<std::size_t>(cls->wnd_extra), 0);
     SetRect(&w->rect, x, y, x + std::max(cx, 0), y + std::max(cy, 0));
     w->client = w->rect;
@@ -658,14 +719,16 @@ HWND create_window(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, i
     // Children join at the bottom, so the order of creation is the order of
     // the siblings (a dialog's tab order); top-level windows join at the top.
     link(w, nullptr, (style & WS_CHILD) != 0);
-    if (!s.main_window && !(style & WS_CHILD) && !owner)
+    if (!s.main_window && !(style & WS_CHILD) && !owner) {
         s.main_window = w->handle;
+    }
 
     if (!(style & WS_CHILD) && !w->menu) {
         const MenuBarHooks& mb = menu_bar_hooks();
-        if (mb.load && (cls->menu_ordinal || !cls->menu_name.empty()))
+        if (mb.load && (cls->menu_ordinal || !cls->menu_name.empty())) {
             w->menu = mb.load(cls->instance, cls->menu_ordinal ? MAKEINTRESOURCE(cls->menu_ordinal)
                                                                : cls->menu_name.c_str());
+        }
     }
 
     CREATESTRUCT cs{};
@@ -684,42 +747,52 @@ HWND create_window(DWORD exstyle, LPCSTR class_name, LPCSTR name, DWORD style, i
 
     const HWND hwnd = w->handle;
     if (!send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        if (window_from(hwnd))
+        if (window_from(hwnd)) {
             send(w, WM_NCDESTROY, 0, 0);
-        if (window_from(hwnd))
+        }
+        if (window_from(hwnd)) {
             return fail_creation(w);
+        }
         return HWND();
     }
-    if (!window_from(hwnd))
+    if (!window_from(hwnd)) {
         return HWND();
+    }
     calc_client(w);
-    if (!window_from(hwnd))
+    if (!window_from(hwnd)) {
         return HWND();
+    }
     if (send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return HWND();
     }
-    if (!window_from(hwnd))
+    if (!window_from(hwnd)) {
         return HWND();
+    }
     send(w, WM_SIZE, SIZE_RESTORED,
          MAKELPARAM(static_cast<WORD>(w->client.right - w->client.left),
                     static_cast<WORD>(w->client.bottom - w->client.top)));
-    if (!window_from(hwnd))
+    if (!window_from(hwnd)) {
         return HWND();
+    }
     send(w, WM_MOVE, 0,
          MAKELPARAM(static_cast<WORD>(w->client.left), static_cast<WORD>(w->client.top)));
-    if (!window_from(hwnd))
+    if (!window_from(hwnd)) {
         return HWND();
+    }
     if ((style & WS_CHILD) && !(exstyle & WS_EX_NOPARENTNOTIFY)) {
         for (Window* p = w; p && (p->style & WS_CHILD) && window_from(hwnd);) {
             p = p->parent;
-            if (p && p != s.desktop)
+            if (p && p != s.desktop) {
                 send(p, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value(), w->id));
-            if (p && !(p->style & WS_CHILD))
+            }
+            if (p && !(p->style & WS_CHILD)) {
                 break;
+            }
         }
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return HWND();
+        }
     }
     if (style & WS_MAXIMIZE) {
         w->style &= ~WS_MAXIMIZE;
@@ -762,8 +835,9 @@ namespace corvane::user {
 void free_zombie(Window* w) {
     auto& z = state().zombies;
     auto it = std::find_if(z.begin(), z.end(), [w](const auto& p) { return p.get() == w; });
-    if (it != z.end())
+    if (it != z.end()) {
         z.erase(it);
+    }
 }
 
 namespace {
@@ -777,11 +851,14 @@ void destroy_tree(Window* w) {
     caret_window_gone(w);
     send(w, WM_DESTROY, 0, 0);
     std::vector<HWND> kids;
-    for (Window* c : w->children)
+    for (Window* c : w->children) {
         kids.push_back(c->handle);
-    for (HWND k : kids)
-        if (Window* c = window_from(k); c && !c->destroying)
+    }
+    for (HWND k : kids) {
+        if (Window* c = window_from(k); c && !c->destroying) {
             destroy_tree(c);
+        }
+    }
     // Children created while WM_DESTROY ran go as well.
     while (!w->children.empty()) {
         Window* c = w->children.front();
@@ -793,11 +870,13 @@ void destroy_tree(Window* w) {
     }
     send(w, WM_NCDESTROY, 0, 0);
     const MenuBarHooks& mb = menu_bar_hooks();
-    if (mb.destroy && w->menu && !(w->style & WS_CHILD))
+    if (mb.destroy && w->menu && !(w->style & WS_CHILD)) {
         mb.destroy(hwnd, w->menu);
+    }
     const ScrollBarHooks& sb = scroll_bar_hooks();
-    if (sb.destroy)
+    if (sb.destroy) {
         sb.destroy(hwnd);
+    }
     kill_window_timers(w);
     release_window_dcs(w);
     forget_window_input(w);
@@ -807,22 +886,26 @@ void destroy_tree(Window* w) {
     --w->cls->windows;
     --s.live_windows;
     w->dead = true;
-    if (s.main_window == hwnd)
+    if (s.main_window == hwnd) {
         s.main_window = HWND();
-    if (w->busy > 0)
+    }
+    if (w->busy > 0) {
         s.zombies.emplace_back(w);
-    else
+    } else {
         delete w;
+    }
 }
 
 } // namespace
 
 void destroy_all_windows() {
     auto& s = state();
-    if (!s.desktop)
+    if (!s.desktop) {
         return;
-    while (!s.desktop->children.empty())
+    }
+    while (!s.desktop->children.empty()) {
         DestroyWindow(s.desktop->children.front()->handle);
+    }
 }
 
 } // namespace corvane::user
@@ -830,46 +913,57 @@ void destroy_all_windows() {
 BOOL WINAPI DestroyWindow(HWND hwnd) {
     auto& s = state();
     Window* w = window_from(hwnd);
-    if (!w || w == s.desktop || w->destroying)
+    if (!w || w == s.desktop || w->destroying) {
         return FALSE;
+    }
     w->destroying = true;
     // Owned windows go first (only an owner looks for them).
     if (is_top_level(w) && w->owned > 0) {
         std::vector<HWND> owned;
-        for (Window* t : s.desktop->children)
-            if (t->owner == w)
+        for (Window* t : s.desktop->children) {
+            if (t->owner == w) {
                 owned.push_back(t->handle);
-        for (HWND o : owned)
+            }
+        }
+        for (HWND o : owned) {
             DestroyWindow(o);
-        for (Window* t : s.desktop->children)
-            if (t->owner == w)
+        }
+        for (Window* t : s.desktop->children) {
+            if (t->owner == w) {
                 set_owner(t, nullptr);
+            }
+        }
     }
     if (w->style & WS_VISIBLE) {
         w->destroying = false; // hiding still runs its messages
         SetWindowPos(hwnd, HWND(), 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         w = window_from(hwnd);
-        if (!w || w->destroying)
+        if (!w || w->destroying) {
             return w ? FALSE : TRUE;
+        }
         w->destroying = true;
     }
     if (s.focus && is_descendant(s.focus, w)) {
         Window* p = is_top_level(w) ? nullptr : w->parent;
         SetFocus(handle_of(p));
     }
-    if (s.active == w)
+    if (s.active == w) {
         activate_next(w);
-    if (!window_from(hwnd))
+    }
+    if (!window_from(hwnd)) {
         return TRUE;
+    }
     if ((w->style & WS_CHILD) && !(w->exstyle & WS_EX_NOPARENTNOTIFY)) {
         for (Window* p = w->parent; p && p != s.desktop && window_from(hwnd); p = p->parent) {
             send(p, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd.value(), w->id));
-            if (!(p->style & WS_CHILD))
+            if (!(p->style & WS_CHILD)) {
                 break;
+            }
         }
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return TRUE;
+        }
     }
     destroy_tree(w);
     return TRUE;
@@ -883,8 +977,9 @@ namespace {
 
 // The part of the screen a window covers as far as its ancestors let it show.
 corvane::gdi::Region covered_area(const Window* w) {
-    if (!really_visible(w))
+    if (!really_visible(w)) {
         return {};
+    }
     RECT r = screen_rect(w);
     for (const Window* p = w->parent; p; p = p->parent) {
         RECT c = screen_client(p);
@@ -895,8 +990,9 @@ corvane::gdi::Region covered_area(const Window* w) {
 
 void invalidate_tree(Window* w) {
     invalidate_window(w, true, true);
-    for (Window* c : w->children.visible())
+    for (Window* c : w->children.visible()) {
         invalidate_tree(c);
+    }
 }
 
 // w alone moved from between old_prev and old_next: the windows whose place
@@ -938,14 +1034,17 @@ bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
     // compared afterwards.
     const bool takes_owned = top && w->owned > 0;
     std::vector<Window*> before;
-    if (takes_owned)
-        for (Window* t : siblings)
+    if (takes_owned) {
+        for (Window* t : siblings) {
             before.push_back(t);
+        }
+    }
     Window* const old_prev = w->prev_sibling;
     Window* const old_next = w->next_sibling;
     Window* a = window_from(after);
-    if (a == w)
+    if (a == w) {
         return false;
+    }
     if (a && a->parent == w->parent) {
         unlink(w);
         link(w, a, false);
@@ -967,19 +1066,23 @@ bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
         return false;
     }
     if (!takes_owned) {
-        if (w->prev_sibling == old_prev && w->next_sibling == old_next)
+        if (w->prev_sibling == old_prev && w->next_sibling == old_next) {
             return false;
-        if (top)
+        }
+        if (top) {
             passed(w, old_prev, old_next, moved);
-        else
+        } else {
             moved.push_back(w);
+        }
         return true;
     }
     // Owned windows stay above their owner, in their own order.
     std::vector<Window*> owned;
-    for (Window* t : siblings)
-        if (t->owner == w && above(w, t))
+    for (Window* t : siblings) {
+        if (t->owner == w && above(w, t)) {
             owned.push_back(t);
+        }
+    }
     for (Window* o : owned) {
         unlink(o);
         siblings.insert_before(o, w);
@@ -987,8 +1090,9 @@ bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
     // Every sibling whose place changed shows differently now.
     std::size_t i = 0;
     for (Window* t : siblings) {
-        if (i >= before.size() || before[i] != t)
+        if (i >= before.size() || before[i] != t) {
             moved.push_back(t);
+        }
         ++i;
     }
     return !moved.empty();
@@ -999,21 +1103,27 @@ bool reorder(Window* w, HWND after, std::vector<Window*>& moved) {
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     auto& s = state();
     Window* w = window_from(hwnd);
-    if (!w || w == s.desktop)
+    if (!w || w == s.desktop) {
         return FALSE;
-    if (cx < 0)
+    }
+    if (cx < 0) {
         cx = 0;
-    if (cy < 0)
+    }
+    if (cy < 0) {
         cy = 0;
-    if (w->style & WS_VISIBLE)
+    }
+    if (w->style & WS_VISIBLE) {
         flags &= ~SWP_SHOWWINDOW;
-    else
+    } else {
         flags &= ~SWP_HIDEWINDOW;
-    if (!(flags & SWP_NOMOVE) && x == w->rect.left && y == w->rect.top)
+    }
+    if (!(flags & SWP_NOMOVE) && x == w->rect.left && y == w->rect.top) {
         flags |= SWP_NOMOVE;
+    }
     if (!(flags & SWP_NOSIZE) && cx == w->rect.right - w->rect.left &&
-        cy == w->rect.bottom - w->rect.top)
+        cy == w->rect.bottom - w->rect.top) {
         flags |= SWP_NOSIZE;
+    }
     WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
     if (flags & SWP_NOMOVE) {
         wp.x = w->rect.left;
@@ -1024,8 +1134,9 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
         wp.cy = w->rect.bottom - w->rect.top;
     }
     send(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!window_from(hwnd))
+    if (!window_from(hwnd)) {
         return FALSE;
+    }
     flags = wp.flags;
 
     const corvane::gdi::Region old_area = covered_area(w);
@@ -1033,15 +1144,19 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     const RECT old_client = w->client;
     bool zchanged = false;
     std::vector<Window*> restacked;
-    if (!(flags & SWP_NOZORDER))
+    if (!(flags & SWP_NOZORDER)) {
         zchanged = reorder(w, wp.hwndInsertAfter, restacked);
+    }
     corvane::gdi::Region restacked_area;
-    for (Window* r : restacked)
-        if (r != w)
+    for (Window* r : restacked) {
+        if (r != w) {
             restacked_area.unite(covered_area(r));
+        }
+    }
     RECT nr = w->rect;
-    if (!(flags & SWP_NOMOVE))
+    if (!(flags & SWP_NOMOVE)) {
         OffsetRect(&nr, wp.x - nr.left, wp.y - nr.top);
+    }
     if (!(flags & SWP_NOSIZE)) {
         nr.right = nr.left + std::max(wp.cx, 0);
         nr.bottom = nr.top + std::max(wp.cy, 0);
@@ -1052,20 +1167,24 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     w->rect = nr;
     if (sized || (flags & SWP_FRAMECHANGED)) {
         calc_client(w);
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return FALSE;
+        }
     } else if (moved) {
         OffsetRect(&w->client, nr.left - old_rect.left, nr.top - old_rect.top);
     }
     const bool shown = (flags & SWP_SHOWWINDOW) != 0;
     const bool hidden = (flags & SWP_HIDEWINDOW) != 0;
-    if (shown)
+    if (shown) {
         set_style(w, w->style | WS_VISIBLE);
-    if (hidden)
+    }
+    if (hidden) {
         set_style(w, w->style & ~WS_VISIBLE);
+    }
     refresh_dc_clips();
-    if (is_top_level(w))
+    if (is_top_level(w)) {
         place_icon_title(w, false);
+    }
 
     const bool changed = moved || sized || zchanged || shown || hidden ||
                          (flags & SWP_FRAMECHANGED) ||
@@ -1074,8 +1193,9 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     if (changed && !(flags & SWP_NOREDRAW)) {
         const corvane::gdi::Region new_area = covered_area(w);
         if (moved || sized || shown || zchanged || (flags & SWP_FRAMECHANGED)) {
-            if (really_visible(w))
+            if (really_visible(w)) {
                 invalidate_tree(w);
+            }
         }
         corvane::gdi::Region exposed = old_area;
         if (zchanged) {
@@ -1088,19 +1208,23 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     }
 
     if (hidden) {
-        if (s.capture && is_descendant(s.capture, w))
+        if (s.capture && is_descendant(s.capture, w)) {
             ReleaseCapture();
-        if (s.focus && is_descendant(s.focus, w) && !is_top_level(w))
+        }
+        if (s.focus && is_descendant(s.focus, w) && !is_top_level(w)) {
             SetFocus(w->parent->handle);
-        if (s.active == w && window_from(hwnd))
+        }
+        if (s.active == w && window_from(hwnd)) {
             activate_next(w);
+        }
     } else if (is_top_level(w) && !(flags & SWP_NOACTIVATE) && (w->style & WS_VISIBLE) &&
                !(w->style & WS_DISABLED)) {
         activate(w, WA_ACTIVE);
     }
     w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return TRUE;
+    }
     wp.flags = flags;
     wp.x = w->rect.left;
     wp.y = w->rect.top;
@@ -1124,9 +1248,11 @@ namespace {
 // The rectangle of a minimised window: icon slots along the bottom of the screen.
 RECT icon_slot(const Window* w) {
     int index = 0;
-    for (const Window* t : state().desktop->children)
-        if (t != w && (t->style & WS_MINIMIZE))
+    for (const Window* t : state().desktop->children) {
+        if (t != w && (t->style & WS_MINIMIZE)) {
             ++index;
+        }
+    }
     const int spacing = GetSystemMetrics(SM_CXICONSPACING);
     const int sh = GetSystemMetrics(SM_CYSCREEN);
     const int x = index * spacing + (spacing - GetSystemMetrics(SM_CXICON)) / 2;
@@ -1152,8 +1278,9 @@ RECT maximised_rect(const Window* w) {
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     Window* w = window_from(hwnd);
-    if (!w || w == state().desktop)
+    if (!w || w == state().desktop) {
         return FALSE;
+    }
     const BOOL was_visible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     UINT flags = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
     RECT target = w->rect;
@@ -1164,8 +1291,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     };
     switch (cmd) {
     case SW_HIDE:
-        if (!was_visible)
+        if (!was_visible) {
             return FALSE;
+        }
         flags |= SWP_HIDEWINDOW | SWP_NOACTIVATE;
         break;
     case SW_SHOWMINIMIZED:
@@ -1173,19 +1301,22 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINNOACTIVE:
         if (!(w->style & WS_MINIMIZE)) {
             w->restore_maximized = (w->style & WS_MAXIMIZE) != 0;
-            if (!w->restore_maximized)
+            if (!w->restore_maximized) {
                 w->normal = w->rect;
+            }
             w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
             sized_flags(icon_slot(w));
         }
         flags |= SWP_SHOWWINDOW;
-        if (cmd != SW_SHOWMINIMIZED)
+        if (cmd != SW_SHOWMINIMIZED) {
             flags |= SWP_NOACTIVATE;
+        }
         break;
     case SW_SHOWMAXIMIZED:
         if (!(w->style & WS_MAXIMIZE)) {
-            if (!(w->style & WS_MINIMIZE))
+            if (!(w->style & WS_MINIMIZE)) {
                 w->normal = w->rect;
+            }
             w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
             sized_flags(maximised_rect(w));
         }
@@ -1216,15 +1347,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         flags |= SWP_SHOWWINDOW;
         break;
     }
-    if (w->style & WS_CHILD)
+    if (w->style & WS_CHILD) {
         flags |= SWP_NOACTIVATE;
-    if (!(flags & SWP_NOACTIVATE))
+    }
+    if (!(flags & SWP_NOACTIVATE)) {
         flags &= ~SWP_NOZORDER;
+    }
     const bool becomes_visible = (flags & SWP_SHOWWINDOW) && !was_visible;
     if (becomes_visible || (flags & SWP_HIDEWINDOW)) {
         send(w, WM_SHOWWINDOW, becomes_visible ? TRUE : FALSE, 0);
-        if (!window_from(hwnd))
+        if (!window_from(hwnd)) {
             return was_visible;
+        }
     }
     SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
                  target.bottom - target.top, flags);
@@ -1234,20 +1368,24 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     auto& s = state();
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return FALSE;
+    }
     const BOOL was_disabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
     if (enable && was_disabled) {
         w->style &= ~WS_DISABLED;
         send(w, WM_ENABLE, TRUE, 0);
     } else if (!enable && !was_disabled) {
         w->style |= WS_DISABLED;
-        if (s.focus && is_descendant(s.focus, w))
+        if (s.focus && is_descendant(s.focus, w)) {
             SetFocus(HWND());
-        if (s.capture && is_descendant(s.capture, w))
+        }
+        if (s.capture && is_descendant(s.capture, w)) {
             ReleaseCapture();
-        if ((w = window_from(hwnd)))
+        }
+        if ((w = window_from(hwnd))) {
             send(w, WM_ENABLE, FALSE, 0);
+        }
     }
     return was_disabled;
 }
@@ -1269,11 +1407,14 @@ BOOL WINAPI IsWindowEnabled(HWND hwnd) {
 BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
     Window* p = window_from(parent);
     Window* w = window_from(hwnd);
-    if (!p || !w || p == w)
+    if (!p || !w || p == w) {
         return FALSE;
-    for (Window* a = w; a && (a->style & WS_CHILD); a = a->parent)
-        if (a->parent == p)
+    }
+    for (Window* a = w; a && (a->style & WS_CHILD); a = a->parent) {
+        if (a->parent == p) {
             return TRUE;
+        }
+    }
     return FALSE;
 }
 

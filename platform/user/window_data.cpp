@@ -18,15 +18,17 @@ using namespace corvane::user;
 
 void WINAPI SetWindowText(HWND hwnd, LPCSTR text) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return;
+    }
     send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
 int WINAPI GetWindowText(HWND hwnd, LPSTR buffer, int size) {
     Window* w = window_from(hwnd);
-    if (!w || !buffer || size <= 0)
+    if (!w || !buffer || size <= 0) {
         return 0;
+    }
     buffer[0] = 0;
     return static_cast<int>(send(w, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)),
                                  reinterpret_cast<LPARAM>(buffer)));
@@ -39,8 +41,9 @@ int WINAPI GetWindowTextLength(HWND hwnd) {
 
 WORD WINAPI GetWindowWord(HWND hwnd, int offset) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     switch (offset) {
     case GWW_HINSTANCE:
         return w->instance.value();
@@ -55,8 +58,9 @@ WORD WINAPI GetWindowWord(HWND hwnd, int offset) {
 
 WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     const WORD old = GetWindowWord(hwnd, offset);
     switch (offset) {
     case GWW_HINSTANCE:
@@ -64,8 +68,9 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
         break;
     case GWW_ID:
         w->id = value;
-        if (w->parent)
+        if (w->parent) {
             w->parent->children.id_changed(w, old);
+        }
         break;
     case GWW_HWNDPARENT:
         if (is_top_level(w)) {
@@ -74,8 +79,9 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
         }
         break;
     default:
-        if (!extra_in_range(w->extra, offset, 2))
+        if (!extra_in_range(w->extra, offset, 2)) {
             return 0;
+        }
         write_word(w->extra, offset, value);
     }
     return old;
@@ -83,8 +89,9 @@ WORD WINAPI SetWindowWord(HWND hwnd, int offset, WORD value) {
 
 LONG_PTR WINAPI GetWindowLong(HWND hwnd, int offset) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     switch (offset) {
     case GWL_WNDPROC:
         return reinterpret_cast<LONG_PTR>(w->proc);
@@ -101,12 +108,14 @@ LONG_PTR WINAPI GetWindowLong(HWND hwnd, int offset) {
 
 LONG_PTR WINAPI SetWindowLong(HWND hwnd, int offset, LONG_PTR value) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return 0;
+    }
     switch (offset) {
     case GWL_WNDPROC: {
-        if (!value)
+        if (!value) {
             return 0;
+        }
         const LONG_PTR old = reinterpret_cast<LONG_PTR>(w->proc);
         w->proc = reinterpret_cast<WNDPROC>(value);
         return old;
@@ -122,8 +131,9 @@ LONG_PTR WINAPI SetWindowLong(HWND hwnd, int offset, LONG_PTR value) {
         return old;
     }
     default:
-        if (!extra_in_range(w->extra, offset, 4))
+        if (!extra_in_range(w->extra, offset, 4)) {
             return 0;
+        }
         return set_extra_long(w->extra, w->extra_longs, offset, value);
     }
 }
@@ -131,11 +141,13 @@ LONG_PTR WINAPI SetWindowLong(HWND hwnd, int offset, LONG_PTR value) {
 namespace {
 
 std::string prop_key(LPCSTR name) {
-    if (IS_INTRESOURCE(name))
+    if (IS_INTRESOURCE(name)) {
         return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    }
     std::string k = name;
-    for (char& c : k)
+    for (char& c : k) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return k;
 }
 
@@ -143,39 +155,46 @@ std::string prop_key(LPCSTR name) {
 
 BOOL WINAPI SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
     Window* w = window_from(hwnd);
-    if (!w || !name)
+    if (!w || !name) {
         return FALSE;
+    }
     const std::string key = prop_key(name);
-    for (auto& p : w->props)
+    for (auto& p : w->props) {
         if (p.first == key) {
             p.second = data;
             return TRUE;
         }
+    }
     w->props.emplace_back(key, data);
     return TRUE;
 }
 
 HANDLE WINAPI GetProp(HWND hwnd, LPCSTR name) {
     Window* w = window_from(hwnd);
-    if (!w || !name)
+    if (!w || !name) {
         return HANDLE();
+    }
     const std::string key = prop_key(name);
-    for (auto& p : w->props)
-        if (p.first == key)
+    for (auto& p : w->props) {
+        if (p.first == key) {
             return p.second;
+        }
+    }
     return HANDLE();
 }
 
 HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR name) {
     Window* w = window_from(hwnd);
-    if (!w || !name)
+    if (!w || !name) {
         return HANDLE();
+    }
     const std::string key = prop_key(name);
-    for (auto it = w->props.begin(); it != w->props.end(); ++it)
+    for (auto it = w->props.begin(); it != w->props.end(); ++it) {
         if (it->first == key) {
             const HANDLE h = it->second;
             w->props.erase(it);
             return h;
         }
+    }
     return HANDLE();
 }

@@ -19,14 +19,18 @@ using namespace corvane::user;
 
 HWND WINAPI GetWindow(HWND hwnd, UINT rel) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return HWND();
-    if (rel == GW_CHILD)
+    }
+    if (rel == GW_CHILD) {
         return w->children.empty() ? HWND() : w->children.front()->handle;
-    if (rel == GW_OWNER)
+    }
+    if (rel == GW_OWNER) {
         return handle_of(w->owner);
-    if (!w->parent)
+    }
+    if (!w->parent) {
         return HWND();
+    }
     switch (rel) {
     case GW_HWNDFIRST:
         return w->parent->children.front()->handle;
@@ -47,17 +51,20 @@ HWND WINAPI GetNextWindow(HWND hwnd, UINT flag) {
 
 HWND WINAPI GetTopWindow(HWND hwnd) {
     Window* w = window_or_desktop(hwnd);
-    if (!w || w->children.empty())
+    if (!w || w->children.empty()) {
         return HWND();
+    }
     return w->children.front()->handle;
 }
 
 HWND WINAPI GetParent(HWND hwnd) {
     Window* w = window_from(hwnd);
-    if (!w)
+    if (!w) {
         return HWND();
-    if (w->style & WS_CHILD)
+    }
+    if (w->style & WS_CHILD) {
         return handle_of(w->parent);
+    }
     return handle_of(w->owner);
 }
 
@@ -65,12 +72,14 @@ HWND WINAPI SetParent(HWND child, HWND new_parent) {
     auto& s = state();
     Window* w = window_from(child);
     Window* p = window_or_desktop(new_parent);
-    if (!w || !p || w == s.desktop || is_descendant(p, w))
+    if (!w || !p || w == s.desktop || is_descendant(p, w)) {
         return HWND();
+    }
     Window* old = w->parent;
     const bool visible = (w->style & WS_VISIBLE) != 0;
-    if (visible)
+    if (visible) {
         ShowWindow(child, SW_HIDE);
+    }
     unlink(w);
     w->parent = p;
     if (p == s.desktop) {
@@ -81,8 +90,9 @@ HWND WINAPI SetParent(HWND child, HWND new_parent) {
     }
     link(w, nullptr, false);
     refresh_dc_clips();
-    if (visible)
+    if (visible) {
         ShowWindow(child, SW_SHOWNA);
+    }
     return old == s.desktop ? HWND() : old->handle;
 }
 
@@ -92,13 +102,16 @@ HWND WINAPI GetDesktopWindow() {
 
 HWND WINAPI FindWindow(LPCSTR class_name, LPCSTR title) {
     for (Window* t : state().desktop->children) {
-        if (class_name && !IS_INTRESOURCE(class_name) && !same_name(t->cls->name, class_name))
+        if (class_name && !IS_INTRESOURCE(class_name) && !same_name(t->cls->name, class_name)) {
             continue;
+        }
         if (class_name && IS_INTRESOURCE(class_name) &&
-            t->cls->atom != static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(class_name)))
+            t->cls->atom != static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(class_name))) {
             continue;
-        if (title && strcasecmp(t->text.c_str(), title) != 0)
+        }
+        if (title && strcasecmp(t->text.c_str(), title) != 0) {
             continue;
+        }
         return t->handle;
     }
     return HWND();
@@ -106,8 +119,9 @@ HWND WINAPI FindWindow(LPCSTR class_name, LPCSTR title) {
 
 HWND WINAPI GetDlgItem(HWND dlg, int id) {
     Window* w = window_from(dlg);
-    if (!w)
+    if (!w) {
         return HWND();
+    }
     return w->children.with_id(static_cast<WORD>(id));
 }
 
@@ -132,11 +146,14 @@ void collect_descendants(const Window* w, std::vector<HWND>& out) {
 // Calls back for each window of a list made before the first call, skipping
 // windows destroyed on the way.
 BOOL enumerate(const std::vector<HWND>& list, WNDENUMPROC fn, LPARAM lParam) {
-    if (!fn)
+    if (!fn) {
         return FALSE;
-    for (HWND h : list)
-        if (window_from(h) && !fn(h, lParam))
+    }
+    for (HWND h : list) {
+        if (window_from(h) && !fn(h, lParam)) {
             return FALSE;
+        }
+    }
     return TRUE;
 }
 
@@ -144,21 +161,24 @@ BOOL enumerate(const std::vector<HWND>& list, WNDENUMPROC fn, LPARAM lParam) {
 
 BOOL WINAPI EnumWindows(WNDENUMPROC fn, LPARAM lParam) {
     std::vector<HWND> list;
-    for (Window* t : state().desktop->children)
+    for (Window* t : state().desktop->children) {
         list.push_back(t->handle);
+    }
     return enumerate(list, fn, lParam);
 }
 
 BOOL WINAPI EnumTaskWindows(HTASK task, WNDENUMPROC fn, LPARAM lParam) {
-    if (task != GetCurrentTask())
+    if (task != GetCurrentTask()) {
         return FALSE;
+    }
     return EnumWindows(fn, lParam);
 }
 
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM lParam) {
     Window* w = window_from(parent);
-    if (!w)
+    if (!w) {
         return FALSE;
+    }
     std::vector<HWND> list;
     collect_descendants(w, list);
     return enumerate(list, fn, lParam);
@@ -170,22 +190,25 @@ BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM lParam) {
 
 void WINAPI GetWindowRect(HWND hwnd, RECT FAR* r) {
     Window* w = window_or_desktop(hwnd);
-    if (!w || !r)
+    if (!w || !r) {
         return;
+    }
     *r = screen_rect(w);
 }
 
 void WINAPI GetClientRect(HWND hwnd, RECT FAR* r) {
     Window* w = window_or_desktop(hwnd);
-    if (!w || !r)
+    if (!w || !r) {
         return;
+    }
     SetRect(r, 0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top);
 }
 
 void WINAPI ClientToScreen(HWND hwnd, POINT FAR* p) {
     Window* w = window_from(hwnd);
-    if (!w || !p)
+    if (!w || !p) {
         return;
+    }
     const POINT o = client_origin(w);
     p->x += o.x;
     p->y += o.y;
@@ -193,8 +216,9 @@ void WINAPI ClientToScreen(HWND hwnd, POINT FAR* p) {
 
 void WINAPI ScreenToClient(HWND hwnd, POINT FAR* p) {
     Window* w = window_from(hwnd);
-    if (!w || !p)
+    if (!w || !p) {
         return;
+    }
     const POINT o = client_origin(w);
     p->x -= o.x;
     p->y -= o.y;
@@ -203,8 +227,9 @@ void WINAPI ScreenToClient(HWND hwnd, POINT FAR* p) {
 void WINAPI MapWindowPoints(HWND from, HWND to, POINT FAR* pts, UINT count) {
     Window* a = window_or_desktop(from);
     Window* b = window_or_desktop(to);
-    if (!a || !b || !pts)
+    if (!a || !b || !pts) {
         return;
+    }
     const POINT oa = client_origin(a);
     const POINT ob = client_origin(b);
     for (UINT i = 0; i < count; ++i) {
@@ -223,19 +248,24 @@ Window* child_at(Window* w, POINT screen, bool skip_disabled, const Window* belo
     const ChildList& kids = w->children;
     Window* c = nullptr; // the topmost that holds the point
     for (Window* v : kids.visible()) {
-        if ((below && !kids.above(below, v)) || (c && kids.above(c, v)))
+        if ((below && !kids.above(below, v)) || (c && kids.above(c, v))) {
             continue;
+        }
         const RECT r = screen_rect(v);
-        if (PtInRect(&r, screen))
+        if (PtInRect(&r, screen)) {
             c = v;
+        }
     }
-    if (!c)
+    if (!c) {
         return w;
-    if (skip_disabled && (c->style & WS_DISABLED) && (c->style & WS_CHILD))
+    }
+    if (skip_disabled && (c->style & WS_DISABLED) && (c->style & WS_CHILD)) {
         return w;
+    }
     const RECT cr = screen_client(c);
-    if (PtInRect(&cr, screen) && !(c->style & WS_MINIMIZE))
+    if (PtInRect(&cr, screen) && !(c->style & WS_MINIMIZE)) {
         return child_at(c, screen, skip_disabled);
+    }
     return c;
 }
 
@@ -259,18 +289,21 @@ HWND WINAPI WindowFromPoint(POINT pt) {
 
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT pt) {
     Window* w = window_or_desktop(parent);
-    if (!w)
+    if (!w) {
         return HWND();
+    }
     RECT cr = w->client;
     OffsetRect(&cr, -cr.left, -cr.top);
-    if (!PtInRect(&cr, pt))
+    if (!PtInRect(&cr, pt)) {
         return HWND();
+    }
     const POINT o = client_origin(w);
     const POINT screen{pt.x + o.x, pt.y + o.y};
     for (Window* c : w->children) {
         const RECT r = screen_rect(c);
-        if (PtInRect(&r, screen))
+        if (PtInRect(&r, screen)) {
             return c->handle;
+        }
     }
     return w->handle;
 }

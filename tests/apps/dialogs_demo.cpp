@@ -74,8 +74,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!corvane::user::platform_start(argc, argv))
+    if (!corvane::user::platform_start(argc, argv)) {
         return 2;
+    }
     HINSTANCE app = GetModuleHandle(nullptr);
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;

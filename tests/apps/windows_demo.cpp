@@ -32,12 +32,14 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_LBUTTONDOWN:
-        if (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)
+        if (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) {
             MessageBeep(0);
+        }
         return 0;
     case WM_DESTROY:
-        if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && !GetWindow(hwnd, GW_OWNER))
+        if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && !GetWindow(hwnd, GW_OWNER)) {
             PostQuitMessage(0);
+        }
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -64,8 +66,9 @@ HWND make(const char* cls, const char* text, DWORD style, int x, int y, int w, i
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!corvane::user::platform_start(argc, argv))
+    if (!corvane::user::platform_start(argc, argv)) {
         return 2;
+    }
     register_class("DemoWindow", COLOR_WINDOW);
     register_class("DemoPanel", COLOR_BTNFACE);
 

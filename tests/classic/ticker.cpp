@@ -13,19 +13,22 @@ const int kBars = 8;
 class Bars {
 public:
     Bars() : m_nNext(0) {
-        for (int i = 0; i < kBars; i++)
+        for (int i = 0; i < kBars; i++) {
             m_nHeight[i] = 0;
+        }
     }
     void Push(int n) {
-        for (int i = 0; i + 1 < kBars; i++)
+        for (int i = 0; i + 1 < kBars; i++) {
             m_nHeight[i] = m_nHeight[i + 1];
+        }
         m_nHeight[kBars - 1] = n;
     }
     // "7 3 9 ..." as read from the file.
     void Parse(const char* psz) {
         while (*psz && m_nNext < kBars) {
-            if (*psz >= '0' && *psz <= '9')
+            if (*psz >= '0' && *psz <= '9') {
                 m_nHeight[m_nNext++] = *psz - '0';
+            }
             psz++;
         }
     }
@@ -46,8 +49,9 @@ char g_szSource[128];
 void ReadBars(LPCSTR pszFile) {
     OFSTRUCT of;
     HFILE hf = OpenFile(pszFile, &of, OF_READ);
-    if (hf == HFILE_ERROR)
+    if (hf == HFILE_ERROR) {
         return;
+    }
     char buf[64];
     UINT cb = _lread(hf, buf, sizeof(buf) - 1);
     _lclose(hf);
@@ -65,8 +69,9 @@ void UseThreeD(HANDLE hInstance) {
         typedef BOOL(FAR PASCAL * REGPROC)(HINSTANCE);
         REGPROC lpfnRegister = (REGPROC)GetProcAddress(hLib, "Ctl3dRegister");
         REGPROC lpfnAuto = (REGPROC)GetProcAddress(hLib, "Ctl3dAutoSubclass");
-        if (lpfnRegister && lpfnAuto && lpfnRegister(hInstance))
+        if (lpfnRegister && lpfnAuto && lpfnRegister(hInstance)) {
             lpfnAuto(hInstance);
+        }
     }
 }
 
@@ -88,7 +93,7 @@ void Paint(HWND hwnd, HDC hdc) {
     LineTo(hdc, rc.right - 10, yBase);
 
     char sz[80];
-    int cch = wsprintf(sz, "%s: %d s (%s)", (LPSTR)"Ticker", g_nTicks,
+    int cch = wsprintf(sz, "%s: %d s (%s)", (LPSTR) "Ticker", g_nTicks,
                        (LPSTR)(g_bRunning ? "running" : "stopped"));
     SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
     TextOut(hdc, 20, rc.bottom - 22, sz, cch);
@@ -123,8 +128,9 @@ LRESULT FAR PASCAL TickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (g_bRunning) {
             g_nTicks++;
-            if (g_nTicks % 10 == 0)
+            if (g_nTicks % 10 == 0) {
                 g_bars.Push(g_nTicks / 10);
+            }
             InvalidateRect(hwnd, NULL, TRUE);
         }
         return 0;
@@ -151,8 +157,9 @@ LRESULT FAR PASCAL TickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case IDM_HELP:
-            if (!WinHelp(hwnd, "TICKER.HLP", HELP_CONTENTS, 0L))
+            if (!WinHelp(hwnd, "TICKER.HLP", HELP_CONTENTS, 0L)) {
                 MessageBox(hwnd, "Help is not available.", "Ticker", MB_OK | MB_ICONEXCLAMATION);
+            }
             return 0;
         case IDM_ABOUT: {
             FARPROC lpfn = MakeProcInstance((FARPROC)AboutProc, g_hInst);
@@ -195,13 +202,14 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
         wc.hbrBackground = GetStockObject(WHITE_BRUSH);
         wc.lpszMenuName = "TICKERMENU";
         wc.lpszClassName = "Ticker";
-        if (!RegisterClass(&wc))
+        if (!RegisterClass(&wc)) {
             return 1;
+        }
     }
     g_hbrBar = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 128, 0));
 
-    HWND hwnd = CreateWindow("Ticker", "Ticker", WS_OVERLAPPEDWINDOW, 60, 40, 360, 240, NULL,
-                             NULL, hInstance, NULL);
+    HWND hwnd = CreateWindow("Ticker", "Ticker", WS_OVERLAPPEDWINDOW, 60, 40, 360, 240, NULL, NULL,
+                             hInstance, NULL);
     ShowWindow(hwnd, nCmdShow);
     UpdateWindow(hwnd);
 

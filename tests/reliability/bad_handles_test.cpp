@@ -165,14 +165,15 @@ WORD stale(Kind kind) {
 // ---- The table of calls -------------------------------------------------------
 
 template <class T> std::int64_t as_int(T v) {
-    if constexpr (std::is_null_pointer_v<T>)
+    if constexpr (std::is_null_pointer_v<T>) {
         return 0;
-    else if constexpr (std::is_pointer_v<T>)
+    } else if constexpr (std::is_pointer_v<T>) {
         return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(v));
-    else if constexpr (std::is_integral_v<T>)
+    } else if constexpr (std::is_integral_v<T>) {
         return static_cast<std::int64_t>(v);
-    else
+    } else {
         return static_cast<std::int64_t>(v.value());
+    }
 }
 
 enum Inputs : unsigned { kNull = 1, kStale = 2, kForeign = 4, kAll = 7 };
@@ -406,13 +407,15 @@ TEST(BadHandles, EveryCallFailsClassicallyAndChangesNothing) {
     std::vector<std::string> faults;
     for (const Call& c : calls()) {
         for (unsigned input : {kNull, kStale, kForeign}) {
-            if (!(c.inputs & input))
+            if (!(c.inputs & input)) {
                 continue;
+            }
             const WORD h = input == kNull    ? 0
                            : input == kStale ? stale(c.kind)
                                              : live.foreign_to(c.kind);
-            if (input == kStale && h == 0)
+            if (input == kStale && h == 0) {
                 continue; // no way to make one of this kind stale
+            }
             corvane::user::run_until_idle();
             const Counts before = counts_now();
             const HWND focus = GetFocus();
@@ -421,13 +424,16 @@ TEST(BadHandles, EveryCallFailsClassicallyAndChangesNothing) {
             const std::int64_t want = c.returns_handle ? h : c.failure;
             const std::string what = std::string(c.text) + " with a " + kind_name(input) +
                                      " handle (" + std::to_string(h) + ")";
-            if (got != want)
+            if (got != want) {
                 faults.push_back(what + " answered " + std::to_string(got) + ", not " +
                                  std::to_string(want));
-            if (g_visits != 0)
+            }
+            if (g_visits != 0) {
                 faults.push_back(what + " called back");
-            if (GetFocus() != focus)
+            }
+            if (GetFocus() != focus) {
                 faults.push_back(what + " moved the focus");
+            }
             corvane::user::run_until_idle();
             const Counts after = counts_now();
             if (after != before) {
@@ -437,8 +443,9 @@ TEST(BadHandles, EveryCallFailsClassicallyAndChangesNothing) {
             }
         }
     }
-    for (const std::string& f : faults)
+    for (const std::string& f : faults) {
         ADD_FAILURE() << f;
+    }
 
     // The live objects are as they were.
     char now[32];
@@ -457,8 +464,9 @@ TEST(BadHandles, EveryCallFailsClassicallyAndChangesNothing) {
     DeleteDC(live.dc);
     DeleteDC(live.dc2);
     for (HGDIOBJ o :
-         {HGDIOBJ(live.pen), HGDIOBJ(live.brush), HGDIOBJ(live.bitmap), HGDIOBJ(live.region)})
+         {HGDIOBJ(live.pen), HGDIOBJ(live.brush), HGDIOBJ(live.bitmap), HGDIOBJ(live.region)}) {
         DeleteObject(o);
+    }
     DestroyIcon(live.icon);
     GlobalFree(live.global);
 }

@@ -38,8 +38,9 @@ const Point kPoints[] = {
 // message box; otherwise it reaches the main window and does nothing.
 std::string cycle(const char* item) {
     std::string s = std::string("menu ") + item + "\nwait\n";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         s += "key ctrl+tab\nwait\n";
+    }
     return s + "key esc\nwait\nkey esc\nwait\n";
 }
 
@@ -47,23 +48,30 @@ std::string cycle(const char* item) {
 std::string judge(FaultPoint point, const DialogLook& look) {
     const bool may_miss_open =
         point != FaultPoint::LoadBitmap && point != FaultPoint::CreateFontIndirect;
-    if (!look.seen)
+    if (!look.seen) {
         return may_miss_open ? "" : "the dialog did not open";
-    if (look.tabs != 6)
+    }
+    if (look.tabs != 6) {
         return "the dialog had " + std::to_string(look.tabs) + " tabs";
+    }
     const bool page_lost = look.built < 6;
     const bool all_pages_lost = look.pages == 0;
-    if (look.built < 5 && !(point == FaultPoint::GlobalAlloc && all_pages_lost))
+    if (look.built < 5 && !(point == FaultPoint::GlobalAlloc && all_pages_lost)) {
         return std::to_string(6 - look.built) + " pages were lost";
-    if (look.missing_bitmaps > 1)
+    }
+    if (look.missing_bitmaps > 1) {
         return std::to_string(look.missing_bitmaps) + " bitmaps were lost";
-    if (page_lost && look.missing_bitmaps > 0)
+    }
+    if (page_lost && look.missing_bitmaps > 0) {
         return "a page and a bitmap were lost";
-    if (page_lost && point == FaultPoint::LoadBitmap)
+    }
+    if (page_lost && point == FaultPoint::LoadBitmap) {
         return "a failed bitmap cost a page";
+    }
     if (look.missing_bitmaps > 0 && point != FaultPoint::LoadBitmap &&
-        point != FaultPoint::LoadResource)
+        point != FaultPoint::LoadResource) {
         return "a bitmap was lost";
+    }
     return "";
 }
 
@@ -85,8 +93,9 @@ TEST_P(FaultSweep, EveryFailedCallDegradesTheDialogAndLeavesNothing) {
     ASSERT_EQ(close_tab_dialogs(), 0);
     // A failure may be told in a message box; its stock icon, made on first
     // use, lives on as stock objects do.
-    for (LPCSTR icon : {IDI_HAND, IDI_EXCLAMATION, IDI_ASTERISK, IDI_QUESTION})
+    for (LPCSTR icon : {IDI_HAND, IDI_EXCLAMATION, IDI_ASTERISK, IDI_QUESTION}) {
         ASSERT_TRUE(LoadIcon(HINSTANCE(), icon));
+    }
     corvane::kernel::reset_faults();
     ASSERT_TRUE(play(script));
     const Counts baseline = counts_now();

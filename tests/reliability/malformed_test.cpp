@@ -32,8 +32,9 @@ public:
     Bytes& u16(unsigned v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     Bytes& u32(DWORD v) { return u16(v & 0xFFFF).u16(v >> 16); }
     Bytes& str(const char* s, bool terminated = true) {
-        for (; *s; ++s)
+        for (; *s; ++s) {
             u8(static_cast<unsigned char>(*s));
+        }
         return terminated ? u8(0) : *this;
     }
     // Style, item count, position and size, then an empty menu and class and the caption.
@@ -104,8 +105,9 @@ std::vector<Template> dialog_templates() {
 }
 
 BOOL CALLBACK EndAtOnce(HWND hwnd, UINT msg, WPARAM, LPARAM) {
-    if (msg == WM_INITDIALOG)
+    if (msg == WM_INITDIALOG) {
         EndDialog(hwnd, 42);
+    }
     return FALSE;
 }
 
@@ -151,9 +153,11 @@ TEST(MalformedTemplates, DialogEntryPointsRefuseThemAndLeaveNothing) {
         EXPECT_EQ(bool(indirect), t.good);
         HWND named = CreateDialog(module, "BAD", HWND(), Quiet);
         EXPECT_EQ(bool(named), t.good);
-        for (HWND w : {indirect, named})
-            if (w)
+        for (HWND w : {indirect, named}) {
+            if (w) {
                 DestroyWindow(w);
+            }
+        }
 
         TabPage page = {};
         page.hInstance = module;
@@ -211,8 +215,9 @@ std::vector<Template> menu_templates() {
     {
         Bytes b;
         b.u16(0).u16(0);
-        for (int depth = 0; depth < 40; ++depth)
+        for (int depth = 0; depth < 40; ++depth) {
             b.u16(MF_POPUP | MF_END).str("deeper");
+        }
         b.u16(MF_END).u16(1).str("bottom");
         t.push_back({"popups nested forty deep", b.bytes()});
     }
@@ -242,9 +247,11 @@ TEST(MalformedTemplates, MenuLoadersRefuseThemAndLeaveNothing) {
         HMENU indirect = LoadMenuIndirect(GlobalLock(block));
         GlobalUnlock(block);
         EXPECT_EQ(bool(indirect), t.good);
-        for (HMENU m : {named, indirect})
-            if (m)
+        for (HMENU m : {named, indirect}) {
+            if (m) {
                 DestroyMenu(m);
+            }
+        }
         GlobalFree(block);
         corvane::kernel::unregister_module(module);
         EXPECT_EQ(counts_now(), before);

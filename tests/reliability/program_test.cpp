@@ -23,18 +23,22 @@ namespace fs = std::filesystem;
 std::string shown_texts(const Json& tree) {
     std::string texts;
     for (const Json& top : tree["windows"].array()) {
-        if (!visible(top))
+        if (!visible(top)) {
             continue;
-        for (const Json* s : find_all(top, with_class("Static")))
+        }
+        for (const Json* s : find_all(top, with_class("Static"))) {
             texts += text_of(*s) + "\n";
+        }
     }
     return texts;
 }
 
 std::string main_title(const Json& tree) {
-    for (const Json& top : tree["windows"].array())
-        if (text_of(top).find("Corvane Sample Application") != std::string::npos)
+    for (const Json& top : tree["windows"].array()) {
+        if (text_of(top).find("Corvane Sample Application") != std::string::npos) {
             return text_of(top);
+        }
+    }
     return "";
 }
 
@@ -91,11 +95,13 @@ TEST_P(BadDocumentPath, IsToldAndChangesNothing) {
     write_file(readonly, "kept");
     fs::permissions(readonly, fs::perms::owner_read | fs::perms::group_read);
     std::string path = c.path;
-    if (std::size_t at = path.find("$DIR"); at != std::string::npos)
+    if (std::size_t at = path.find("$DIR"); at != std::string::npos) {
         path.replace(at, 4, run_.dir().string());
+    }
     std::string message = c.message;
-    if (std::size_t at = message.find("$PATH"); at != std::string::npos)
+    if (std::size_t at = message.find("$PATH"); at != std::string::npos) {
         message.replace(at, 5, path);
+    }
 
     Script script;
     choose(script, c.item, path).line(c.confirm).tree("told.json");
@@ -142,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, LongNamesAndPathsSaveAndOpen) {
     const fs::path long_name = run_.path(std::string(246, 'n') + ".crv");
     fs::path deep = run_.dir();
-    while (deep.string().size() < 300)
+    while (deep.string().size() < 300) {
         deep /= std::string(40, 'd');
+    }
     fs::create_directories(deep);
     const fs::path long_path = deep / "doc.crv";
     Script script;

@@ -21,8 +21,9 @@ void start_platform() {
         int argc = 2;
         return corvane::user::platform_start(argc, argv);
     }();
-    if (!started)
+    if (!started) {
         throw std::runtime_error("the headless platform did not start");
+    }
 }
 
 bool start_application(const char* program) {
@@ -31,12 +32,14 @@ bool start_application(const char* program) {
     static char headless[] = "--headless";
     static char* argv[] = {name.data(), headless, nullptr};
     int argc = 2;
-    if (!corvane::user::platform_start(argc, argv))
+    if (!corvane::user::platform_start(argc, argv)) {
         return false;
+    }
     static char command_line[] = "";
     if (!AfxWinInit(corvane::kernel::main_instance(), HINSTANCE(), command_line, SW_SHOWNORMAL) ||
-        !AfxGetApp()->InitInstance())
+        !AfxGetApp()->InitInstance()) {
         return false;
+    }
     corvane::user::run_until_idle();
     return true;
 }
@@ -54,8 +57,9 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
        << ", icons " << c.gdi.icons << ", DCs " << c.gdi.dcs << "; global blocks "
        << c.kernel.global_blocks << " (" << c.kernel.global_bytes << " bytes), loaded resources "
        << c.kernel.loaded_resources << ", modules " << c.kernel.modules << "; handles by kind";
-    for (std::size_t n : c.kernel.handles)
+    for (std::size_t n : c.kernel.handles) {
         os << " " << n;
+    }
     return os;
 }
 
@@ -80,11 +84,13 @@ const std::vector<Resource>& sample_resources() {
                                               std::istreambuf_iterator<char>());
         std::vector<corvane::kernel::ResEntry> entries;
         corvane::kernel::ResError error;
-        if (image.empty() || !corvane::kernel::parse_res(image, entries, error))
+        if (image.empty() || !corvane::kernel::parse_res(image, entries, error)) {
             throw std::runtime_error("cannot read " SAMPLE_RES);
+        }
         std::vector<Resource> out;
-        for (const auto& e : entries)
+        for (const auto& e : entries) {
             out.push_back({e.type, e.name, e.flags, {e.data.begin(), e.data.end()}});
+        }
         return out;
     }();
     return resources;
@@ -92,8 +98,9 @@ const std::vector<Resource>& sample_resources() {
 
 HINSTANCE register_resources(const std::vector<Resource>& resources) {
     std::vector<std::uint8_t> image;
-    for (const Resource& r : resources)
+    for (const Resource& r : resources) {
         corvane::kernel::append_res(image, r.type, r.name, r.flags, r.data);
+    }
     return corvane::kernel::register_module(image, "reliability");
 }
 

@@ -24,20 +24,25 @@ DialogLook look_at(CTabDialog* dlg) {
     look.seen = true;
     look.tabs = dlg->GetTabCount();
     look.current = dlg->m_nCurTab;
-    if (CWnd* edit = dlg->GetDlgItem(IDC_EDIT_NODIGIT))
+    if (CWnd* edit = dlg->GetDlgItem(IDC_EDIT_NODIGIT)) {
         look.edit_length = edit->GetWindowTextLength();
+    }
     for (int tab = 0; tab < look.tabs; ++tab) {
         TabPage* page = dlg->m_pPageSet ? TabPageSetFind(dlg->m_pPageSet, tab) : nullptr;
         if (page) {
             ++look.pages;
-            if (page->lphwndControls)
+            if (page->lphwndControls) {
                 ++look.built;
+            }
         }
     }
-    if (dlg->m_pTabBitmaps)
-        for (int i = 0; i < dlg->m_pTabBitmaps->GetSize(); ++i)
-            if (dlg->m_pTabBitmaps->GetAt(i) == 0)
+    if (dlg->m_pTabBitmaps) {
+        for (int i = 0; i < dlg->m_pTabBitmaps->GetSize(); ++i) {
+            if (dlg->m_pTabBitmaps->GetAt(i) == 0) {
                 ++look.missing_bitmaps;
+            }
+        }
+    }
     look.all_fonts = dlg->m_pTabFont && dlg->m_pSelFont && dlg->m_pPageFont;
     look.title_window = dlg->m_pTitleWnd != nullptr;
     return look;
@@ -49,8 +54,9 @@ LRESULT CALLBACK LookHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && wParam == VK_ESCAPE && key_down) {
         void* object = nullptr;
         if (HWND active = GetActiveWindow();
-            active && g_tabDialogMap.Lookup(static_cast<WORD>(active), object))
+            active && g_tabDialogMap.Lookup(static_cast<WORD>(active), object)) {
             g_look = look_at(static_cast<CTabDialog*>(object));
+        }
     }
     return CallNextHookEx(g_hook, code, wParam, lParam);
 }
@@ -99,8 +105,9 @@ int close_tab_dialogs() {
     while (HWND dlg = FindWindow(nullptr, "Corvane Dialog")) {
         SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
         corvane::user::run_until_idle();
-        if (IsWindow(dlg))
+        if (IsWindow(dlg)) {
             return -1;
+        }
         ++n;
     }
     return n;

@@ -17,8 +17,9 @@ namespace {
 
 std::string repeat(const std::string& lines, int times) {
     std::string out;
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
         out += lines;
+    }
     return out;
 }
 

@@ -24,10 +24,12 @@ struct TabState {
 
 TabState state_of(CTabDialog* dlg) {
     TabState s;
-    for (int tab = 0; tab < dlg->GetTabCount(); ++tab)
+    for (int tab = 0; tab < dlg->GetTabCount(); ++tab) {
         s.captions.emplace_back(static_cast<LPCSTR>(dlg->GetTabCaption(tab)));
-    for (int tab = 0; tab < dlg->m_tabFlags.GetSize(); ++tab)
+    }
+    for (int tab = 0; tab < dlg->m_tabFlags.GetSize(); ++tab) {
         s.flags.push_back(dlg->m_tabFlags[tab]);
+    }
     s.current = dlg->m_nCurTab;
     return s;
 }

@@ -52,8 +52,9 @@ HWND page_host() {
 // true when it accepted the resource.
 bool read_dialog(HINSTANCE module, const Resource& r) {
     HWND hwnd = CreateDialog(module, r.id(), HWND{}, QuietDlgProc);
-    if (hwnd)
+    if (hwnd) {
         DestroyWindow(hwnd);
+    }
     corvane::user::run_until_idle();
     return bool(hwnd);
 }
@@ -62,8 +63,9 @@ bool read_page(HINSTANCE module, const Resource& r) {
     TabPage page = {};
     page.hInstance = module;
     page.lpszTemplate = r.id();
-    if (!TabPageLoadTemplate(&page))
+    if (!TabPageLoadTemplate(&page)) {
         return false;
+    }
     const BOOL built = TabPageCreateControls(page_host(), IDC_PAGE_AREA, &page);
     TabPageUnload(&page);
     return built != FALSE;
@@ -71,8 +73,9 @@ bool read_page(HINSTANCE module, const Resource& r) {
 
 bool read_menu(HINSTANCE module, const Resource& r) {
     HMENU menu = LoadMenu(module, r.id());
-    if (menu)
+    if (menu) {
         DestroyMenu(menu);
+    }
     return bool(menu);
 }
 
@@ -82,16 +85,18 @@ bool read_accelerators(HINSTANCE module, const Resource& r) {
 
 bool read_bitmap(HINSTANCE module, const Resource& r) {
     HBITMAP bitmap = LoadBitmap(module, r.id());
-    if (bitmap)
+    if (bitmap) {
         DeleteObject(bitmap);
+    }
     return bool(bitmap);
 }
 
 // The icon directory or one of its images cut: the icon does not load.
 bool read_icon(HINSTANCE module, const Resource&) {
     HICON icon = LoadIcon(module, MAKEINTRESOURCE(IDR_MAINFRAME));
-    if (icon)
+    if (icon) {
         DestroyIcon(icon);
+    }
     return bool(icon);
 }
 
@@ -149,8 +154,9 @@ TEST_P(Truncation, EveryPrefixIsRejectedAndLeavesNothingBehind) {
     std::vector<std::string> faults;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Resource& whole = all[i];
-        if (!cut_by_reader(whole))
+        if (!cut_by_reader(whole)) {
             continue;
+        }
         ++cut_resources;
         for (std::size_t size = 0; size <= whole.data.size(); ++size) {
             std::vector<Resource> resources = all;
@@ -163,9 +169,9 @@ TEST_P(Truncation, EveryPrefixIsRejectedAndLeavesNothingBehind) {
             const Counts after = counts_now();
             const std::string where = whole.label() + " cut to " + std::to_string(size) + " of " +
                                       std::to_string(whole.data.size()) + " bytes: ";
-            if (accepted != (size == whole.data.size()))
+            if (accepted != (size == whole.data.size())) {
                 faults.push_back(where + (accepted ? "accepted" : "the whole resource refused"));
-            else if (without_shared(after) != without_shared(before)) {
+            } else if (without_shared(after) != without_shared(before)) {
                 std::ostringstream os;
                 os << where << "left behind: before " << before << "; after " << after;
                 faults.push_back(os.str());
@@ -188,8 +194,9 @@ TEST(TruncatedStrings, EachStringComesWholeOrNotAtAll) {
     std::vector<std::string> faults;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Resource& whole = all[i];
-        if (!whole.type.is_ordinal || whole.type.ordinal != corvane::kernel::kResString)
+        if (!whole.type.is_ordinal || whole.type.ordinal != corvane::kernel::kResString) {
             continue;
+        }
         ++blocks;
         const UINT first_id = (whole.name.ordinal - 1u) * 16u;
         std::vector<std::string> expected;
@@ -214,13 +221,15 @@ TEST(TruncatedStrings, EachStringComesWholeOrNotAtAll) {
                 std::fill(std::begin(text), std::end(text), '\x7F');
                 const int n = LoadString(module, id, text, sizeof text);
                 const std::string got(text, static_cast<std::size_t>(std::max(n, 0)));
-                if ((n != 0 && got != expected[id - first_id]) || text[std::max(n, 0)] != '\0')
+                if ((n != 0 && got != expected[id - first_id]) || text[std::max(n, 0)] != '\0') {
                     faults.push_back(whole.label() + " cut to " + std::to_string(size) +
                                      ": string " + std::to_string(id) + " read as \"" + got + "\"");
+                }
             }
-            if (counts_now() != before)
+            if (counts_now() != before) {
                 faults.push_back(whole.label() + " cut to " + std::to_string(size) +
                                  ": LoadString left something behind");
+            }
             corvane::kernel::unregister_module(module);
         }
     }
@@ -243,8 +252,9 @@ TEST(TruncatedImage, AModuleHoldsOnlyTheResourcesThatFitWhole) {
     std::vector<std::string> faults;
     for (std::size_t size = 0; size < image.size(); ++size) {
         HINSTANCE module = corvane::kernel::register_module({image.data(), size});
-        if (!module)
+        if (!module) {
             continue;
+        }
         ++accepted;
         for (const auto& e : entries) {
             const Resource r{e.type, e.name, e.flags, {}};
@@ -252,9 +262,10 @@ TEST(TruncatedImage, AModuleHoldsOnlyTheResourcesThatFitWhole) {
                 static_cast<std::size_t>(e.data.data() - image.data()) + e.data.size();
             HRSRC found = FindResource(module, r.id(), MAKEINTRESOURCE(e.type.ordinal));
             if (bool(found) != (end <= size) ||
-                (found && SizeofResource(module, found) != e.data.size()))
+                (found && SizeofResource(module, found) != e.data.size())) {
                 faults.push_back("cut to " + std::to_string(size) + ": " + r.label() +
                                  (found ? " found" : " missing"));
+            }
         }
         corvane::kernel::unregister_module(module);
     }

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         throw std::runtime_error("cannot read " + path.string());
+    }
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -31,8 +32,9 @@ std::string read_file(const fs::path& path) {
 void write_file(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out)
+    if (!out) {
         throw std::runtime_error("cannot write " + path.string());
+    }
 }
 
 fs::path sample_exe() {
@@ -58,8 +60,9 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
 
     std::vector<char*> args;
-    for (const std::string& a : argv)
+    for (const std::string& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
+    }
     args.push_back(nullptr);
 
     // The caller's entries replace inherited ones of the same name.
@@ -68,14 +71,17 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const std::string& mine : env)
+        for (const std::string& mine : env) {
             replaced = replaced || mine.substr(0, mine.find('=')) == name;
-        if (!replaced)
+        }
+        if (!replaced) {
             env_strings.push_back(entry);
+        }
     }
     std::vector<char*> envp;
-    for (const std::string& e : env_strings)
+    for (const std::string& e : env_strings) {
         envp.push_back(const_cast<char*>(e.c_str()));
+    }
     envp.push_back(nullptr);
 
     RunResult result;
@@ -94,10 +100,11 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (WIFEXITED(status))
+        if (WIFEXITED(status)) {
             result.exit_code = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
+        } else if (WIFSIGNALED(status)) {
             result.exit_code = 128 + WTERMSIG(status);
+        }
     }
     posix_spawn_file_actions_destroy(&actions);
     close(out_fd);
@@ -111,8 +118,9 @@ RunResult run_program(const std::vector<std::string>& argv, const std::vector<st
 
 SampleRun::SampleRun() {
     char dir_template[] = "/tmp/crvn_sam_test_XXXXXX";
-    if (mkdtemp(dir_template) == nullptr)
+    if (mkdtemp(dir_template) == nullptr) {
         throw std::runtime_error("cannot make a scratch folder");
+    }
     dir_ = dir_template;
     fs::create_directories(config_dir());
 }
@@ -124,8 +132,9 @@ SampleRun::~SampleRun() {
 
 RunResult SampleRun::run(const std::string& script, const std::vector<std::string>& extra) {
     std::string text = script;
-    for (std::size_t at = text.find("$DIR"); at != std::string::npos; at = text.find("$DIR", at))
+    for (std::size_t at = text.find("$DIR"); at != std::string::npos; at = text.find("$DIR", at)) {
         text.replace(at, 4, dir_.string());
+    }
     const fs::path script_path = dir_ / "script.txt";
     write_file(script_path, text);
 
@@ -163,11 +172,13 @@ WindowPred with_class(const std::string& class_name) {
 namespace {
 
 void collect(const Json& windows, const WindowPred& pred, std::vector<const Json*>& found) {
-    if (windows.kind() != Json::Kind::Array)
+    if (windows.kind() != Json::Kind::Array) {
         return;
+    }
     for (const Json& w : windows.array()) {
-        if (pred(w))
+        if (pred(w)) {
             found.push_back(&w);
+        }
         collect(w["children"], pred, found);
     }
 }
@@ -188,16 +199,18 @@ const Json* find_first(const Json& node, const WindowPred& pred) {
 std::vector<const Json*> top_levels(const Json& tree, const std::string& text) {
     std::vector<const Json*> found;
     for (const Json& w : tree["windows"].array()) {
-        if (text_of(w) == text)
+        if (text_of(w) == text) {
             found.push_back(&w);
+        }
     }
     return found;
 }
 
 const Json* active_window(const Json& tree) {
     for (const Json& w : tree["windows"].array()) {
-        if (w["hwnd"].number() == tree["active"].number())
+        if (w["hwnd"].number() == tree["active"].number()) {
             return &w;
+        }
     }
     return nullptr;
 }

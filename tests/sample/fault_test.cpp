@@ -50,8 +50,9 @@ int CloseDialogs() {
     while (HWND hDlg = FindWindow(NULL, "Corvane Dialog")) {
         SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
         corvane::user::run_until_idle();
-        if (IsWindow(hDlg))
+        if (IsWindow(hDlg)) {
             return -1;
+        }
         ++n;
     }
     return n;

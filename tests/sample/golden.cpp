@@ -32,8 +32,9 @@ namespace {
             }
         }
     }
-    if (differing == 0)
+    if (differing == 0) {
         return ::testing::AssertionSuccess();
+    }
     char colours[64];
     std::snprintf(colours, sizeof colours, "%06X instead of %06X",
                   static_cast<unsigned>(actual.pixel(first_x, first_y)),
@@ -44,8 +45,9 @@ namespace {
 
 ::testing::AssertionResult load(const fs::path& path, gdi::Surface& out) {
     std::string error;
-    if (!host::read_png(path.string(), out, error))
+    if (!host::read_png(path.string(), out, error)) {
         return ::testing::AssertionFailure() << "cannot read " << path << ": " << error;
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -61,13 +63,16 @@ namespace {
     }
     gdi::Surface actual;
     gdi::Surface expected;
-    if (auto loaded = load(shot, actual); !loaded)
+    if (auto loaded = load(shot, actual); !loaded) {
         return loaded;
-    if (!fs::exists(golden))
+    }
+    if (!fs::exists(golden)) {
         return ::testing::AssertionFailure()
                << "no golden image " << golden << " (CORVANE_UPDATE_GOLDEN=1 makes it)";
-    if (auto loaded = load(golden, expected); !loaded)
+    }
+    if (auto loaded = load(golden, expected); !loaded) {
         return loaded;
+    }
     ::testing::AssertionResult result = compare(actual, expected);
     if (!result) {
         const fs::path kept = fs::path(CORVANE_TEST_OUTPUT_DIR) / golden_name;
@@ -81,10 +86,12 @@ namespace {
 ::testing::AssertionResult same_pixels(const fs::path& a, const fs::path& b) {
     gdi::Surface first;
     gdi::Surface second;
-    if (auto loaded = load(a, first); !loaded)
+    if (auto loaded = load(a, first); !loaded) {
         return loaded;
-    if (auto loaded = load(b, second); !loaded)
+    }
+    if (auto loaded = load(b, second); !loaded) {
         return loaded;
+    }
     return compare(first, second);
 }
 

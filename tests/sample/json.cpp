@@ -12,8 +12,9 @@ public:
     Json document() {
         Json value = parse_value();
         skip_space();
-        if (pos_ != text_.size())
+        if (pos_ != text_.size()) {
             fail("trailing text");
+        }
         return value;
     }
 
@@ -28,26 +29,30 @@ private:
 
     void skip_space() {
         while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' ||
-                                       text_[pos_] == '\r' || text_[pos_] == '\t'))
+                                       text_[pos_] == '\r' || text_[pos_] == '\t')) {
             ++pos_;
+        }
     }
 
     char peek() {
         skip_space();
-        if (pos_ >= text_.size())
+        if (pos_ >= text_.size()) {
             fail("unexpected end");
+        }
         return text_[pos_];
     }
 
     void expect(char c) {
-        if (peek() != c)
+        if (peek() != c) {
             fail("unexpected character");
+        }
         ++pos_;
     }
 
     bool take_word(std::string_view word) {
-        if (text_.substr(pos_, word.size()) != word)
+        if (text_.substr(pos_, word.size()) != word) {
             return false;
+        }
         pos_ += word.size();
         return true;
     }
@@ -63,8 +68,9 @@ private:
                 return value;
             }
             for (;;) {
-                if (peek() != '"')
+                if (peek() != '"') {
                     fail("expected a member name");
+                }
                 std::string key = parse_string();
                 expect(':');
                 value.object_[key] = parse_value();
@@ -107,8 +113,9 @@ private:
             value.kind_ = Json::Kind::Bool;
             return value;
         }
-        if (take_word("null"))
+        if (take_word("null")) {
             return value;
+        }
         if (c == '-' || (c >= '0' && c <= '9')) {
             const std::string rest(text_.substr(pos_, 64));
             char* end = nullptr;
@@ -121,20 +128,22 @@ private:
     }
 
     unsigned hex4() {
-        if (pos_ + 4 > text_.size())
+        if (pos_ + 4 > text_.size()) {
             fail("short \\u escape");
+        }
         unsigned v = 0;
         for (int i = 0; i < 4; ++i) {
             const char h = text_[pos_++];
             v <<= 4;
-            if (h >= '0' && h <= '9')
+            if (h >= '0' && h <= '9') {
                 v |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f')
+            } else if (h >= 'a' && h <= 'f') {
                 v |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
+            } else if (h >= 'A' && h <= 'F') {
                 v |= static_cast<unsigned>(h - 'A' + 10);
-            else
+            } else {
                 fail("bad \\u escape");
+            }
         }
         return v;
     }
@@ -144,17 +153,20 @@ private:
         expect('"');
         std::string out;
         for (;;) {
-            if (pos_ >= text_.size())
+            if (pos_ >= text_.size()) {
                 fail("unterminated string");
+            }
             const char c = text_[pos_++];
-            if (c == '"')
+            if (c == '"') {
                 return out;
+            }
             if (c != '\\') {
                 out += c;
                 continue;
             }
-            if (pos_ >= text_.size())
+            if (pos_ >= text_.size()) {
                 fail("unterminated escape");
+            }
             const char e = text_[pos_++];
             switch (e) {
             case 'n':
@@ -174,8 +186,9 @@ private:
                 break;
             case 'u': {
                 const unsigned v = hex4();
-                if (v > 0xFF)
+                if (v > 0xFF) {
                     fail("escape beyond 8 bits");
+                }
                 out += static_cast<char>(v);
                 break;
             }
@@ -192,33 +205,38 @@ Json Json::parse(std::string_view text) {
 }
 
 bool Json::boolean() const {
-    if (kind_ != Kind::Bool)
+    if (kind_ != Kind::Bool) {
         throw std::runtime_error("json: not a boolean");
+    }
     return bool_;
 }
 
 double Json::number() const {
-    if (kind_ != Kind::Number)
+    if (kind_ != Kind::Number) {
         throw std::runtime_error("json: not a number");
+    }
     return number_;
 }
 
 const std::string& Json::string() const {
-    if (kind_ != Kind::String)
+    if (kind_ != Kind::String) {
         throw std::runtime_error("json: not a string");
+    }
     return string_;
 }
 
 const std::vector<Json>& Json::array() const {
-    if (kind_ != Kind::Array)
+    if (kind_ != Kind::Array) {
         throw std::runtime_error("json: not an array");
+    }
     return array_;
 }
 
 const Json& Json::operator[](const std::string& key) const {
     static const Json none;
-    if (kind_ != Kind::Object)
+    if (kind_ != Kind::Object) {
         return none;
+    }
     auto it = object_.find(key);
     return it == object_.end() ? none : it->second;
 }

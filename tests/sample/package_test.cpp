@@ -40,8 +40,9 @@ void ExpectTheExampleWorks(SampleRun& scratch, const fs::path& exe) {
         .key("return")
         .wait();
     std::string text = script.text();
-    for (std::size_t at = text.find("$DIR"); at != std::string::npos; at = text.find("$DIR", at))
+    for (std::size_t at = text.find("$DIR"); at != std::string::npos; at = text.find("$DIR", at)) {
         text.replace(at, 4, scratch.dir().string());
+    }
     write_file(scratch.path("script.txt"), text);
     const RunResult run =
         run_program({exe.string(), "--headless", "--script", scratch.path("script.txt").string()},
@@ -63,9 +64,16 @@ void ExpectTheExampleWorks(SampleRun& scratch, const fs::path& exe) {
 // The example configured with this build's compiler and flags (the
 // sanitizers' among them), as the libraries it links need.
 std::vector<std::string> ExampleConfigure(const fs::path& build) {
-    return {"-S", (source_dir() / "examples").string(), "-B", build.string(), "-G", "Ninja",
-            "-DCMAKE_CXX_COMPILER=" CORVANE_CXX_COMPILER, "-DCMAKE_C_COMPILER=" CORVANE_C_COMPILER,
-            "-DCMAKE_CXX_FLAGS=" CORVANE_CXX_FLAGS, "-DCMAKE_C_FLAGS=" CORVANE_C_FLAGS,
+    return {"-S",
+            (source_dir() / "examples").string(),
+            "-B",
+            build.string(),
+            "-G",
+            "Ninja",
+            "-DCMAKE_CXX_COMPILER=" CORVANE_CXX_COMPILER,
+            "-DCMAKE_C_COMPILER=" CORVANE_C_COMPILER,
+            "-DCMAKE_CXX_FLAGS=" CORVANE_CXX_FLAGS,
+            "-DCMAKE_C_FLAGS=" CORVANE_C_FLAGS,
             "-DCMAKE_EXE_LINKER_FLAGS=" CORVANE_EXE_LINKER_FLAGS,
             "-DCMAKE_SHARED_LINKER_FLAGS=" CORVANE_EXE_LINKER_FLAGS};
 }
@@ -80,8 +88,9 @@ TEST(Package, AnOutsideProjectBuildsATabDialogAgainstTheInstalledLibrary) {
     for (const char* file :
          {"bin/rc16", "include/tabdlg.h", "include/afxwin.h", "include/win16/types.h",
           "include/corvane/version.h", "lib/cmake/Corvane/CorvaneConfig.cmake",
-          "lib/cmake/Corvane/Resources.cmake", "lib/pkgconfig/corvane.pc"})
+          "lib/cmake/Corvane/Resources.cmake", "lib/pkgconfig/corvane.pc"}) {
         EXPECT_TRUE(fs::exists(prefix / file)) << file;
+    }
 
     std::vector<std::string> configure = ExampleConfigure(build);
     configure.insert(configure.end(),
@@ -107,9 +116,10 @@ TEST(Package, TheInstalledPkgConfigFileBuildsTheExample) {
     const std::string cpp = scratch.path("tabdemo_res.cpp").string();
     step = run_program(
         {"/bin/sh", "-c",
-         "set -e; rc16=$(pkg-config --variable=rc16 corvane); \"$rc16\" -o \"$1\" \"$2/tabdemo.rc\"; "
-         "\"$rc16\" --embed \"$1\" -o \"$3\"; " CORVANE_CXX_COMPILER " " CORVANE_CXX_FLAGS " "
-         CORVANE_EXE_LINKER_FLAGS " -o \"$4\" \"$2/tabdemo.cpp\" \"$3\" "
+         "set -e; rc16=$(pkg-config --variable=rc16 corvane); \"$rc16\" -o \"$1\" "
+         "\"$2/tabdemo.rc\"; "
+         "\"$rc16\" --embed \"$1\" -o \"$3\"; " CORVANE_CXX_COMPILER " " CORVANE_CXX_FLAGS
+         " " CORVANE_EXE_LINKER_FLAGS " -o \"$4\" \"$2/tabdemo.cpp\" \"$3\" "
          "$(pkg-config --cflags --libs corvane) -Wl,-rpath,$(pkg-config --variable=libdir corvane)",
          "sh", res, examples, cpp, out},
         {"PKG_CONFIG_PATH=" + (prefix / "lib/pkgconfig").string()}, 280);
@@ -131,8 +141,9 @@ TEST(Package, AnOutsideProjectBuildsCorvaneAsASubproject) {
     step = cmake({"--build", build.string(), "--target", "help"});
     ASSERT_EQ(step.exit_code, 0) << step.err;
     // Ninja lists one target a line, "name: phony".
-    for (const char* absent : {"crvn_sam", "tabdlg_test", "bench_gdi", "gtest"})
+    for (const char* absent : {"crvn_sam", "tabdlg_test", "bench_gdi", "gtest"}) {
         EXPECT_EQ(step.out.find("\n" + std::string(absent) + ":"), std::string::npos) << absent;
+    }
     EXPECT_NE(step.out.find("\nlibcorvane_tabdlg.so:"), std::string::npos) << step.out;
 
     step = cmake({"--build", build.string(), "-j", "4"}, 900);

@@ -52,8 +52,9 @@ protected:
 // The topmost tab dialog of the sample; fails the test when there is none.
 const Json& sample_dialog(const Json& tree) {
     std::vector<const Json*> dialogs = top_levels(tree, "Corvane Dialog");
-    if (dialogs.empty())
+    if (dialogs.empty()) {
         throw std::runtime_error("no \"Corvane Dialog\" in the tree");
+    }
     return *dialogs.front();
 }
 
@@ -67,8 +68,9 @@ int shown_page(const Json& dialog) {
     int shown = -1;
     for (int tab = 0; tab < static_cast<int>(marks.size()); ++tab) {
         const Json* mark = find_first(dialog, marks[tab]);
-        if (mark != nullptr && visible(*mark))
+        if (mark != nullptr && visible(*mark)) {
             shown = shown == -1 ? tab : -2;
+        }
     }
     return shown;
 }
@@ -77,8 +79,9 @@ int shown_page(const Json& dialog) {
 std::string help_box_text(const Json& tree) {
     for (const Json* box : top_levels(tree, "Corvane Sample")) {
         for (const Json* s : find_all(*box, with_class("Static"))) {
-            if (!text_of(*s).empty())
+            if (!text_of(*s).empty()) {
                 return text_of(*s);
+            }
         }
     }
     return "";
@@ -90,12 +93,14 @@ int beeps(const Json& tree) {
 
 const Json& control(const Json& dialog, int id) {
     for (const Json* c : find_all(dialog, with_id(id))) {
-        if (visible(*c))
+        if (visible(*c)) {
             return *c;
+        }
     }
     const Json* any = find_first(dialog, with_id(id));
-    if (any == nullptr)
+    if (any == nullptr) {
         throw std::runtime_error("no control " + std::to_string(id));
+    }
     return *any;
 }
 
@@ -144,8 +149,9 @@ TEST_P(OpenDialog, OpensOnItsStartingTabWithItsCaption) {
     EXPECT_EQ(text_of(control(dlg, 105)), c.edit_text);
     const Json& list = control(dlg, 106);
     std::vector<std::string> items;
-    for (const Json& item : list["items"].array())
+    for (const Json& item : list["items"].array()) {
         items.push_back(item.string());
+    }
     EXPECT_EQ(items, c.list_items);
     EXPECT_TRUE(matches_golden(run_.path("dialog.png"), c.golden));
 }
@@ -534,12 +540,14 @@ TEST_F(SampleApp, TheTourWritesAShotForEveryStepAndSaysWhere) {
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {
         const std::size_t at = line.find(dir.string() + "/");
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             listed.push_back(line.substr(at));
+        }
     }
     ASSERT_EQ(listed.size(), 13u) << result.out;
-    for (const fs::path& shot : listed)
+    for (const fs::path& shot : listed) {
         EXPECT_TRUE(fs::is_regular_file(shot)) << shot;
+    }
     // The tour's first steps show what the golden images show.
     const fs::path golden = source_dir() / "tests/golden/sample";
     EXPECT_TRUE(same_pixels(dir / "01-main-window.png", golden / "main-start.png"));

@@ -50,14 +50,16 @@ bool read_xwd(const fs::path& file, int x, int y, int width, int height, gdi::Su
         const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * index;
         return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
     };
-    if (data.size() < 100)
+    if (data.size() < 100) {
         return false;
+    }
     const std::uint32_t header = word(0), screen_w = word(4), screen_h = word(5);
     const std::uint32_t bits = word(11), line = word(12), colours = word(19);
     const std::size_t pixels = header + colours * 12;
     if (bits != 32 || x < 0 || y < 0 || x + width > static_cast<int>(screen_w) ||
-        y + height > static_cast<int>(screen_h) || data.size() < pixels + line * screen_h)
+        y + height > static_cast<int>(screen_h) || data.size() < pixels + line * screen_h) {
         return false;
+    }
     out.resize(width, height);
     for (int row = 0; row < height; ++row) {
         const auto* src = reinterpret_cast<const unsigned char*>(data.data()) + pixels +
@@ -77,10 +79,12 @@ public:
     explicit RealWindowSession(fs::path exe = sample_exe(), const std::string& layout = "")
         : exe_(std::move(exe)) {
         start_server();
-        if (display_.empty())
+        if (display_.empty()) {
             return;
-        if (!layout.empty() && on_x({"setxkbmap", layout}).exit_code != 0)
+        }
+        if (!layout.empty() && on_x({"setxkbmap", layout}).exit_code != 0) {
             return;
+        }
         start_program();
         const RunResult found =
             xdo({"search", "--sync", "--class", "^" + exe_.filename().string() + "$"}, 20);
@@ -97,16 +101,19 @@ public:
     ~RealWindowSession() {
         if (program_ > 0) {
             send("quit");
-            for (int i = 0; i < 200 && waitpid(program_, nullptr, WNOHANG) == 0; ++i)
+            for (int i = 0; i < 200 && waitpid(program_, nullptr, WNOHANG) == 0; ++i) {
                 std::this_thread::sleep_for(10ms);
+            }
             kill(program_, SIGKILL);
             waitpid(program_, nullptr, 0);
         }
         stop_ = true;
-        if (feeder_.joinable())
+        if (feeder_.joinable()) {
             feeder_.join();
-        if (script_fd_ >= 0)
+        }
+        if (script_fd_ >= 0) {
             close(script_fd_);
+        }
         if (server_ > 0) {
             kill(server_, SIGTERM);
             waitpid(server_, nullptr, 0);
@@ -137,8 +144,9 @@ public:
              std::chrono::steady_clock::now() < deadline && title != want;
              std::this_thread::sleep_for(20ms)) {
             title = xdo({"getwindowname", window_}).out;
-            if (!title.empty() && title.back() == '\n')
+            if (!title.empty() && title.back() == '\n') {
                 title.pop_back();
+            }
         }
         return title;
     }
@@ -167,8 +175,9 @@ public:
                     // Still being written.
                 }
             }
-            if (until(tree))
+            if (until(tree)) {
                 return tree;
+            }
         }
         return tree;
     }
@@ -183,11 +192,13 @@ public:
             gdi::Surface screen;
             std::string error;
             if (!read_xwd(fb_dir_ / "Xvfb_screen0", origin_.x, origin_.y, 640, 480, screen) ||
-                !host::write_png(screen, shot.string(), error))
+                !host::write_png(screen, shot.string(), error)) {
                 continue;
+            }
             same = same_pixels(shot, expected);
-            if (same)
+            if (same) {
                 break;
+            }
         }
         return same;
     }
@@ -220,8 +231,9 @@ private:
     void start_server() {
         fs::create_directories(fb_dir_);
         int ready[2];
-        if (pipe(ready) != 0)
+        if (pipe(ready) != 0) {
             return;
+        }
         server_ = fork();
         if (server_ == 0) {
             close(ready[0]);
@@ -238,21 +250,24 @@ private:
         std::string number;
         while (poll(&p, 1, 10000) > 0) {
             char c;
-            if (read(ready[0], &c, 1) != 1 || c == '\n')
+            if (read(ready[0], &c, 1) != 1 || c == '\n') {
                 break;
+            }
             number += c;
         }
         close(ready[0]);
-        if (!number.empty())
+        if (!number.empty()) {
             display_ = ":" + number;
+        }
     }
 
     // The script comes from a pipe: a line "wait 20" every 20 ms keeps the
     // program's loop turning between the test's own lines.
     void start_program() {
         int script[2];
-        if (pipe(script) != 0)
+        if (pipe(script) != 0) {
             return;
+        }
         program_ = fork();
         if (program_ == 0) {
             dup2(script[0], 0);
@@ -282,8 +297,9 @@ private:
                     }
                 }
                 line += "\n";
-                if (write(script_fd_, line.data(), line.size()) < 0)
+                if (write(script_fd_, line.data(), line.size()) < 0) {
                     return;
+                }
                 std::this_thread::sleep_for(20ms);
             }
         });
@@ -305,9 +321,10 @@ constexpr Point kModalItem{200, 51};
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!on_path("Xvfb") || !on_path("xdotool"))
+        if (!on_path("Xvfb") || !on_path("xdotool")) {
             GTEST_SKIP() << "Xvfb or xdotool is not installed, so the real-window tests do not "
                             "run here (scripts/install-deps.sh installs both)";
+        }
     }
 };
 
@@ -323,8 +340,9 @@ TEST_F(RealWindow, MouseAndKeyboardFillTheStatusLines) {
     const auto dialog_on = [](int tab) {
         return [tab](const Json& t) {
             std::vector<const Json*> dialogs = top_levels(t, "Corvane Dialog");
-            if (dialogs.empty())
+            if (dialogs.empty()) {
                 return false;
+            }
             const WindowPred marks[] = {with_id(109), with_id(103), with_id(105)};
             const Json* mark = find_first(*dialogs.front(), marks[tab]);
             return mark != nullptr && visible(*mark);
@@ -344,8 +362,9 @@ TEST_F(RealWindow, MouseAndKeyboardFillTheStatusLines) {
     x.type("a1 B");
     const auto edit_reads_aB = [](const Json& t) {
         std::vector<const Json*> dialogs = top_levels(t, "Corvane Dialog");
-        if (dialogs.empty())
+        if (dialogs.empty()) {
             return false;
+        }
         const Json* edit = find_first(*dialogs.front(), with_id(105));
         return edit != nullptr && text_of(*edit) == "aB";
     };
@@ -411,8 +430,10 @@ TEST_F(RealWindow, TheKeyboardAloneOpensAndEndsTheModelessDialog) {
 // through a German layout (a dead key among them) give their characters, and
 // the clipboard's text goes out to other programs and comes in from them.
 TEST_F(RealWindow, TheWindowJoinsTheDesktop) {
-    if (!on_path("xclip") || !on_path("setxkbmap"))
-        GTEST_SKIP() << "xclip or setxkbmap is not installed (scripts/install-deps.sh installs both)";
+    if (!on_path("xclip") || !on_path("setxkbmap")) {
+        GTEST_SKIP()
+            << "xclip or setxkbmap is not installed (scripts/install-deps.sh installs both)";
+    }
     RealWindowSession x(DIALOGS_DEMO_EXE, "de");
     ASSERT_TRUE(x.ready()) << "no window on the X server\n" << x.log();
     EXPECT_EQ(x.title_when("Dialogs Demo"), "Dialogs Demo");
@@ -421,7 +442,8 @@ TEST_F(RealWindow, TheWindowJoinsTheDesktop) {
     const auto edit_reads = [](const std::string& want) {
         return [want](const Json& t) {
             std::vector<const Json*> dialogs = top_levels(t, "Every Control");
-            const Json* edit = dialogs.empty() ? nullptr : find_first(*dialogs.front(), with_id(207));
+            const Json* edit =
+                dialogs.empty() ? nullptr : find_first(*dialogs.front(), with_id(207));
             return edit != nullptr && text_of(*edit) == want;
         };
     };
@@ -450,13 +472,15 @@ TEST_F(RealWindow, TheWindowJoinsTheDesktop) {
 
     // From outside: the euro sign is in the code page, omega is not.
     ASSERT_EQ(x.on_x({"/bin/sh", "-c",
-                      "printf 'Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9' | "
+                      "printf 'Gr\xC3\xBC\xC3\x9F"
+                      "e \xE2\x82\xAC \xCE\xA9' | "
                       "xclip -i -selection clipboard >/dev/null 2>&1"})
                   .exit_code,
               0);
     x.key("shift+Home");
     x.key("ctrl+v");
-    const std::string pasted = "Gr\xFC\xDF" "e \x80 ?";
+    const std::string pasted = "Gr\xFC\xDF"
+                               "e \x80 ?";
     const Json after_paste = x.tree_when(edit_reads(pasted));
     EXPECT_TRUE(edit_reads(pasted)(after_paste))
         << "the edit reads \"" << text_of(*find_first(after_paste, with_id(207))) << "\"";

@@ -30,10 +30,11 @@ std::string slurp(const fs::path& p) {
 std::string quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'')
+        if (c == '\'') {
             out += "'\\''";
-        else
+        } else {
             out += c;
+        }
     }
     return out + "'";
 }
@@ -58,15 +59,17 @@ std::string normalise_handles(const std::string& json) {
         }
         const std::size_t from = best + key_len;
         std::size_t to = from;
-        while (to < json.size() && std::isdigit(static_cast<unsigned char>(json[to])))
+        while (to < json.size() && std::isdigit(static_cast<unsigned char>(json[to]))) {
             ++to;
+        }
         const std::string value = json.substr(from, to - from);
         out += json.substr(i, from - i);
-        if (value == "0")
+        if (value == "0") {
             out += "0";
-        else
+        } else {
             out += std::to_string(
                 numbers.emplace(value, static_cast<int>(numbers.size()) + 1).first->second);
+        }
         i = to;
     }
     return out;
@@ -76,25 +79,31 @@ std::string normalise_handles(const std::string& json) {
 std::string compare_png(const fs::path& actual, const fs::path& golden) {
     corvane::gdi::Surface a, g;
     std::string error;
-    if (!corvane::host::read_png(actual.string(), a, error))
+    if (!corvane::host::read_png(actual.string(), a, error)) {
         return error;
-    if (!corvane::host::read_png(golden.string(), g, error))
+    }
+    if (!corvane::host::read_png(golden.string(), g, error)) {
         return error;
-    if (a.width() != g.width() || a.height() != g.height())
+    }
+    if (a.width() != g.width() || a.height() != g.height()) {
         return "size " + std::to_string(a.width()) + "x" + std::to_string(a.height()) +
                ", golden " + std::to_string(g.width()) + "x" + std::to_string(g.height());
+    }
     long differ = 0;
     int fx = -1, fy = -1;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
             if (a.pixel(x, y) != g.pixel(x, y)) {
                 if (differ++ == 0) {
                     fx = x;
                     fy = y;
                 }
             }
-    if (!differ)
+        }
+    }
+    if (!differ) {
         return {};
+    }
     char buf[160];
     std::snprintf(buf, sizeof buf, "%ld pixels differ, the first at (%d, %d): %06X, golden %06X",
                   differ, fx, fy, a.pixel(fx, fy), g.pixel(fx, fy));
@@ -143,14 +152,15 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string diff;
-        if (actual.extension() == ".png")
+        if (actual.extension() == ".png") {
             diff = compare_png(actual, golden);
-        else if (actual.extension() == ".json")
+        } else if (actual.extension() == ".json") {
             diff = normalise_handles(slurp(actual)) == normalise_handles(slurp(golden))
                        ? ""
                        : "contents differ";
-        else
+        } else {
             diff = slurp(actual) == slurp(golden) ? "" : "contents differ";
+        }
         if (!diff.empty()) {
             std::fprintf(stderr, "%s: %s (actual in %s)\n", argv[i], diff.c_str(), actual.c_str());
             ++failures;

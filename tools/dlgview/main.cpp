@@ -50,49 +50,57 @@ bool summarize(std::span<const std::uint8_t> t, DialogSummary& s) {
     auto need = [&](std::size_t n) { return pos + n <= t.size(); };
     auto string = [&](std::string* out) {
         while (need(1) && t[pos] != 0) {
-            if (out)
+            if (out) {
                 *out += static_cast<char>(t[pos]);
+            }
             ++pos;
         }
         return need(1) ? (++pos, true) : false;
     };
     // A menu or class field: 0, 0xFF and a word, or a string.
     auto name_field = [&](std::string* out) {
-        if (!need(1))
+        if (!need(1)) {
             return false;
+        }
         if (t[pos] == 0xFF) {
             pos += 3;
             return need(0);
         }
         return string(out);
     };
-    if (!need(13))
+    if (!need(13)) {
         return false;
+    }
     const std::uint32_t style =
         t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::uint32_t>(t[3]) << 24;
     s.items = t[4];
     pos = 13;
-    if (!name_field(nullptr) || !name_field(nullptr) || !string(&s.caption))
+    if (!name_field(nullptr) || !name_field(nullptr) || !string(&s.caption)) {
         return false;
+    }
     if (style & DS_SETFONT) {
         pos += 2;
-        if (!string(nullptr))
+        if (!string(nullptr)) {
             return false;
+        }
     }
     for (int i = 0; i < s.items; ++i) {
         pos += 14; // x, y, cx, cy, id, style
-        if (!need(1))
+        if (!need(1)) {
             return false;
+        }
         if (t[pos] & 0x80) {
             ++pos;
         } else {
             std::string name;
-            if (!string(&name))
+            if (!string(&name)) {
                 return false;
+            }
             s.classes.push_back(name);
         }
-        if (!name_field(nullptr) || !need(1))
+        if (!name_field(nullptr) || !need(1)) {
             return false;
+        }
         pos += 1 + t[pos];
     }
     return need(0);
@@ -101,8 +109,9 @@ bool summarize(std::span<const std::uint8_t> t, DialogSummary& s) {
 // The placeholder: a grey box crossed through, with the class it stands for
 // and the control's text.
 LRESULT CALLBACK placeholder_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg != WM_PAINT)
+    if (msg != WM_PAINT) {
         return DefWindowProc(hwnd, msg, wp, lp);
+    }
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT r;
@@ -121,12 +130,14 @@ LRESULT CALLBACK placeholder_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     char text[128] = "";
     GetWindowText(hwnd, text, sizeof text);
     std::string label = std::string("[") + class_name + "]";
-    if (text[0])
+    if (text[0]) {
         label += std::string(" ") + text;
+    }
     SetBkColor(dc, RGB(0xE0, 0xE0, 0xE0)); // the label stands out from the cross
     SetTextColor(dc, RGB(0x80, 0x00, 0x00));
-    if (HFONT font = HFONT(static_cast<WORD>(SendMessage(GetParent(hwnd), WM_GETFONT, 0, 0))))
+    if (HFONT font = HFONT(static_cast<WORD>(SendMessage(GetParent(hwnd), WM_GETFONT, 0, 0)))) {
         SelectObject(dc, font);
+    }
     DrawText(dc, label.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old_pen);
     SelectObject(dc, old_brush);
@@ -142,8 +153,9 @@ void register_placeholders(HINSTANCE inst, const DialogSummary& s) {
     for (const std::string& name : s.classes) {
         WNDCLASS existing;
         if (done.count(name) || GetClassInfo(inst, name.c_str(), &existing) ||
-            GetClassInfo(HINSTANCE(), name.c_str(), &existing))
+            GetClassInfo(HINSTANCE(), name.c_str(), &existing)) {
             continue;
+        }
         done.insert(name);
         WNDCLASS wc{};
         wc.lpfnWndProc = placeholder_proc;
@@ -161,8 +173,9 @@ BOOL CALLBACK preview_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM) {
     case WM_INITDIALOG:
         return TRUE;
     case WM_COMMAND:
-        if (wp == IDOK || wp == IDCANCEL)
+        if (wp == IDOK || wp == IDCANCEL) {
             DestroyWindow(hwnd);
+        }
         return TRUE;
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -196,8 +209,9 @@ bool load_image(const std::string& path, const corvane::rc16::CompileOptions& op
     }
     try {
         corvane::rc16::CompileResult r = corvane::rc16::compile(path, disk, options);
-        for (const std::string& w : r.warnings)
+        for (const std::string& w : r.warnings) {
             std::fprintf(stderr, "%s\n", w.c_str());
+        }
         image = std::move(r.res);
         return true;
     } catch (const corvane::rc16::CompileError& e) {
@@ -211,8 +225,9 @@ std::string type_name(const ResName& type) {
         "",           "CURSOR", "BITMAP",       "ICON",   "MENU", "DIALOG",       "STRING",
         "FONTDIR",    "FONT",   "ACCELERATORS", "RCDATA", "",     "GROUP_CURSOR", "",
         "GROUP_ICON", "",       "VERSIONINFO"};
-    if (type.is_ordinal && type.ordinal < std::size(kNames) && kNames[type.ordinal][0])
+    if (type.is_ordinal && type.ordinal < std::size(kNames) && kNames[type.ordinal][0]) {
         return kNames[type.ordinal];
+    }
     return type.to_string();
 }
 
@@ -222,11 +237,12 @@ void list(const std::vector<ResEntry>& entries) {
         std::cout << type_name(e.type) << " " << e.name.to_string();
         DialogSummary s;
         if (e.type.is_ordinal && e.type.ordinal == corvane::kernel::kResDialog) {
-            if (summarize(e.data, s))
+            if (summarize(e.data, s)) {
                 std::cout << "  \"" << corvane::kernel::ansi_to_utf8(s.caption) << "\"  " << s.items
                           << (s.items == 1 ? " control" : " controls");
-            else
+            } else {
                 std::cout << "  (damaged)";
+            }
         }
         std::cout << "\n";
     }
@@ -239,11 +255,14 @@ const ResEntry* find_dialog(const std::vector<ResEntry>& entries, const std::str
     const std::string digits = wanted.starts_with('#') ? wanted.substr(1) : wanted;
     char* end = nullptr;
     const unsigned long ordinal = std::strtoul(digits.c_str(), &end, 10);
-    if (!digits.empty() && *end == 0 && ordinal <= 0xFFFF)
+    if (!digits.empty() && *end == 0 && ordinal <= 0xFFFF) {
         name = ResName::from_ordinal(static_cast<std::uint16_t>(ordinal));
-    for (const ResEntry& e : entries)
-        if (e.type.is_ordinal && e.type.ordinal == corvane::kernel::kResDialog && e.name == name)
+    }
+    for (const ResEntry& e : entries) {
+        if (e.type.is_ordinal && e.type.ordinal == corvane::kernel::kResDialog && e.name == name) {
             return &e;
+        }
+    }
     return nullptr;
 }
 
@@ -254,17 +273,19 @@ int main(int argc, char** argv) {
     bool look_3d = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--3d") == 0)
+        if (std::strcmp(argv[i], "--3d") == 0) {
             look_3d = true;
-        else if (std::strcmp(argv[i], "--flat") == 0)
+        } else if (std::strcmp(argv[i], "--flat") == 0) {
             look_3d = false;
-        else
+        } else {
             argv[kept++] = argv[i];
+        }
     }
     argc = kept;
     argv[argc] = nullptr;
-    if (!corvane::user::platform_start(argc, argv, kOwnOptions))
+    if (!corvane::user::platform_start(argc, argv, kOwnOptions)) {
         return 2;
+    }
     corvane::rc16::CompileOptions options;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
@@ -293,8 +314,9 @@ int main(int argc, char** argv) {
         return corvane::user::platform_stop(2);
     }
     std::vector<std::uint8_t> image;
-    if (!load_image(positional[0], options, image))
+    if (!load_image(positional[0], options, image)) {
         return corvane::user::platform_stop(1);
+    }
     std::vector<ResEntry> entries;
     corvane::kernel::ResError damage;
     if (!corvane::kernel::parse_res(image, entries, damage)) {
@@ -311,9 +333,11 @@ int main(int argc, char** argv) {
     if (!dialog || !summarize(dialog->data, summary)) {
         std::fprintf(stderr, "dlgview: %s holds no dialog %s; it holds:\n", positional[0].c_str(),
                      positional[1].c_str());
-        for (const ResEntry& e : entries)
-            if (e.type.is_ordinal && e.type.ordinal == corvane::kernel::kResDialog)
+        for (const ResEntry& e : entries) {
+            if (e.type.is_ordinal && e.type.ordinal == corvane::kernel::kResDialog) {
                 std::fprintf(stderr, "  %s\n", e.name.to_string().c_str());
+            }
+        }
         return corvane::user::platform_stop(1);
     }
 
@@ -335,8 +359,9 @@ int main(int argc, char** argv) {
     ShowWindow(dlg, SW_SHOW);
     MSG msg;
     while (GetMessage(&msg, HWND(), 0, 0)) {
-        if (IsDialogMessage(dlg, &msg))
+        if (IsDialogMessage(dlg, &msg)) {
             continue;
+        }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -681,18 +681,20 @@ Token punct_token(std::string_view text) {
 void add_number(std::unordered_map<std::string, Macro>& macros, const std::string& name,
                 std::int64_t value) {
     Macro m;
-    if (value < 0)
+    if (value < 0) {
         m.body = {punct_token("("), punct_token("-"), number_token(-value), punct_token(")")};
-    else
+    } else {
         m.body = {number_token(value)};
+    }
     m.plain = true;
     macros.emplace(name, std::move(m));
 }
 
 std::unordered_map<std::string, Macro> make_builtins() {
     std::unordered_map<std::string, Macro> macros;
-    for (const BuiltinConstant& c : kConstants)
+    for (const BuiltinConstant& c : kConstants) {
         add_number(macros, std::string(c.name), c.value);
+    }
     // The control ids of the standard dialogs: psh1, chx1, rad1, ... stc32.
     struct Range {
         const char* prefix;
@@ -702,9 +704,11 @@ std::unordered_map<std::string, Macro> make_builtins() {
                     Range{"grp", 0x430, 4}, Range{"frm", 0x434, 4}, Range{"rct", 0x438, 4},
                     Range{"ico", 0x43C, 4}, Range{"stc", 0x440, 32}, Range{"lst", 0x460, 16},
                     Range{"cmb", 0x470, 16}, Range{"edt", 0x480, 16}, Range{"scr", 0x490, 8},
-                    Range{"ctl", 0x4A0, 1}})
-        for (int i = 0; i < r.count; ++i)
+                    Range{"ctl", 0x4A0, 1}}) {
+        for (int i = 0; i < r.count; ++i) {
             add_number(macros, r.prefix + std::to_string(i + 1), r.first + i);
+        }
+    }
     add_number(macros, "pshHelp", 0x40E);
     add_number(macros, "ctlFirst", 0x400);
     add_number(macros, "ctlLast", 0x4FF);
@@ -734,8 +738,9 @@ const std::unordered_map<std::string, Macro>& builtin_macros() {
 
 bool is_builtin_header(std::string_view name) {
     std::size_t slash = name.find_last_of("/\\");
-    if (slash != std::string_view::npos)
+    if (slash != std::string_view::npos) {
         name.remove_prefix(slash + 1);
+    }
     return std::any_of(std::begin(kHeaders), std::end(kHeaders),
                        [&](std::string_view header) { return same_letters(header, name); });
 }

@@ -69,8 +69,9 @@ bool same_keyword(const Token& t, std::string_view keyword) {
 }
 
 std::string upper(std::string s) {
-    for (char& c : s)
+    for (char& c : s) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     return s;
 }
 
@@ -107,44 +108,51 @@ private:
     // What the 16-bit format cannot hold is said once per statement, and
     // compiled as its classic equivalent.
     void warn(Loc loc, const std::string& message) {
-        if (options_.warnings_as_errors)
+        if (options_.warnings_as_errors) {
             fail(loc, message + " (warnings are errors)");
+        }
         warnings_.push_back(files_.name(loc.file) + ":" + std::to_string(loc.line) + ":" +
                             std::to_string(loc.column) + ": warning: " + message);
     }
     const Token& peek(std::size_t ahead = 0) { return cursor_.peek(ahead); }
     const Token& take() { return cursor_.take(); }
     bool accept_keyword(std::string_view keyword) {
-        if (!same_keyword(peek(), keyword))
+        if (!same_keyword(peek(), keyword)) {
             return false;
+        }
         take();
         return true;
     }
     bool accept_punct(std::string_view p) {
-        if (!peek().is_punct(p))
+        if (!peek().is_punct(p)) {
             return false;
+        }
         take();
         return true;
     }
     void expect_comma(std::string_view after) {
-        if (!accept_punct(","))
+        if (!accept_punct(",")) {
             fail(peek().loc,
                  "expected ',' after " + std::string(after) + ", found " + describe(peek()));
+        }
     }
     bool at_begin() { return same_keyword(peek(), "BEGIN") || peek().is_punct("{"); }
     bool at_end_of_block() { return same_keyword(peek(), "END") || peek().is_punct("}"); }
     void expect_begin(std::string_view what) {
-        if (!at_begin())
+        if (!at_begin()) {
             fail(peek().loc,
                  "expected BEGIN or '{' " + std::string(what) + ", found " + describe(peek()));
+        }
         take();
     }
     // True when the block's END has been taken; fails at the end of the input.
     bool block_done(Loc block) {
-        if (peek().kind == TokenKind::End)
+        if (peek().kind == TokenKind::End) {
             fail(block, "BEGIN without END");
-        if (!at_end_of_block())
+        }
+        if (!at_end_of_block()) {
             return false;
+        }
         take();
         return true;
     }
@@ -153,44 +161,51 @@ private:
                                 [this](Loc loc, const std::string& m) { fail(loc, m); });
     }
     std::int64_t number(std::string_view what) {
-        if (!expression().starts_expression())
+        if (!expression().starts_expression()) {
             fail(peek().loc, "expected " + std::string(what) + ", found " + describe(peek()));
+        }
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(expression().parse().value));
     }
     std::uint16_t word(std::string_view what) {
         Loc at = peek().loc;
         std::int64_t v = number(what);
-        if (v < -32768 || v > 65535)
+        if (v < -32768 || v > 65535) {
             fail(at, std::string(what) + " " + std::to_string(v) + " does not fit in 16 bits");
+        }
         return static_cast<std::uint16_t>(v);
     }
     std::int16_t coordinate(std::string_view what) {
         Loc at = peek().loc;
         std::int64_t v = number(what);
-        if (v < -32768 || v > 32767)
+        if (v < -32768 || v > 32767) {
             fail(at, std::string(what) + " " + std::to_string(v) + " is out of range");
+        }
         return static_cast<std::int16_t>(v);
     }
     std::uint32_t style(std::uint32_t start) {
-        if (!same_keyword(peek(), "NOT") && !expression().starts_expression())
+        if (!same_keyword(peek(), "NOT") && !expression().starts_expression()) {
             fail(peek().loc, "expected a style, found " + describe(peek()));
+        }
         return static_cast<std::uint32_t>(expression().parse_style(start).value);
     }
     // A string, and the strings written right after it joined to it ("a" "b").
     std::string strings(std::string_view what) {
-        if (peek().kind != TokenKind::String)
+        if (peek().kind != TokenKind::String) {
             fail(peek().loc,
                  "expected " + std::string(what) + " in double quotes, found " + describe(peek()));
+        }
         std::string joined = take().text;
-        while (peek().kind == TokenKind::String)
+        while (peek().kind == TokenKind::String) {
             joined += take().text;
+        }
         return joined;
     }
     std::string text(std::string_view what) {
         Loc at = peek().loc;
         std::string t = strings(what);
-        if (t.find('\0') != std::string::npos)
+        if (t.find('\0') != std::string::npos) {
             fail(at, std::string(what) + " contains a NUL character");
+        }
         return t;
     }
     // LANGUAGE, VERSION and CHARACTERISTICS, before a resource's block or on
@@ -205,8 +220,9 @@ private:
     struct MemoryOptions {
         std::vector<std::pair<std::uint16_t, std::uint16_t>> steps; // bits set, bits cleared
         std::uint16_t apply(std::uint16_t flags) const {
-            for (auto [set, clear] : steps)
+            for (auto [set, clear] : steps) {
                 flags = static_cast<std::uint16_t>((flags | set) & ~clear);
+            }
             return flags;
         }
     };
@@ -286,34 +302,40 @@ std::uint16_t Parser::language_option() {
     std::int64_t primary = number("a language");
     expect_comma("the language");
     std::int64_t sub = number("a sublanguage");
-    if (primary < 0 || primary > 0x3FF || sub < 0 || sub > 0x3F)
+    if (primary < 0 || primary > 0x3FF || sub < 0 || sub > 0x3F) {
         fail(at, "LANGUAGE " + std::to_string(primary) + ", " + std::to_string(sub) +
                      " is out of range (0 to 1023, 0 to 63)");
+    }
     return static_cast<std::uint16_t>(primary | sub << 10);
 }
 
 std::string Parser::listed(const std::vector<std::string>& items) {
     std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t i = 0; i < items.size(); ++i) {
         out += (i == 0 ? "" : "; ") + items[i];
+    }
     return out;
 }
 
 ResName Parser::resource_name(std::string_view what) {
     const Token& t = peek();
-    if (t.kind == TokenKind::Identifier && !same_keyword(t, "NOT"))
-        return ResName::from_name(take().text);
-    if (t.kind == TokenKind::String) {
-        if (t.text.empty() || t.text.find('\0') != std::string::npos)
-            fail(t.loc, std::string(what) + " must not be empty or hold a NUL");
+    if (t.kind == TokenKind::Identifier && !same_keyword(t, "NOT")) {
         return ResName::from_name(take().text);
     }
-    if (!expression().starts_expression())
+    if (t.kind == TokenKind::String) {
+        if (t.text.empty() || t.text.find('\0') != std::string::npos) {
+            fail(t.loc, std::string(what) + " must not be empty or hold a NUL");
+        }
+        return ResName::from_name(take().text);
+    }
+    if (!expression().starts_expression()) {
         fail(t.loc, "expected " + std::string(what) + ", found " + describe(t));
+    }
     Loc at = t.loc;
     std::int64_t v = number(what);
-    if (v < 0 || v > 65535)
+    if (v < 0 || v > 65535) {
         fail(at, std::string(what) + " " + std::to_string(v) + " is out of range (0 to 65535)");
+    }
     return ResName::from_ordinal(static_cast<std::uint16_t>(v));
 }
 
@@ -323,23 +345,24 @@ Parser::MemoryOptions Parser::memory_options() {
     MemoryOptions options;
     for (;;) {
         std::pair<std::uint16_t, std::uint16_t> step;
-        if (accept_keyword("MOVEABLE"))
+        if (accept_keyword("MOVEABLE")) {
             step = {kMoveable, 0};
-        else if (accept_keyword("FIXED"))
+        } else if (accept_keyword("FIXED")) {
             step = {0, kMoveable | kDiscardable};
-        else if (accept_keyword("PURE"))
+        } else if (accept_keyword("PURE")) {
             step = {kPure, 0};
-        else if (accept_keyword("IMPURE"))
+        } else if (accept_keyword("IMPURE")) {
             step = {0, kPure};
-        else if (accept_keyword("PRELOAD"))
+        } else if (accept_keyword("PRELOAD")) {
             step = {kPreload, 0};
-        else if (accept_keyword("LOADONCALL"))
+        } else if (accept_keyword("LOADONCALL")) {
             step = {0, kPreload};
-        else if (accept_keyword("DISCARDABLE"))
+        } else if (accept_keyword("DISCARDABLE")) {
             step = {kDiscardable | kMoveable | kPure,
                     0}; // a discardable block is moveable and pure
-        else
+        } else {
             return options;
+        }
         options.steps.push_back(step);
     }
 }
@@ -385,8 +408,9 @@ constexpr std::pair<std::string_view, std::uint8_t> kClassNames[] = {
 struct Parser::Dropped {
     std::vector<std::string> items;
     void add(const std::string& what) {
-        if (std::find(items.begin(), items.end(), what) == items.end())
+        if (std::find(items.begin(), items.end(), what) == items.end()) {
             items.push_back(what);
+        }
     }
 };
 
@@ -428,8 +452,9 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
                 number("a font weight");
                 if (accept_punct(",")) {
                     number("an italic flag");
-                    if (accept_punct(","))
+                    if (accept_punct(",")) {
                         number("a character set");
+                    }
                 }
                 dropped.add("font weight, italic and character set");
             }
@@ -439,12 +464,14 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
             d.menu_ordinal = menu.ordinal;
             d.menu_name = menu.name;
         } else if (accept_keyword("CLASS")) {
-            if (peek().kind == TokenKind::Identifier)
+            if (peek().kind == TokenKind::Identifier) {
                 d.class_name = take().text;
-            else
+            } else {
                 d.class_name = text("a class name");
-            if (d.class_name.empty())
+            }
+            if (d.class_name.empty()) {
                 fail(t.loc, "a class name must not be empty");
+            }
         } else if (common_option(language)) {
         } else if (t.kind == TokenKind::End) {
             fail(t.loc, std::string(extended ? "DIALOGEX" : "DIALOG") + " without BEGIN");
@@ -459,32 +486,38 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
     while (!block_done(block)) {
         Loc item_at = peek().loc;
         d.items.push_back(control(at, extended, dropped));
-        if (d.items.size() > 255)
+        if (d.items.size() > 255) {
             fail(item_at, "a dialog holds at most 255 controls");
+        }
     }
     d.style = explicit_style ? *explicit_style
                              : kWsPopup | kWsBorder | kWsSysMenu | (has_caption ? kWsCaption : 0);
-    if (has_font)
+    if (has_font) {
         d.style |= kDsSetFont;
-    if (extended)
+    }
+    if (extended) {
         warn(at, "DIALOGEX compiled as DIALOG" +
                      (dropped.items.empty()
                           ? std::string()
                           : ": the 16-bit format drops its " + listed(dropped.items)));
-    else if (!dropped.items.empty())
+    } else if (!dropped.items.empty()) {
         warn(at, "the 16-bit format drops this DIALOG's " + listed(dropped.items));
+    }
     add(at, ResName::from_ordinal(kernel::kResDialog), name, flags, encode_dialog(d), language);
 }
 
 DialogItem Parser::control(Loc dialog_at, bool extended, Dropped& dropped) {
     const Token& keyword = peek();
     const ControlKind* kind = nullptr;
-    for (const ControlKind& k : kControls)
-        if (same_keyword(keyword, k.keyword))
+    for (const ControlKind& k : kControls) {
+        if (same_keyword(keyword, k.keyword)) {
             kind = &k;
+        }
+    }
     if (!kind) {
-        if (keyword.kind == TokenKind::End)
+        if (keyword.kind == TokenKind::End) {
             fail(dialog_at, std::string(extended ? "DIALOGEX" : "DIALOG") + " without END");
+        }
         fail(keyword.loc, "expected a control statement, found " + describe(keyword));
     }
     take();
@@ -513,15 +546,19 @@ DialogItem Parser::control(Loc dialog_at, bool extended, Dropped& dropped) {
         std::string name = c.kind == TokenKind::String       ? c.text
                            : c.kind == TokenKind::Identifier ? c.text
                                                              : std::string();
-        if (name.empty() || name.find('\0') != std::string::npos)
+        if (name.empty() || name.find('\0') != std::string::npos) {
             fail(c.loc, "expected a class name, found " + describe(c));
+        }
         take();
         std::string key = upper(name);
-        for (const auto& [class_name, ordinal] : kClassNames)
-            if (key == class_name)
+        for (const auto& [class_name, ordinal] : kClassNames) {
+            if (key == class_name) {
                 item.class_ordinal = ordinal;
-        if (!item.class_ordinal)
+            }
+        }
+        if (!item.class_ordinal) {
             item.class_name = name;
+        }
         expect_comma("the class");
         defaults = style(kWsChild | kWsVisible);
         expect_comma("the style");
@@ -531,8 +568,9 @@ DialogItem Parser::control(Loc dialog_at, bool extended, Dropped& dropped) {
     item.y = coordinate("y");
     // After the style: the extended style, and in a DIALOGEX a help id.
     auto extras = [&] {
-        if (!accept_punct(","))
+        if (!accept_punct(",")) {
             return;
+        }
         style(0);
         dropped.add("extended styles");
         if (extended && accept_punct(",")) {
@@ -585,13 +623,15 @@ std::uint16_t Parser::menu_options(bool popup) {
                             : same_keyword(t, "HELP")         ? kMfHelp
                                                               : 0;
         if (!bit) {
-            if (ahead)
+            if (ahead) {
                 fail(t.loc, std::string("expected a ") + (popup ? "POPUP" : "MENUITEM") +
                                 " option, found " + describe(t));
+            }
             return flags;
         }
-        if (ahead)
+        if (ahead) {
             take();
+        }
         take();
         flags |= bit;
     }
@@ -613,14 +653,16 @@ void Parser::menu_items(std::vector<MenuItem>& items, int depth) {
             item.id = word("a command id");
             item.flags = menu_options(false);
         } else if (accept_keyword("POPUP")) {
-            if (depth + 1 >= kMaxMenuDepth)
+            if (depth + 1 >= kMaxMenuDepth) {
                 fail(t.loc, "popups nest too deeply (more than 16 levels)");
+            }
             item.popup = true;
             item.text = text("a popup text");
             item.flags = menu_options(true);
             menu_items(item.children, depth + 1);
-            if (item.children.empty())
+            if (item.children.empty()) {
                 fail(t.loc, "POPUP \"" + item.text + "\" has no items");
+            }
         } else {
             fail(t.loc, "expected MENUITEM or POPUP, found " + describe(t));
         }
@@ -641,8 +683,9 @@ void Parser::extended_menu_items(std::vector<MenuItem>& items, int depth, Droppe
     while (!block_done(block)) {
         const Token& t = peek();
         bool popup = same_keyword(t, "POPUP");
-        if (!popup && !same_keyword(t, "MENUITEM"))
+        if (!popup && !same_keyword(t, "MENUITEM")) {
             fail(t.loc, "expected MENUITEM or POPUP, found " + describe(t));
+        }
         Loc item_at = t.loc;
         take();
         MenuItem item;
@@ -654,8 +697,9 @@ void Parser::extended_menu_items(std::vector<MenuItem>& items, int depth, Droppe
         std::uint32_t fields[4] = {0, 0, 0, 0}; // id, type, state, help id
         for (int i = 0; i < (popup ? 4 : 3) && accept_punct(","); ++i) {
             if (peek().is_punct(",") || at_begin() || same_keyword(peek(), "MENUITEM") ||
-                same_keyword(peek(), "POPUP") || at_end_of_block())
+                same_keyword(peek(), "POPUP") || at_end_of_block()) {
                 continue;
+            }
             fields[i] = static_cast<std::uint32_t>(number(i == 0   ? "an id"
                                                           : i == 1 ? "a menu type"
                                                           : i == 2 ? "a menu state"
@@ -671,25 +715,33 @@ void Parser::extended_menu_items(std::vector<MenuItem>& items, int depth, Droppe
             (type & kMenuBarBreak ? kMfMenuBarBreak : 0) | (type & kMenuBreak ? kMfMenuBreak : 0) |
             (type & kRightJustify ? kMfHelp : 0) | (type & (kBitmap | kOwnerDraw)) |
             (state & kGrayed) | (state & kChecked ? kMfChecked : 0));
-        if (popup && id)
+        if (popup && id) {
             dropped.add("popup ids");
-        if (help)
+        }
+        if (help) {
             dropped.add("help ids");
-        if (type & kRadioCheck)
+        }
+        if (type & kRadioCheck) {
             dropped.add("radio checks");
-        if (type & kRightOrder)
+        }
+        if (type & kRightOrder) {
             dropped.add("right-to-left order");
-        if (state & kDefault)
+        }
+        if (state & kDefault) {
             dropped.add("default items");
-        if (state & kHilite)
+        }
+        if (state & kHilite) {
             dropped.add("highlighted states");
+        }
         if (popup) {
-            if (depth + 1 >= kMaxMenuDepth)
+            if (depth + 1 >= kMaxMenuDepth) {
                 fail(item_at, "popups nest too deeply (more than 16 levels)");
+            }
             item.popup = true;
             extended_menu_items(item.children, depth + 1, dropped);
-            if (item.children.empty())
+            if (item.children.empty()) {
                 fail(item_at, "POPUP \"" + item.text + "\" has no items");
+            }
         }
         items.push_back(std::move(item));
     }
@@ -702,17 +754,20 @@ void Parser::menu(const ResName& name, Loc at, bool extended) {
     }
     std::vector<MenuItem> items;
     Dropped dropped;
-    if (extended)
+    if (extended) {
         extended_menu_items(items, 0, dropped);
-    else
+    } else {
         menu_items(items, 0);
-    if (items.empty())
+    }
+    if (items.empty()) {
         fail(at, std::string(extended ? "MENUEX" : "MENU") + " has no items");
-    if (extended)
+    }
+    if (extended) {
         warn(at, "MENUEX compiled as MENU" +
                      (dropped.items.empty()
                           ? std::string()
                           : ": the 16-bit format drops its " + listed(dropped.items)));
+    }
     add(at, ResName::from_ordinal(kernel::kResMenu), name, flags, encode_menu(items), language);
 }
 
@@ -752,8 +807,9 @@ void Parser::accelerators(const ResName& name, Loc at) {
                 entry.flags |= kFAlt;
             } else if (accept_keyword("SHIFT") || accept_keyword("CONTROL")) {
                 entry.flags |= same_keyword(o, "SHIFT") ? kFShift : kFControl;
-                if (!shift_or_control)
+                if (!shift_or_control) {
                     option_at = o.loc;
+                }
                 shift_or_control = true;
             } else {
                 fail(o.loc, "expected an accelerator option (VIRTKEY, ASCII, NOINVERT, ALT, "
@@ -762,18 +818,22 @@ void Parser::accelerators(const ResName& name, Loc at) {
             }
         }
         bool virtkey = entry.flags & kFVirtKey;
-        if (virtkey && ascii)
+        if (virtkey && ascii) {
             fail(event.loc, "an accelerator cannot be both ASCII and VIRTKEY");
-        if (shift_or_control && !virtkey)
+        }
+        if (shift_or_control && !virtkey) {
             fail(option_at, "SHIFT and CONTROL need VIRTKEY");
+        }
         if (key_text) {
             const std::string& k = *key_text;
             auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)); };
             if (k.size() == 2 && k[0] == '^') {
-                if (virtkey)
+                if (virtkey) {
                     fail(event.loc, "a control character (\"^X\") cannot be a VIRTKEY");
-                if (!letter(k[1]))
+                }
+                if (!letter(k[1])) {
                     fail(event.loc, "'^' must be followed by a letter");
+                }
                 entry.key = static_cast<std::uint16_t>(std::toupper(k[1]) - 'A' + 1);
             } else if (k.size() == 1) {
                 unsigned char c = static_cast<unsigned char>(k[0]);
@@ -785,8 +845,9 @@ void Parser::accelerators(const ResName& name, Loc at) {
         }
         entries.push_back(entry);
     }
-    if (entries.empty())
+    if (entries.empty()) {
         fail(at, "ACCELERATORS has no entries");
+    }
     add(at, ResName::from_ordinal(kernel::kResAccelerator), name, flags,
         encode_accelerators(entries), language);
 }
@@ -804,8 +865,9 @@ void Parser::string_table(Loc) {
         Loc at = peek().loc;
         std::uint16_t id = word("a string id");
         accept_punct(",");
-        if (peek().kind != TokenKind::String)
+        if (peek().kind != TokenKind::String) {
             fail(peek().loc, "expected the string in double quotes, found " + describe(peek()));
+        }
         Loc string_at = peek().loc;
         std::string text = strings("a string");
         if (text.size() > 255) {
@@ -821,8 +883,9 @@ void Parser::string_table(Loc) {
             it->second.language = language;
         }
         StringBlock& b = it->second;
-        if (b.defined[id % 16])
+        if (b.defined[id % 16]) {
             fail(at, "string id " + std::to_string(id) + " is already defined");
+        }
         b.defined[id % 16] = true;
         b.strings[id % 16] = std::move(text);
     }
@@ -839,25 +902,30 @@ std::vector<std::uint8_t> Parser::raw_data(Loc at, std::size_t limit) {
         if (t.kind == TokenKind::String) {
             for (char c : take().text) {
                 data.push_back(static_cast<std::uint8_t>(c));
-                if (t.wide)
+                if (t.wide) {
                     data.push_back(0);
+                }
             }
         } else {
-            if (!expression().starts_expression())
+            if (!expression().starts_expression()) {
                 fail(t.loc, "expected a number or a string, found " + describe(t));
+            }
             ExprValue v = expression().parse();
             auto value = static_cast<std::uint32_t>(v.value);
             if (!v.is_long) {
                 auto s = static_cast<std::int32_t>(value);
-                if (s < -32768 || s > 65535)
+                if (s < -32768 || s > 65535) {
                     fail(t.loc, "value " + std::to_string(s) +
                                     " does not fit in a word (an L suffix makes it a double word)");
+                }
             }
-            for (int i = 0; i < (v.is_long ? 4 : 2); ++i)
+            for (int i = 0; i < (v.is_long ? 4 : 2); ++i) {
                 data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+            }
         }
-        if (data.size() > limit)
+        if (data.size() > limit) {
             fail(at, "data exceeds " + std::to_string(limit) + " bytes");
+        }
         accept_punct(",");
     }
     return data;
@@ -881,22 +949,28 @@ void Parser::user_resource(const ResName& type, const ResName& name, Loc at) {
 // [8] BITMAP and ICON ------------------------------------------------------------------
 
 std::vector<std::uint8_t> Parser::read_file(const Token& t, std::string& path) {
-    if (t.kind != TokenKind::String && t.kind != TokenKind::Identifier)
+    if (t.kind != TokenKind::String && t.kind != TokenKind::Identifier) {
         fail(t.loc, "expected a file name, found " + describe(t));
+    }
     take();
-    if (t.text.empty() || t.text.find('\0') != std::string::npos)
+    if (t.text.empty() || t.text.find('\0') != std::string::npos) {
         fail(t.loc, "invalid file name");
+    }
     std::vector<std::string> candidates{join_path(folder_of(files_.name(t.loc.file)), t.text)};
-    for (const std::string& dir : options_.include_dirs)
+    for (const std::string& dir : options_.include_dirs) {
         candidates.push_back(join_path(dir, t.text));
+    }
     for (std::string& candidate : candidates) {
         FileSystem::Result r = fs_.read_any_case(candidate, kMaxFileSize);
-        if (r.status == FileSystem::Status::Missing)
+        if (r.status == FileSystem::Status::Missing) {
             continue;
-        if (r.status == FileSystem::Status::TooLarge)
+        }
+        if (r.status == FileSystem::Status::TooLarge) {
             fail(t.loc, "'" + t.text + "' is larger than 16 MB");
-        if (r.status == FileSystem::Status::NotAFile)
+        }
+        if (r.status == FileSystem::Status::NotAFile) {
             fail(t.loc, "'" + t.text + "' is not a regular file");
+        }
         pre_.charge_input(r.bytes.size(), t.loc);
         path = candidate;
         files_read_.push_back(candidate);
@@ -912,8 +986,9 @@ void Parser::bitmap(const ResName& name, Loc at) {
     std::vector<std::uint8_t> file = read_file(t, path);
     std::vector<std::uint8_t> dib;
     std::string error;
-    if (!bitmap_from_file(file, dib, error))
+    if (!bitmap_from_file(file, dib, error)) {
         fail(t.loc, "'" + t.text + "': " + error);
+    }
     add(at, ResName::from_ordinal(kernel::kResBitmap), name, flags, std::move(dib));
 }
 
@@ -929,18 +1004,21 @@ void Parser::icon(const ResName& name, Loc at, bool cursor) {
     std::string error;
     int skipped = 0;
     if (!(cursor ? cursor_from_file(file, images, error, skipped)
-                 : icon_from_file(file, images, error, skipped)))
+                 : icon_from_file(file, images, error, skipped))) {
         fail(t.loc, "'" + t.text + "': " + error);
-    if (skipped)
+    }
+    if (skipped) {
         warn(t.loc, "'" + t.text + "': " + std::to_string(skipped) + " of its " +
                         std::to_string(skipped + images.size()) +
                         " images (PNG, or 16 or 32 bits a pixel) left out; the 16-bit format "
                         "holds the others");
+    }
     std::uint16_t& next = cursor ? next_cursor_ordinal_ : next_icon_ordinal_;
     std::vector<std::uint16_t> ordinals;
     for (IconImage& image : images) {
-        if (next == 0)
+        if (next == 0) {
             fail(t.loc, cursor ? "too many cursor images" : "too many icon images");
+        }
         ordinals.push_back(next);
         add(at, ResName::from_ordinal(cursor ? kernel::kResCursor : kernel::kResIcon),
             ResName::from_ordinal(next++), image_flags, image.data);
@@ -969,8 +1047,9 @@ void put_dword(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void pad4(std::vector<std::uint8_t>& out, std::size_t node_start) {
-    while ((out.size() - node_start) % 4)
+    while ((out.size() - node_start) % 4) {
         out.push_back(0);
+    }
 }
 
 // Starts a node at out.size(): its two counts (filled in by end_node), key and padding.
@@ -986,8 +1065,9 @@ std::size_t begin_node(std::vector<std::uint8_t>& out, const std::string& key) {
 
 bool end_node(std::vector<std::uint8_t>& out, std::size_t start, std::size_t value_bytes) {
     std::size_t size = out.size() - start;
-    if (size > 0xFFFF || value_bytes > 0xFFFF)
+    if (size > 0xFFFF || value_bytes > 0xFFFF) {
         return false;
+    }
     out[start] = static_cast<std::uint8_t>(size & 0xFF);
     out[start + 1] = static_cast<std::uint8_t>(size >> 8);
     out[start + 2] = static_cast<std::uint8_t>(value_bytes & 0xFF);
@@ -1004,8 +1084,9 @@ void Parser::version_info(const ResName& name, Loc at) {
     auto version = [&](int field) {
         std::uint16_t parts[4] = {0, 0, 0, 0};
         parts[0] = word("a version number");
-        for (int i = 1; i < 4 && accept_punct(","); ++i)
+        for (int i = 1; i < 4 && accept_punct(","); ++i) {
             parts[i] = word("a version number");
+        }
         fixed[field] = static_cast<std::uint32_t>(parts[0]) << 16 | parts[1];
         fixed[field + 1] = static_cast<std::uint32_t>(parts[2]) << 16 | parts[3];
     };
@@ -1030,19 +1111,22 @@ void Parser::version_info(const ResName& name, Loc at) {
                 break;
             }
         }
-        if (known || common_option(language))
+        if (known || common_option(language)) {
             continue;
+        }
         fail(t.loc, "unexpected " + describe(t) +
                         " in VERSIONINFO (expected FILEVERSION, PRODUCTVERSION, FILEFLAGSMASK, "
                         "FILEFLAGS, FILEOS, FILETYPE, FILESUBTYPE or BEGIN)");
     }
     std::vector<std::uint8_t> out;
     std::size_t root = begin_node(out, "VS_VERSION_INFO");
-    for (std::uint32_t v : fixed)
+    for (std::uint32_t v : fixed) {
         put_dword(out, v);
+    }
     version_block(out, 0);
-    if (!end_node(out, root, sizeof fixed))
+    if (!end_node(out, root, sizeof fixed)) {
         fail(at, "VERSIONINFO is larger than 64 KB");
+    }
     add(at, ResName::from_ordinal(kernel::kResVersion), name, flags, std::move(out), language);
 }
 
@@ -1053,15 +1137,17 @@ void Parser::version_block(std::vector<std::uint8_t>& out, int depth) {
     while (!block_done(block)) {
         Loc at = peek().loc;
         bool is_block = accept_keyword("BLOCK");
-        if (!is_block && !accept_keyword("VALUE"))
+        if (!is_block && !accept_keyword("VALUE")) {
             fail(at, "expected BLOCK or VALUE, found " + describe(peek()));
+        }
         pad4(out, 0);
         std::string key = text("a key");
         std::size_t node = begin_node(out, key);
         std::size_t value_bytes = 0;
         if (is_block) {
-            if (depth + 1 >= kMaxMenuDepth)
+            if (depth + 1 >= kMaxMenuDepth) {
                 fail(at, "blocks nest too deeply (more than 16 levels)");
+            }
             version_block(out, depth + 1);
         } else {
             // Strings are written with their NUL; numbers as words, or double
@@ -1075,19 +1161,22 @@ void Parser::version_block(std::vector<std::uint8_t>& out, int depth) {
                     value_bytes += s.size() + 1;
                     continue;
                 }
-                if (!expression().starts_expression())
+                if (!expression().starts_expression()) {
                     fail(v.loc, "expected a number or a string, found " + describe(v));
+                }
                 ExprValue e = expression().parse();
                 auto value = static_cast<std::uint32_t>(e.value);
-                if (e.is_long)
+                if (e.is_long) {
                     put_dword(out, value);
-                else
+                } else {
                     put_word(out, static_cast<std::uint16_t>(value));
+                }
                 value_bytes += e.is_long ? 4 : 2;
             }
         }
-        if (!end_node(out, node, value_bytes))
+        if (!end_node(out, node, value_bytes)) {
             fail(at, "'" + key + "' is larger than 64 KB");
+        }
     }
 }
 
@@ -1095,19 +1184,23 @@ void Parser::version_block(std::vector<std::uint8_t>& out, int depth) {
 
 void Parser::add(Loc at, ResName type, ResName name, std::uint16_t flags,
                  std::vector<std::uint8_t> data, std::uint16_t language) {
-    if (!defined_.emplace(type.to_string(), name.to_string()).second)
+    if (!defined_.emplace(type.to_string(), name.to_string()).second) {
         fail(at, "resource " + name.to_string() + " of type " + type.to_string() +
                      " is already defined");
-    if (language)
+    }
+    if (language) {
         languages_.push_back({type.to_string(), name.to_string(), language});
+    }
     resources_.push_back({std::move(type), std::move(name), flags, std::move(data)});
 }
 
 std::vector<ResourceLanguage> Parser::languages() const {
     std::vector<ResourceLanguage> all = languages_;
-    for (const auto& [block, b] : strings_)
-        if (b.language)
+    for (const auto& [block, b] : strings_) {
+        if (b.language) {
             all.push_back({"#6", "#" + std::to_string(block), b.language});
+        }
+    }
     return all;
 }
 
@@ -1127,33 +1220,35 @@ void Parser::run() {
         }
         ResName name = resource_name("a resource name");
         const Token type = peek();
-        if (type.kind == TokenKind::End)
+        if (type.kind == TokenKind::End) {
             fail(first.loc, "resource " + name.to_string() + " has no type");
+        }
         if (type.kind == TokenKind::Identifier) {
             take();
-            if (same_keyword(type, "DIALOG") || same_keyword(type, "DIALOGEX"))
+            if (same_keyword(type, "DIALOG") || same_keyword(type, "DIALOGEX")) {
                 dialog(name, first.loc, same_keyword(type, "DIALOGEX"));
-            else if (same_keyword(type, "MENU") || same_keyword(type, "MENUEX"))
+            } else if (same_keyword(type, "MENU") || same_keyword(type, "MENUEX")) {
                 menu(name, first.loc, same_keyword(type, "MENUEX"));
-            else if (same_keyword(type, "ACCELERATORS"))
+            } else if (same_keyword(type, "ACCELERATORS")) {
                 accelerators(name, first.loc);
-            else if (same_keyword(type, "BITMAP"))
+            } else if (same_keyword(type, "BITMAP")) {
                 bitmap(name, first.loc);
-            else if (same_keyword(type, "ICON") || same_keyword(type, "CURSOR"))
+            } else if (same_keyword(type, "ICON") || same_keyword(type, "CURSOR")) {
                 icon(name, first.loc, same_keyword(type, "CURSOR"));
-            else if (same_keyword(type, "VERSIONINFO"))
+            } else if (same_keyword(type, "VERSIONINFO")) {
                 version_info(name, first.loc);
-            else if (same_keyword(type, "DLGINIT"))
+            } else if (same_keyword(type, "DLGINIT")) {
                 user_resource(ResName::from_ordinal(kernel::kResDlgInit), name, first.loc);
-            else if (same_keyword(type, "RCDATA"))
+            } else if (same_keyword(type, "RCDATA")) {
                 user_resource(ResName::from_ordinal(kernel::kResRcData), name, first.loc);
-            else if (same_keyword(type, "STRINGTABLE"))
+            } else if (same_keyword(type, "STRINGTABLE")) {
                 fail(first.loc, "a STRINGTABLE has no name");
-            else if (std::any_of(std::begin(kUnsupported), std::end(kUnsupported),
-                                 [&](std::string_view k) { return same_keyword(type, k); }))
+            } else if (std::any_of(std::begin(kUnsupported), std::end(kUnsupported),
+                                   [&](std::string_view k) { return same_keyword(type, k); })) {
                 fail(type.loc, upper(type.text) + " resources are not supported");
-            else
+            } else {
                 user_resource(ResName::from_name(type.text), name, first.loc);
+            }
             continue;
         }
         ResName user_type = resource_name("a resource type");
@@ -1163,11 +1258,13 @@ void Parser::run() {
 
 std::vector<std::uint8_t> Parser::image() const {
     std::vector<std::uint8_t> out;
-    for (const Resource& r : resources_)
+    for (const Resource& r : resources_) {
         kernel::append_res(out, r.type, r.name, r.flags, r.data);
-    for (const auto& [block, b] : strings_)
+    }
+    for (const auto& [block, b] : strings_) {
         kernel::append_res(out, ResName::from_ordinal(kernel::kResString),
                            ResName::from_ordinal(block), b.flags, encode_string_block(b.strings));
+    }
     return out;
 }
 
@@ -1186,10 +1283,12 @@ CompileResult compile(const std::string& path, const FileSystem& fs,
     result.languages = parser.languages();
     std::vector<std::string> read = pre.files_read();
     read.insert(read.end(), parser.files_read().begin(), parser.files_read().end());
-    for (const std::string& f : read)
+    for (const std::string& f : read) {
         if (std::find(result.dependencies.begin(), result.dependencies.end(), f) ==
-            result.dependencies.end())
+            result.dependencies.end()) {
             result.dependencies.push_back(f);
+        }
+    }
     return result;
 }
 

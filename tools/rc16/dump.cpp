@@ -35,8 +35,9 @@ public:
     bool done() const { return pos_ == data_.size(); }
     [[noreturn]] void fail(const std::string& what) const { throw Damage(offset(), what); }
     void need(std::size_t n, const char* what) const {
-        if (left() < n)
+        if (left() < n) {
             fail(std::string(what) + " cut short");
+        }
     }
     std::uint8_t byte(const char* what) {
         need(1, what);
@@ -54,10 +55,12 @@ public:
     }
     std::string string(const char* what) {
         std::size_t end = pos_;
-        while (end < data_.size() && data_[end] != 0)
+        while (end < data_.size() && data_[end] != 0) {
             ++end;
-        if (end == data_.size())
+        }
+        if (end == data_.size()) {
             fail(std::string(what) + " has no terminating NUL");
+        }
         std::string s(reinterpret_cast<const char*>(data_.data() + pos_), end - pos_);
         pos_ = end + 1;
         return s;
@@ -90,8 +93,9 @@ std::string hex(std::uint32_t v, int digits) {
 std::string class_name(std::uint8_t ordinal) {
     static const char* const names[] = {"Button",  "Edit",      "Static",
                                         "Listbox", "Scrollbar", "Combobox"};
-    if (ordinal >= 0x80 && ordinal <= 0x85)
+    if (ordinal >= 0x80 && ordinal <= 0x85) {
         return names[ordinal - 0x80];
+    }
     return hex(ordinal, 2);
 }
 
@@ -106,12 +110,13 @@ void dump_dialog(Reader& r, std::ostream& out) {
         << "  cx " << cx << "  cy " << cy << "\n";
     out << "  menu ";
     std::uint8_t first = r.byte("dialog menu name");
-    if (first == 0)
+    if (first == 0) {
         out << "none\n";
-    else if (first == 0xFF)
+    } else if (first == 0xFF) {
         out << "#" << r.word("dialog menu ordinal") << "\n";
-    else
+    } else {
         out << quoted(static_cast<char>(first) + r.string("dialog menu name")) << "\n";
+    }
     std::string cls = r.string("dialog class name");
     out << "  class " << (cls.empty() ? std::string("default") : quoted(cls)) << "\n";
     out << "  caption " << quoted(r.string("dialog caption")) << "\n";
@@ -128,36 +133,41 @@ void dump_dialog(Reader& r, std::ostream& out) {
         std::uint32_t istyle = r.dword("dialog item style");
         std::string klass;
         std::uint8_t c = r.byte("dialog item class");
-        if (c & 0x80)
+        if (c & 0x80) {
             klass = class_name(c);
-        else if (c == 0)
+        } else if (c == 0) {
             klass = quoted("");
-        else
+        } else {
             klass = quoted(static_cast<char>(c) + r.string("dialog item class"));
+        }
         std::string text;
         std::uint8_t t = r.byte("dialog item text");
-        if (t == 0xFF)
+        if (t == 0xFF) {
             text = "#" + std::to_string(r.word("dialog item text ordinal"));
-        else if (t == 0)
+        } else if (t == 0) {
             text = quoted("");
-        else
+        } else {
             text = quoted(static_cast<char>(t) + r.string("dialog item text"));
+        }
         unsigned data = r.byte("dialog item creation data count");
         r.skip(data, "dialog item creation data");
         out << "  item " << i + 1 << ": class " << klass << "  id " << id << "  text " << text
             << "  x " << ix << "  y " << iy << "  cx " << icx << "  cy " << icy << "  style "
             << hex(istyle, 8);
-        if (data)
+        if (data) {
             out << "  data " << data << " bytes";
+        }
         out << "\n";
     }
-    if (!r.done())
+    if (!r.done()) {
         r.fail("unexpected bytes after the last dialog item");
+    }
 }
 
 void dump_menu_level(Reader& r, std::ostream& out, int depth) {
-    if (depth > 16)
+    if (depth > 16) {
         r.fail("menu popups nest too deeply");
+    }
     for (;;) {
         std::uint16_t flags = r.word("menu item flags");
         bool popup = flags & 0x10;
@@ -169,8 +179,9 @@ void dump_menu_level(Reader& r, std::ostream& out, int depth) {
             out << indent << "SEPARATOR\n";
         } else {
             out << indent << (popup ? "POPUP " : "MENUITEM ") << quoted(text);
-            if (!popup)
+            if (!popup) {
                 out << "  id " << id;
+            }
             static const std::pair<std::uint16_t, const char*> names[] = {
                 {0x0001, "GRAYED"},       {0x0002, "INACTIVE"},  {0x0008, "CHECKED"},
                 {0x0020, "MENUBARBREAK"}, {0x0040, "MENUBREAK"}, {0x4000, "HELP"},
@@ -181,91 +192,111 @@ void dump_menu_level(Reader& r, std::ostream& out, int depth) {
                     shown &= static_cast<std::uint16_t>(~bit);
                 }
             }
-            if (shown)
+            if (shown) {
                 out << "  flags " << hex(shown, 4);
+            }
             out << "\n";
         }
-        if (popup)
+        if (popup) {
             dump_menu_level(r, out, depth + 1);
-        if (flags & 0x80)
+        }
+        if (flags & 0x80) {
             return;
+        }
     }
 }
 
 void dump_menu(Reader& r, std::ostream& out) {
     std::uint16_t version = r.word("menu header");
     std::uint16_t offset = r.word("menu header");
-    if (version != 0)
+    if (version != 0) {
         r.fail("menu template version " + std::to_string(version) + " (0 expected)");
+    }
     r.skip(offset, "menu header");
     dump_menu_level(r, out, 0);
-    if (!r.done())
+    if (!r.done()) {
         r.fail("unexpected bytes after the menu's last item");
+    }
 }
 
 void dump_accelerators(Reader& r, std::ostream& out) {
     for (;;) {
-        if (r.done())
+        if (r.done()) {
             r.fail("accelerator table has no last entry (flag 0x80)");
+        }
         std::uint8_t flags = r.byte("accelerator entry");
         std::uint16_t key = r.word("accelerator entry");
         std::uint16_t id = r.word("accelerator entry");
         bool virtkey = flags & 0x01;
         out << "  " << (virtkey ? "VIRTKEY " : "ASCII ") << hex(key, 2);
         bool named = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
-        if (virtkey ? named : key >= 0x20 && key < 0x7F)
+        if (virtkey ? named : key >= 0x20 && key < 0x7F) {
             out << " '" << static_cast<char>(key) << "'";
-        else if (!virtkey && key >= 1 && key <= 26)
+        } else if (!virtkey && key >= 1 && key <= 26) {
             out << " \"^" << static_cast<char>('A' + key - 1) << "\"";
+        }
         out << "  id " << id;
-        if (flags & 0x08)
+        if (flags & 0x08) {
             out << "  CONTROL";
-        if (flags & 0x04)
+        }
+        if (flags & 0x04) {
             out << "  SHIFT";
-        if (flags & 0x10)
+        }
+        if (flags & 0x10) {
             out << "  ALT";
-        if (flags & 0x02)
+        }
+        if (flags & 0x02) {
             out << "  NOINVERT";
-        if (flags & 0x60)
+        }
+        if (flags & 0x60) {
             out << "  flags " << hex(flags & 0x60, 2);
+        }
         out << "\n";
-        if (flags & 0x80)
+        if (flags & 0x80) {
             break;
+        }
     }
-    if (!r.done())
+    if (!r.done()) {
         r.fail("unexpected bytes after the last accelerator");
+    }
 }
 
 void dump_strings(Reader& r, const ResEntry& e, std::ostream& out) {
-    if (!e.name.is_ordinal || e.name.ordinal == 0)
+    if (!e.name.is_ordinal || e.name.ordinal == 0) {
         r.fail("a string block must be named by a block number from 1");
+    }
     std::uint32_t first = (static_cast<std::uint32_t>(e.name.ordinal) - 1) * 16;
     for (std::uint32_t i = 0; i < 16; ++i) {
         std::uint8_t length = r.byte("string length");
         std::string s = r.chars(length, "string");
-        if (length)
+        if (length) {
             out << "  " << first + i << " " << quoted(s) << "\n";
+        }
     }
-    if (!r.done())
+    if (!r.done()) {
         r.fail("unexpected bytes after the 16th string of the block");
+    }
 }
 
 void dump_bitmap(Reader& r, std::span<const std::uint8_t> data, std::ostream& out) {
     DibInfo info;
     std::string error;
-    if (!read_dib_header(data, info, error))
+    if (!read_dib_header(data, info, error)) {
         r.fail(error);
+    }
     out << "  width " << info.width << "  height " << info.height << "  bits " << info.bit_count
         << "  colors " << info.colors << "\n";
-    if (info.header_size + info.palette_bytes + info.bits_bytes > data.size())
+    if (info.header_size + info.palette_bytes + info.bits_bytes > data.size()) {
         r.fail("bitmap is too short for its pixels");
+    }
 }
 
 void dump_icon(Reader& r, std::span<const std::uint8_t> data, std::ostream& out) {
     DibInfo info;
     std::string error;
-    if (!read_dib_header(data, info, error))
+    if (!read_dib_header(data, info, error)) {
         r.fail(error);
+    }
     out << "  width " << info.width << "  height " << info.height / 2 << "  bits " << info.bit_count
         << "\n";
 }
@@ -274,8 +305,9 @@ void dump_group_icon(Reader& r, std::ostream& out) {
     std::uint16_t reserved = r.word("icon directory");
     std::uint16_t type = r.word("icon directory");
     std::uint16_t count = r.word("icon directory");
-    if (reserved != 0 || type != 1)
+    if (reserved != 0 || type != 1) {
         r.fail("not an icon directory");
+    }
     for (unsigned i = 0; i < count; ++i) {
         unsigned w = r.byte("icon directory entry");
         unsigned h = r.byte("icon directory entry");
@@ -289,22 +321,25 @@ void dump_group_icon(Reader& r, std::ostream& out) {
             << "  planes " << planes << "  bits " << bits << "  bytes " << bytes << "  icon #"
             << ordinal << "\n";
     }
-    if (!r.done())
+    if (!r.done()) {
         r.fail("unexpected bytes after the icon directory");
+    }
 }
 
 void dump_bytes(std::span<const std::uint8_t> data, std::ostream& out) {
     constexpr std::size_t shown = 32;
-    if (data.empty())
+    if (data.empty()) {
         return;
+    }
     out << "  data";
     for (std::size_t i = 0; i < data.size() && i < shown; ++i) {
         char buf[4];
         std::snprintf(buf, sizeof buf, " %02X", data[i]);
         out << buf;
     }
-    if (data.size() > shown)
+    if (data.size() > shown) {
         out << " ...";
+    }
     out << "\n";
 }
 
@@ -313,8 +348,9 @@ void dump_cursor(Reader& r, std::span<const std::uint8_t> data, std::ostream& ou
     unsigned y = r.word("cursor hot spot");
     DibInfo info;
     std::string error;
-    if (!read_dib_header(data.subspan(4), info, error))
+    if (!read_dib_header(data.subspan(4), info, error)) {
         r.fail(error);
+    }
     out << "  hot spot " << x << ", " << y << "  width " << info.width << "  height "
         << info.height / 2 << "  bits " << info.bit_count << "\n";
 }
@@ -323,8 +359,9 @@ void dump_group_cursor(Reader& r, std::ostream& out) {
     std::uint16_t reserved = r.word("cursor directory");
     std::uint16_t type = r.word("cursor directory");
     std::uint16_t count = r.word("cursor directory");
-    if (reserved != 0 || type != 2)
+    if (reserved != 0 || type != 2) {
         r.fail("not a cursor directory");
+    }
     for (unsigned i = 0; i < count; ++i) {
         unsigned w = r.word("cursor directory entry");
         unsigned h = r.word("cursor directory entry");
@@ -335,8 +372,9 @@ void dump_group_cursor(Reader& r, std::ostream& out) {
         out << "  image " << i + 1 << ": " << w << " x " << h << "  planes " << planes << "  bits "
             << bits << "  bytes " << bytes << "  cursor #" << ordinal << "\n";
     }
-    if (!r.done())
+    if (!r.done()) {
         r.fail("unexpected bytes after the cursor directory");
+    }
 }
 
 // The fixed part, then each node's path and value: a string when it is
@@ -344,11 +382,13 @@ void dump_group_cursor(Reader& r, std::ostream& out) {
 void dump_version(Reader& r, std::span<const std::uint8_t> data, std::ostream& out) {
     std::vector<kernel::VersionNode> nodes;
     std::string error;
-    if (!kernel::read_version_nodes(data, nodes, error))
+    if (!kernel::read_version_nodes(data, nodes, error)) {
         r.fail(error);
+    }
     kernel::FixedFileInfo f;
-    if (!kernel::read_fixed_file_info(data, f))
+    if (!kernel::read_fixed_file_info(data, f)) {
         r.fail("no fixed file information");
+    }
     auto version = [](std::uint32_t ms, std::uint32_t ls) {
         return std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." +
                std::to_string(ls >> 16) + "." + std::to_string(ls & 0xFFFF);
@@ -378,8 +418,9 @@ void dump_version(Reader& r, std::span<const std::uint8_t> data, std::ostream& o
 }
 
 std::string type_name(const kernel::ResName& type) {
-    if (!type.is_ordinal)
+    if (!type.is_ordinal) {
         return type.name;
+    }
     switch (type.ordinal) {
     case kernel::kResCursor:
         return "CURSOR";
@@ -416,14 +457,18 @@ std::string type_name(const kernel::ResName& type) {
 
 std::string flag_names(std::uint16_t flags) {
     std::string s;
-    if (flags & 0x0010)
+    if (flags & 0x0010) {
         s += " MOVEABLE";
-    if (flags & 0x0020)
+    }
+    if (flags & 0x0020) {
         s += " PURE";
-    if (flags & 0x0040)
+    }
+    if (flags & 0x0040) {
         s += " PRELOAD";
-    if (flags & 0x1000)
+    }
+    if (flags & 0x1000) {
         s += " DISCARDABLE";
+    }
     return s;
 }
 
@@ -476,8 +521,9 @@ bool dump_res(std::span<const std::uint8_t> bytes, std::ostream& out, std::strin
     }
     for (const ResEntry& e : entries) {
         std::size_t data_at = static_cast<std::size_t>(e.data.data() - bytes.data());
-        if (e.data.empty())
+        if (e.data.empty()) {
             data_at = bytes.size();
+        }
         out << type_name(e.type) << " " << e.name.to_string() << "  size " << e.data.size()
             << "  flags " << hex(e.flags, 4) << flag_names(e.flags) << "\n";
         Reader r(e.data, data_at);

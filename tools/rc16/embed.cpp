@@ -14,8 +14,9 @@ void write_embedded_source(std::span<const std::uint8_t> res, std::ostream& out)
            "alignas(4) const std::uint8_t kImage["
         << res.size() + 1 << "] = {";
     for (std::size_t i = 0; i < res.size(); ++i) {
-        if (i % 16 == 0)
+        if (i % 16 == 0) {
             out << "\n   ";
+        }
         char buf[8];
         std::snprintf(buf, sizeof buf, " 0x%02X,", res[i]);
         out << buf;

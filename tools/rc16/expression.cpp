@@ -7,8 +7,9 @@ namespace corvane::rc16 {
 namespace {
 
 bool is_keyword_not(const Token& t) {
-    if (t.kind != TokenKind::Identifier || t.text.size() != 3)
+    if (t.kind != TokenKind::Identifier || t.text.size() != 3) {
         return false;
+    }
     return (t.text[0] | 0x20) == 'n' && (t.text[1] | 0x20) == 'o' && (t.text[2] | 0x20) == 't';
 }
 
@@ -33,14 +34,17 @@ constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
 // The level of the binary operator `t`, when it is one of `from` or tighter,
 // with its spelling in `op`; -1 otherwise.
 int operator_level(const Token& t, int from, std::string_view& op) {
-    if (t.kind != TokenKind::Punct)
+    if (t.kind != TokenKind::Punct) {
         return -1;
-    for (int level = from; level < kLevelCount; ++level)
-        for (std::string_view candidate : kLevels[level].ops)
+    }
+    for (int level = from; level < kLevelCount; ++level) {
+        for (std::string_view candidate : kLevels[level].ops) {
             if (!candidate.empty() && t.text == candidate) {
                 op = candidate;
                 return level;
             }
+        }
+    }
     return -1;
 }
 constexpr int kOrLevel = 2;
@@ -61,21 +65,26 @@ const Token* TokenCursor::at(std::size_t ahead) {
     std::size_t c = chunk_;
     std::size_t o = offset_ + ahead;
     for (;;) {
-        while (c < chunks_.size() && o >= chunks_[c].size())
+        while (c < chunks_.size() && o >= chunks_[c].size()) {
             o -= chunks_[c++].size();
-        if (c < chunks_.size())
+        }
+        if (c < chunks_.size()) {
             return &chunks_[c][o];
-        if (!fill())
+        }
+        if (!fill()) {
             return nullptr;
+        }
     }
 }
 
 const Token& TokenCursor::take() {
     const Token* t = at(0);
-    if (!t)
+    if (!t) {
         return end_;
-    if (chunk_ >= 1)
+    }
+    if (chunk_ >= 1) {
         ++taken_after_first_;
+    }
     if (++offset_ == chunks_[chunk_].size()) {
         ++chunk_;
         offset_ = 0;
@@ -95,11 +104,13 @@ const Token& TokenCursor::take() {
 }
 
 bool TokenCursor::fill() {
-    if (!refill_)
+    if (!refill_) {
         return false;
+    }
     piece_.clear();
-    if (piece_.capacity() == 0)
+    if (piece_.capacity() == 0) {
         piece_.reserve(16); // room for a typical line, so it is not grown a token at a time
+    }
     while (piece_.empty()) {
         if (!refill_(piece_)) {
             refill_ = nullptr;
@@ -148,22 +159,26 @@ ExprValue ExpressionParser::parse_style(std::uint32_t start) {
             result.value |= bits.value;
             result.is_long |= bits.is_long;
         }
-        if (!cursor_.peek().is_punct("|"))
+        if (!cursor_.peek().is_punct("|")) {
             return result;
+        }
         cursor_.take();
     }
 }
 
 ExprValue ExpressionParser::conditional() {
     ExprValue condition = binary(0);
-    if (!cursor_.peek().is_punct("?"))
+    if (!cursor_.peek().is_punct("?")) {
         return condition;
-    if (++depth_ > kMaxExpressionDepth)
+    }
+    if (++depth_ > kMaxExpressionDepth) {
         fail(cursor_.peek().loc, "expression nested too deeply");
+    }
     cursor_.take();
     ExprValue yes = conditional();
-    if (!cursor_.peek().is_punct(":"))
+    if (!cursor_.peek().is_punct(":")) {
         fail(cursor_.peek().loc, "expected ':' in conditional expression");
+    }
     cursor_.take();
     ExprValue no = conditional();
     --depth_;
@@ -178,53 +193,57 @@ ExprValue ExpressionParser::binary(int level) {
         const Token& next = cursor_.peek();
         std::string_view o;
         int op_level = operator_level(next, level, o);
-        if (op_level < 0)
+        if (op_level < 0) {
             return left;
+        }
         const Loc op_loc = next.loc;
         cursor_.take();
         ExprValue right = binary(op_level + 1);
         std::int64_t a = left.value;
         std::int64_t b = right.value;
         std::int64_t r = 0;
-        if (o == "||")
+        if (o == "||") {
             r = (a || b);
-        else if (o == "&&")
+        } else if (o == "&&") {
             r = (a && b);
-        else if (o == "|")
+        } else if (o == "|") {
             r = a | b;
-        else if (o == "^")
+        } else if (o == "^") {
             r = a ^ b;
-        else if (o == "&")
+        } else if (o == "&") {
             r = a & b;
-        else if (o == "==")
+        } else if (o == "==") {
             r = a == b;
-        else if (o == "!=")
+        } else if (o == "!=") {
             r = a != b;
-        else if (o == "<")
+        } else if (o == "<") {
             r = a < b;
-        else if (o == ">")
+        } else if (o == ">") {
             r = a > b;
-        else if (o == "<=")
+        } else if (o == "<=") {
             r = a <= b;
-        else if (o == ">=")
+        } else if (o == ">=") {
             r = a >= b;
-        else if (o == "+")
+        } else if (o == "+") {
             r = wrap_add(a, b);
-        else if (o == "-")
+        } else if (o == "-") {
             r = wrap_sub(a, b);
-        else if (o == "*")
+        } else if (o == "*") {
             r = wrap_mul(a, b);
-        else if (o == "<<" || o == ">>") {
-            if (b < 0 || b > 63)
+        } else if (o == "<<" || o == ">>") {
+            if (b < 0 || b > 63) {
                 fail(op_loc, "shift count " + std::to_string(b) + " is out of range");
+            }
             r = o == "<<" ? static_cast<std::int64_t>(static_cast<std::uint64_t>(a) << b) : a >> b;
         } else { // "/" or "%"
-            if (b == 0)
+            if (b == 0) {
                 fail(op_loc, "division by zero");
-            if (a == std::numeric_limits<std::int64_t>::min() && b == -1)
+            }
+            if (a == std::numeric_limits<std::int64_t>::min() && b == -1) {
                 r = o == "/" ? a : 0;
-            else
+            } else {
                 r = o == "/" ? a / b : a % b;
+            }
         }
         left = ExprValue{r, left.is_long || right.is_long};
     }
@@ -234,37 +253,43 @@ ExprValue ExpressionParser::unary() {
     const Token& t = cursor_.peek();
     bool is_not = mode_ == ExprMode::Statement && is_keyword_not(t);
     if (!is_not && !(t.kind == TokenKind::Punct &&
-                     (t.text == "-" || t.text == "+" || t.text == "~" || t.text == "!")))
+                     (t.text == "-" || t.text == "+" || t.text == "~" || t.text == "!"))) {
         return primary();
-    if (++depth_ > kMaxExpressionDepth)
+    }
+    if (++depth_ > kMaxExpressionDepth) {
         fail(t.loc, "expression nested too deeply");
+    }
     Token op = cursor_.take();
     ExprValue v = unary();
     --depth_;
-    if (is_not || op.text == "~")
+    if (is_not || op.text == "~") {
         v.value = ~v.value;
-    else if (op.text == "-")
+    } else if (op.text == "-") {
         v.value = wrap_sub(0, v.value);
-    else if (op.text == "!")
+    } else if (op.text == "!") {
         v.value = !v.value;
+    }
     return v;
 }
 
 ExprValue ExpressionParser::primary() {
     const Token& t = cursor_.peek();
     if (t.kind == TokenKind::Number) {
-        if (t.overflow)
+        if (t.overflow) {
             fail(t.loc, "number '" + t.text + "' does not fit in 32 bits");
+        }
         cursor_.take();
         return {static_cast<std::int64_t>(t.value), t.is_long};
     }
     if (t.is_punct("(")) {
-        if (++depth_ > kMaxExpressionDepth)
+        if (++depth_ > kMaxExpressionDepth) {
             fail(t.loc, "expression nested too deeply");
+        }
         cursor_.take();
         ExprValue v = conditional();
-        if (!cursor_.peek().is_punct(")"))
+        if (!cursor_.peek().is_punct(")")) {
             fail(cursor_.peek().loc, "expected ')'");
+        }
         cursor_.take();
         --depth_;
         return v;
@@ -276,10 +301,12 @@ ExprValue ExpressionParser::primary() {
         }
         fail(t.loc, "'" + t.text + "' is not a number (undefined symbol?)");
     }
-    if (t.kind == TokenKind::End || t.kind == TokenKind::Newline)
+    if (t.kind == TokenKind::End || t.kind == TokenKind::Newline) {
         fail(t.loc, "expected a number");
-    if (t.kind == TokenKind::String)
+    }
+    if (t.kind == TokenKind::String) {
         fail(t.loc, "expected a number, found a string");
+    }
     fail(t.loc, "expected a number, found '" + t.text + "'");
 }
 

@@ -111,8 +111,9 @@ bool bitmap_from_file(std::span<const std::uint8_t> file, std::vector<std::uint8
     }
     std::uint32_t bits_offset = dword_at(file, 10);
     DibInfo info;
-    if (!read_dib_header(file.subspan(kFileHeader), info, error))
+    if (!read_dib_header(file.subspan(kFileHeader), info, error)) {
         return false;
+    }
     std::uint64_t table_end = kFileHeader + info.header_size + info.palette_bytes;
     if (table_end > file.size()) {
         error = "bitmap colour table runs past the end of the file";
@@ -204,10 +205,12 @@ bool images_from_file(std::span<const std::uint8_t> file, std::uint16_t type,
             error = which + " is too short for its pixels and mask";
             return false;
         }
-        if (image.planes == 0)
+        if (image.planes == 0) {
             image.planes = info.planes;
-        if (image.bit_count == 0)
+        }
+        if (image.bit_count == 0) {
             image.bit_count = info.bit_count;
+        }
         image.dib_height = static_cast<std::uint16_t>(info.height);
         image.data.assign(data.begin(), data.end());
         images.push_back(std::move(image));
@@ -234,8 +237,9 @@ bool icon_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& 
 
 bool cursor_from_file(std::span<const std::uint8_t> file, std::vector<IconImage>& images,
                       std::string& error, int& skipped) {
-    if (!images_from_file(file, 2, images, error, skipped))
+    if (!images_from_file(file, 2, images, error, skipped)) {
         return false;
+    }
     for (IconImage& image : images) { // RT_CURSOR: the hot spot, then the image
         std::vector<std::uint8_t> data;
         put_word(data, image.hotspot_x);

@@ -41,8 +41,9 @@ bool is_ident_char(char c) {
 
 Scanner::Scanner(std::string_view text, std::uint32_t file, const FileTable& files)
     : text_(text), file_(file), files_(files) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
         pos_ = line_start_ = 3;
+    }
 }
 
 // A UTF-8 sequence at pos_, appended as its code page 1252 byte.
@@ -60,8 +61,9 @@ void Scanner::utf8_character(std::string& out) {
         code = code << 6 | (c & 0x3Fu);
     }
     if (extra < 0 || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000)) {
-        if (!lenient_)
+        if (!lenient_) {
             fail(at, "invalid UTF-8 in a string (the code page is 65001)");
+        }
         ++pos_;
         return;
     }
@@ -96,28 +98,32 @@ bool Scanner::skip_space(bool& any_space) {
         if (has_class(c, kBlank)) {
             ++pos_;
         } else if (c == '\n') {
-            if (line_has_tokens_)
+            if (line_has_tokens_) {
                 return true;
+            }
             newline_at_pos();
             newline = true;
         } else if (c == '\\' && (peek(1) == '\n' || (peek(1) == '\r' && peek(2) == '\n'))) {
             pos_ += peek(1) == '\r' ? 2 : 1;
             newline_at_pos();
         } else if (c == '/' && peek(1) == '/') {
-            while (!at_end() && peek() != '\n')
+            while (!at_end() && peek() != '\n') {
                 ++pos_;
+            }
         } else if (c == '/' && peek(1) == '*') {
             Loc start = here();
             pos_ += 2;
             while (!at_end() && !(peek() == '*' && peek(1) == '/')) {
-                if (peek() == '\n')
+                if (peek() == '\n') {
                     newline_at_pos();
-                else
+                } else {
                     ++pos_;
+                }
             }
             if (at_end()) {
-                if (lenient_)
+                if (lenient_) {
                     return newline;
+                }
                 fail(start, "unterminated comment");
             }
             pos_ += 2;
@@ -164,8 +170,9 @@ Token Scanner::next() {
             std::size_t start = pos_;
             // A back slash inside a name keeps an unquoted path (res\app.ico) one token.
             while (!at_end() &&
-                   (is_ident_char(peek()) || (peek() == '\\' && is_ident_char(peek(1)))))
+                   (is_ident_char(peek()) || (peek() == '\\' && is_ident_char(peek(1))))) {
                 ++pos_;
+            }
             token.kind = TokenKind::Identifier;
             token.text.assign(text_.substr(start, pos_ - start));
             return token;
@@ -203,8 +210,9 @@ Token Scanner::next() {
         }
         if (!lenient_) {
             unsigned code = static_cast<unsigned char>(c);
-            if (code >= 0x20 && code < 0x7F)
+            if (code >= 0x20 && code < 0x7F) {
                 fail(token.loc, std::string("unexpected character '") + c + "'");
+            }
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", code);
             fail(token.loc, std::string("unexpected character ") + hex);
@@ -229,8 +237,9 @@ Token Scanner::number(Loc loc) {
                     : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                     : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                              : -1;
-            if (d < 0)
+            if (d < 0) {
                 break;
+            }
             value = value * 16 + static_cast<unsigned>(d);
             overflow |= value > 0xFFFFFFFFu;
             digits = true;
@@ -249,10 +258,12 @@ Token Scanner::number(Loc loc) {
         ++pos_;
     }
     if (!digits || is_ident_char(peek())) {
-        while (is_ident_char(peek()))
+        while (is_ident_char(peek())) {
             ++pos_;
-        if (lenient_)
+        }
+        if (lenient_) {
             return token;
+        }
         fail(loc, "invalid number '" + std::string(text_.substr(start, pos_ - start)) + "'");
     }
     token.overflow = overflow;
@@ -265,8 +276,9 @@ Token Scanner::number(Loc loc) {
 // keep the backslash, as the classic compiler does. False at a line end.
 bool Scanner::escape(std::string& out) {
     char c = peek();
-    if (at_end() || c == '\n')
+    if (at_end() || c == '\n') {
         return false;
+    }
     ++pos_;
     switch (c) {
     case 'n':
@@ -309,8 +321,9 @@ bool Scanner::escape(std::string& out) {
                     : (h >= 'a' && h <= 'f') ? h - 'a' + 10
                     : (h >= 'A' && h <= 'F') ? h - 'A' + 10
                                              : -1;
-            if (d < 0)
+            if (d < 0) {
                 break;
+            }
             value = value * 16 + static_cast<unsigned>(d);
             ++pos_;
             ++count;
@@ -326,8 +339,9 @@ bool Scanner::escape(std::string& out) {
     default:
         if (c >= '0' && c <= '7') {
             unsigned value = static_cast<unsigned>(c - '0');
-            for (int i = 0; i < 2 && peek() >= '0' && peek() <= '7'; ++i, ++pos_)
+            for (int i = 0; i < 2 && peek() >= '0' && peek() <= '7'; ++i, ++pos_) {
                 value = value * 8 + static_cast<unsigned>(peek() - '0');
+            }
             out += static_cast<char>(value & 0xFF);
         } else {
             out += '\\';
@@ -345,8 +359,9 @@ Token Scanner::string_literal(Loc loc, bool wide) {
     ++pos_; // opening quote
     for (;;) {
         if (at_end() || peek() == '\n') {
-            if (lenient_)
+            if (lenient_) {
                 return token;
+            }
             fail(loc, "unterminated string");
         }
         char c = peek();
@@ -367,8 +382,9 @@ Token Scanner::string_literal(Loc loc, bool wide) {
             }
             ++pos_;
             if (!escape(token.text)) {
-                if (lenient_)
+                if (lenient_) {
                     return token;
+                }
                 fail(loc, "unterminated string");
             }
             continue;
@@ -392,20 +408,24 @@ Token Scanner::char_literal(Loc loc, bool wide) {
     while (!at_end() && peek() != '\'' && peek() != '\n') {
         if (peek() == '\\') {
             ++pos_;
-            if (!escape(chars))
+            if (!escape(chars)) {
                 break;
+            }
         } else {
             chars += peek();
             ++pos_;
         }
     }
     if (peek() != '\'' || chars.size() != 1) {
-        while (!at_end() && peek() != '\'' && peek() != '\n')
+        while (!at_end() && peek() != '\'' && peek() != '\n') {
             ++pos_;
-        if (peek() == '\'')
+        }
+        if (peek() == '\'') {
             ++pos_;
-        if (lenient_)
+        }
+        if (lenient_) {
             return token;
+        }
         fail(loc, "a character constant holds exactly one character");
     }
     ++pos_;
@@ -419,16 +439,19 @@ bool Scanner::read_include_name(std::string& name, bool& angled, Loc& loc) {
     skip_space(space);
     loc = here();
     char open = peek();
-    if (open != '"' && open != '<')
+    if (open != '"' && open != '<') {
         return false;
+    }
     char close = open == '"' ? '"' : '>';
     angled = open == '<';
     ++pos_;
     std::size_t start = pos_;
-    while (!at_end() && peek() != close && peek() != '\n')
+    while (!at_end() && peek() != close && peek() != '\n') {
         ++pos_;
-    if (peek() != close)
+    }
+    if (peek() != close) {
         return false;
+    }
     name.assign(text_.substr(start, pos_ - start));
     ++pos_;
     return true;
@@ -438,11 +461,13 @@ std::string Scanner::read_rest_of_line() {
     bool space = false;
     skip_space(space);
     std::size_t start = pos_;
-    while (!at_end() && peek() != '\n')
+    while (!at_end() && peek() != '\n') {
         ++pos_;
+    }
     std::string rest(text_.substr(start, pos_ - start));
-    while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
+    while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) {
         rest.pop_back();
+    }
     return rest;
 }
 

@@ -53,8 +53,9 @@ int usage_error(const std::string& message) {
 // whose owner cannot be kept are refused and left as they were.
 bool write_atomically(const std::string& path, const std::string& contents) {
     FileSave save(path);
-    if (save.write(contents) && save.commit())
+    if (save.write(contents) && save.commit()) {
         return true;
+    }
     std::cerr << "rc16: error: cannot write " << path << ": ";
     switch (save.refusal()) {
     case SaveRefusal::ReadOnly:
@@ -78,17 +79,20 @@ bool write_atomically(const std::string& path, const std::string& contents) {
 void remove_stale(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
-        ::access(path.c_str(), W_OK) == 0)
+        ::access(path.c_str(), W_OK) == 0) {
         std::remove(path.c_str());
+    }
 }
 
 std::string make_escape(const std::string& path) {
     std::string out;
     for (char c : path) {
-        if (c == ' ' || c == '#' || c == '\\')
+        if (c == ' ' || c == '#' || c == '\\') {
             out += '\\';
-        if (c == '$')
+        }
+        if (c == '$') {
             out += '$';
+        }
         out += c;
     }
     return out;
@@ -110,8 +114,9 @@ bool read_whole(const std::string& path, std::vector<std::uint8_t>& bytes) {
 
 int dump(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!read_whole(path, bytes))
+    if (!read_whole(path, bytes)) {
         return 1;
+    }
     std::string error;
     bool ok = dump_res(bytes, std::cout, error);
     std::cout.flush();
@@ -124,8 +129,9 @@ int dump(const std::string& path) {
 
 int embed(const std::string& res_path, const std::string& out_path) {
     std::vector<std::uint8_t> bytes;
-    if (!read_whole(res_path, bytes))
+    if (!read_whole(res_path, bytes)) {
         return 1;
+    }
     std::ostringstream source;
     write_embedded_source(bytes, source);
     return write_atomically(out_path, source.str()) ? 0 : 1;
@@ -134,19 +140,25 @@ int embed(const std::string& res_path, const std::string& out_path) {
 // A classic option written with '/' ("/fo", "/i", "/d", "/r", "/v") as its '-'
 // form; any other argument, a path such as /tmp/x.rc, stays as it is.
 std::string dash_form(const std::string& a) {
-    if (a.size() < 2 || a[0] != '/')
+    if (a.size() < 2 || a[0] != '/') {
         return a;
+    }
     std::string lower = a;
-    for (char& c : lower)
+    for (char& c : lower) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     struct stat info {};
-    if (::stat(a.c_str(), &info) == 0)
+    if (::stat(a.c_str(), &info) == 0) {
         return a;
-    for (std::string_view flag : {"/fo", "/i", "/d"})
-        if (lower.starts_with(flag) && a.find('/', 1) == std::string::npos)
+    }
+    for (std::string_view flag : {"/fo", "/i", "/d"}) {
+        if (lower.starts_with(flag) && a.find('/', 1) == std::string::npos) {
             return "-" + lower.substr(1, flag.size() - 1) + a.substr(flag.size());
-    if (lower == "/r" || lower == "/v" || lower == "/?")
+        }
+    }
+    if (lower == "/r" || lower == "/v" || lower == "/?") {
         return "-" + lower.substr(1);
+    }
     return a;
 }
 
@@ -157,8 +169,9 @@ std::vector<std::string> include_variable() {
     while (!rest.empty()) {
         std::size_t end = rest.find_first_of(";:");
         std::string dir = rest.substr(0, end);
-        if (!dir.empty())
+        if (!dir.empty()) {
             dirs.push_back(dir);
+        }
         rest = end == std::string::npos ? "" : rest.substr(end + 1);
     }
     return dirs;
@@ -179,10 +192,12 @@ int main(int argc, char** argv) {
         const std::string a = dash_form(args[i]);
         // The value attached ("-Idir", "-foOUT") or in the next argument.
         auto value = [&](const std::string& flag) -> std::string {
-            if (a.size() > flag.size() && flag[1] != '-')
+            if (a.size() > flag.size() && flag[1] != '-') {
                 return a.substr(flag.size());
-            if (i + 1 >= args.size())
+            }
+            if (i + 1 >= args.size()) {
                 throw std::invalid_argument(flag + " needs a value");
+            }
             return args[++i];
         };
         auto is = [&](const std::string& flag) { return a.rfind(flag, 0) == 0; };
@@ -197,8 +212,9 @@ int main(int argc, char** argv) {
             } else if (a == "-v") {
                 verbose = true;
             } else if (a == "-Werror" || a == "-W") {
-                if (a == "-W" && value("-W") != "error")
+                if (a == "-W" && value("-W") != "error") {
                     return usage_error("-W takes 'error'");
+                }
                 options.warnings_as_errors = true;
             } else if (is("-fo")) {
                 output = value("-fo");
@@ -207,10 +223,11 @@ int main(int argc, char** argv) {
             } else if (is("-D") || is("-d")) {
                 std::string d = value(a.substr(0, 2));
                 std::size_t eq = d.find('=');
-                if (eq == std::string::npos)
+                if (eq == std::string::npos) {
                     options.defines.emplace_back(d, "1");
-                else
+                } else {
                     options.defines.emplace_back(d.substr(0, eq), d.substr(eq + 1));
+                }
             } else if (is("-o")) {
                 output = value("-o");
             } else if (a == "--depfile") {
@@ -230,18 +247,22 @@ int main(int argc, char** argv) {
             return usage_error(e.what());
         }
     }
-    if (!dump_path.empty())
+    if (!dump_path.empty()) {
         return input.empty() && output.empty() ? dump(dump_path)
                                                : usage_error("--dump takes only the .res file");
+    }
     if (!embed_path.empty()) {
-        if (output.empty() || !input.empty())
+        if (output.empty() || !input.empty()) {
             return usage_error("--embed needs -o OUT.cpp and no other input");
+        }
         return embed(embed_path, output);
     }
-    if (input.empty() || output.empty())
+    if (input.empty() || output.empty()) {
         return usage_error("an input file and -o OUT.res are needed");
-    for (std::string& dir : include_variable())
+    }
+    for (std::string& dir : include_variable()) {
         options.include_dirs.push_back(std::move(dir));
+    }
 
     DiskFileSystem disk;
     CompileResult result;
@@ -249,33 +270,41 @@ int main(int argc, char** argv) {
         result = compile(input, disk, options);
     } catch (const CompileError& e) {
         std::cerr << e.what() << "\n";
-        if (output != "-")
+        if (output != "-") {
             remove_stale(output);
+        }
         return 1;
     }
-    for (const std::string& warning : result.warnings)
+    for (const std::string& warning : result.warnings) {
         std::cerr << warning << "\n";
-    if (verbose)
-        for (const std::string& dep : result.dependencies)
+    }
+    if (verbose) {
+        for (const std::string& dep : result.dependencies) {
             std::cerr << "rc16: read " << dep << "\n";
+        }
+    }
     if (output == "-") {
         std::cout.write(reinterpret_cast<const char*>(result.res.data()),
                         static_cast<std::streamsize>(result.res.size()));
         std::cout.flush();
-        if (!std::cout)
+        if (!std::cout) {
             return 1;
+        }
     } else if (!write_atomically(output, std::string(result.res.begin(), result.res.end()))) {
         return 1;
     }
-    if (verbose)
+    if (verbose) {
         std::cerr << "rc16: wrote " << result.res.size() << " bytes to "
                   << (output == "-" ? "standard output" : output) << "\n";
+    }
     if (!depfile.empty()) {
         std::string rule = make_escape(output) + ":";
-        for (const std::string& dep : result.dependencies)
+        for (const std::string& dep : result.dependencies) {
             rule += " \\\n  " + make_escape(dep);
-        if (!write_atomically(depfile, rule + "\n"))
+        }
+        if (!write_atomically(depfile, rule + "\n")) {
             return 1;
+        }
     }
     return 0;
 }

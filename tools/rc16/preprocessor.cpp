@@ -29,11 +29,13 @@ Token number_token(std::int64_t value, Loc loc) {
 
 bool header_file(const std::string& path) {
     std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
         return false;
+    }
     std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
+    for (char& c : ext) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return ext == "h" || ext == "hh" || ext == "hpp" || ext == "hxx" || ext == "c";
 }
 
@@ -66,13 +68,15 @@ Preprocessor::Preprocessor(const FileSystem& fs, FileTable& files, PreprocessorO
     for (const auto& [name, value] : options_.defines) {
         Scanner scanner(name, command_line, files_);
         Token id = scanner.next();
-        if (id.kind != TokenKind::Identifier || scanner.next().kind != TokenKind::Newline)
+        if (id.kind != TokenKind::Identifier || scanner.next().kind != TokenKind::Newline) {
             fail(id.loc, "-D needs a macro name, not '" + name + "'");
+        }
         Macro m;
         Scanner body(value, command_line, files_);
         for (Token t = body.next(); t.kind != TokenKind::Newline && t.kind != TokenKind::End;
-             t = body.next())
+             t = body.next()) {
             m.body.push_back(t);
+        }
         hidden_builtins_.insert(id.text);
         macros_[id.text] = std::move(m);
     }
@@ -85,10 +89,12 @@ void Preprocessor::fail(Loc loc, const std::string& message) const {
 }
 
 const Macro* Preprocessor::find_macro(const std::string& name) const {
-    if (auto it = macros_.find(name); it != macros_.end())
+    if (auto it = macros_.find(name); it != macros_.end()) {
         return &it->second;
-    if (!hidden_builtins_.empty() && hidden_builtins_.count(name))
+    }
+    if (!hidden_builtins_.empty() && hidden_builtins_.count(name)) {
         return nullptr;
+    }
     const auto& builtins = builtin_macros();
     auto it = builtins.find(name);
     return it == builtins.end() ? nullptr : &it->second;
@@ -100,10 +106,11 @@ void Preprocessor::start(const std::string& path) {
     std::string found = path;
     FileSystem::Result file = fs_.read_any_case(found, kMaxFileSize);
     std::uint32_t index = files_.add(path);
-    if (file.status != FileSystem::Status::Ok)
+    if (file.status != FileSystem::Status::Ok) {
         fail({index, 1, 1}, file.status == FileSystem::Status::TooLarge
                                 ? "file is larger than 16 MB"
                                 : "cannot open source file");
+    }
     charge_input(file.bytes.size(), {index, 1, 1});
     open(path, index, std::move(file.bytes));
 }
@@ -118,8 +125,9 @@ std::vector<Token> Preprocessor::run(const std::string& path) {
 
 void Preprocessor::charge_input(std::size_t bytes, Loc at) {
     input_total_ += bytes;
-    if (input_total_ > kMaxTotalInput)
+    if (input_total_ > kMaxTotalInput) {
         fail(at, "input exceeds 64 MB in all (recursive #include?)");
+    }
 }
 
 void Preprocessor::open(const std::string& path, std::uint32_t index,
@@ -134,21 +142,24 @@ bool Preprocessor::next(std::vector<Token>& out) {
         OpenFile& f = *open_.back();
         if (f.mid_line) {
             text_line(f, Token{}, out);
-            if (out.size() > before)
+            if (out.size() > before) {
                 return true;
+            }
             continue;
         }
         f.scanner.set_lenient(!f.active);
         f.scanner.set_utf8(utf8_);
         Token first = f.scanner.next();
         if (first.kind == TokenKind::End) {
-            if (!f.conditionals.empty())
+            if (!f.conditionals.empty()) {
                 fail(f.conditionals.back().loc, "#if without #endif");
+            }
             open_.pop_back();
             continue;
         }
-        if (first.kind == TokenKind::Newline)
+        if (first.kind == TokenKind::Newline) {
             continue;
+        }
         if (first.is_punct("#")) {
             directive(f, first);
             continue;
@@ -162,8 +173,9 @@ bool Preprocessor::next(std::vector<Token>& out) {
             continue;
         }
         text_line(f, std::move(first), out);
-        if (out.size() > before)
+        if (out.size() > before) {
             return true;
+        }
     }
     return false;
 }
@@ -174,8 +186,9 @@ bool Preprocessor::next(std::vector<Token>& out) {
 // where no macro call is open, so that its tokens are never all held at once.
 void Preprocessor::text_line(OpenFile& f, Token first, std::vector<Token>& out) {
     line_.clear();
-    if (!f.mid_line)
+    if (!f.mid_line) {
         line_.push_back(std::move(first));
+    }
     f.mid_line = false;
     constexpr std::size_t kNoCall = static_cast<std::size_t>(-1);
     std::size_t call = kNoCall; // where the open call's macro name is in line_
@@ -191,13 +204,15 @@ void Preprocessor::text_line(OpenFile& f, Token first, std::vector<Token>& out) 
         }
         Token t = f.scanner.next();
         if (t.kind == TokenKind::End) {
-            if (call != kNoCall)
+            if (call != kNoCall) {
                 fail(line_[call].loc, "unterminated call of macro '" + line_[call].text + "'");
+            }
             break;
         }
         if (t.kind == TokenKind::Newline) {
-            if (call == kNoCall)
+            if (call == kNoCall) {
                 break;
+            }
             continue;
         }
         line_.push_back(std::move(t));
@@ -213,9 +228,10 @@ void Preprocessor::text_line(OpenFile& f, Token first, std::vector<Token>& out) 
         } else if (last.is_punct(")") && --nesting == 0) {
             call = kNoCall;
         }
-        if (call != kNoCall && line_.size() - call > kMaxCallTokens)
+        if (call != kNoCall && line_.size() - call > kMaxCallTokens) {
             fail(line_[call].loc, "the call of macro '" + line_[call].text + "' is longer than " +
                                       std::to_string(kMaxCallTokens) + " tokens");
+        }
     }
     piece_tokens_ = 0;
     expand(line_, out, 0);
@@ -225,13 +241,16 @@ void Preprocessor::include(OpenFile& f, const Token& hash) {
     std::string name;
     bool angled = false;
     Loc at;
-    if (!f.scanner.read_include_name(name, angled, at))
+    if (!f.scanner.read_include_name(name, angled, at)) {
         fail(at, "expected \"file\" or <file> after #include");
+    }
     read_line(f.scanner, line_);
-    if (!line_.empty())
+    if (!line_.empty()) {
         fail(line_.front().loc, "unexpected text after #include");
-    if (open_.size() > static_cast<std::size_t>(kMaxIncludeDepth))
+    }
+    if (open_.size() > static_cast<std::size_t>(kMaxIncludeDepth)) {
         fail(hash.loc, "#include nested too deeply (more than 32 levels)");
+    }
     // System headers are built in; a C header's includes of compiler headers are
     // of no interest to a resource script.
     include_file(name, angled, at, is_builtin_header(name) || (angled && f.header_only));
@@ -241,44 +260,54 @@ void Preprocessor::include(OpenFile& f, const Token& hash) {
 // include folders, each without regard to letter case if need be.
 void Preprocessor::include_file(const std::string& name, bool angled, Loc at, bool passable) {
     std::vector<std::string> candidates;
-    if (!angled)
+    if (!angled) {
         candidates.push_back(join_path(folder_of(open_.back()->path), name));
-    for (const std::string& dir : options_.include_dirs)
+    }
+    for (const std::string& dir : options_.include_dirs) {
         candidates.push_back(join_path(dir, name));
+    }
     for (std::string& candidate : candidates) {
         FileSystem::Result file = fs_.read_any_case(candidate, kMaxFileSize);
-        if (file.status == FileSystem::Status::Missing)
+        if (file.status == FileSystem::Status::Missing) {
             continue;
-        if (file.status == FileSystem::Status::TooLarge)
+        }
+        if (file.status == FileSystem::Status::TooLarge) {
             fail(at, "include file '" + name + "' is larger than 16 MB");
-        if (file.status == FileSystem::Status::NotAFile)
+        }
+        if (file.status == FileSystem::Status::NotAFile) {
             fail(at, "include file '" + name + "' is not a regular file");
+        }
         charge_input(file.bytes.size(), at);
         open(candidate, files_.add(candidate), std::move(file.bytes));
         return;
     }
-    if (!passable)
+    if (!passable) {
         fail(at, "cannot open include file '" + name + "'");
+    }
 }
 
 // "rcinclude FILE": the file's statements take the line's place.
 void Preprocessor::rcinclude(OpenFile& f, const Token& keyword) {
     std::string name = f.scanner.read_rest_of_line();
     read_line(f.scanner, line_);
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
         name = name.substr(1, name.size() - 2);
-    if (name.empty())
+    }
+    if (name.empty()) {
         fail(keyword.loc, "rcinclude needs a file name");
-    if (open_.size() > static_cast<std::size_t>(kMaxIncludeDepth))
+    }
+    if (open_.size() > static_cast<std::size_t>(kMaxIncludeDepth)) {
         fail(keyword.loc, "rcinclude nested too deeply (more than 32 levels)");
+    }
     include_file(name, false, keyword.loc, false);
 }
 
 void Preprocessor::read_line(Scanner& scanner, std::vector<Token>& line) {
     line.clear();
     for (Token t = scanner.next(); t.kind != TokenKind::Newline && t.kind != TokenKind::End;
-         t = scanner.next())
+         t = scanner.next()) {
         line.push_back(std::move(t));
+    }
 }
 
 // [3] directives --------------------------------------------------------------
@@ -286,20 +315,23 @@ void Preprocessor::read_line(Scanner& scanner, std::vector<Token>& line) {
 void Preprocessor::directive(OpenFile& f, const Token& hash) {
     Scanner& scanner = f.scanner;
     Token name = scanner.next();
-    if (name.kind == TokenKind::Newline || name.kind == TokenKind::End)
+    if (name.kind == TokenKind::Newline || name.kind == TokenKind::End) {
         return; // the null directive
+    }
     if (name.kind != TokenKind::Identifier) {
         read_line(scanner, line_);
-        if (f.active)
+        if (f.active) {
             fail(name.loc, "expected a directive name after '#'");
+        }
         return;
     }
     const std::string d = name.text;
     if (d == "include") {
-        if (f.active)
+        if (f.active) {
             include(f, hash);
-        else
+        } else {
             read_line(scanner, line_);
+        }
         return;
     }
     if (d == "error" && f.active) {
@@ -314,9 +346,10 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
     std::vector<Token>& line = line_; // the directive's operands
     read_line(scanner, line);
     auto need_name = [&](const char* directive_name) -> const Token& {
-        if (line.empty() || line.front().kind != TokenKind::Identifier)
+        if (line.empty() || line.front().kind != TokenKind::Identifier) {
             fail(line.empty() ? name.loc : line.front().loc,
                  std::string("#") + directive_name + " needs a macro name");
+        }
         return line.front();
     };
     std::vector<Conditional>& conditionals = f.conditionals;
@@ -335,16 +368,18 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
         return;
     }
     if (d == "elif" || d == "else" || d == "endif") {
-        if (conditionals.empty())
+        if (conditionals.empty()) {
             fail(hash.loc, "#" + d + " without #if");
+        }
         Conditional& c = conditionals.back();
         if (d == "endif") {
             f.active = c.parent_active;
             conditionals.pop_back();
             return;
         }
-        if (c.in_else)
+        if (c.in_else) {
             fail(hash.loc, "#" + d + " after #else");
+        }
         if (d == "else") {
             c.in_else = true;
             f.active = c.parent_active && !c.taken;
@@ -356,8 +391,9 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
         c.taken = c.taken || condition;
         return;
     }
-    if (!f.active)
+    if (!f.active) {
         return;
+    }
     if (d == "pragma") {
         pragma(f, line);
         return;
@@ -382,11 +418,13 @@ void Preprocessor::directive(OpenFile& f, const Token& hash) {
 // "#pragma code_page(N)": 65001 reads the text of strings as UTF-8, 1252 and
 // DEFAULT as the Western code page itself. Other pragmas are passed over.
 void Preprocessor::pragma(OpenFile& f, const std::vector<Token>& line) {
-    if (line.empty() || !is_word(line[0], "code_page"))
+    if (line.empty() || !is_word(line[0], "code_page")) {
         return;
+    }
     Loc at = line[0].loc;
-    if (line.size() != 4 || !line[1].is_punct("(") || !line[3].is_punct(")"))
+    if (line.size() != 4 || !line[1].is_punct("(") || !line[3].is_punct(")")) {
         fail(at, "expected code_page(NUMBER) or code_page(DEFAULT)");
+    }
     const Token& page = line[2];
     if (is_word(page, "default") || (page.kind == TokenKind::Number && page.value == 1252)) {
         utf8_ = false;
@@ -420,8 +458,9 @@ Macro parse_macro_definition(const std::vector<Token>& line, std::size_t first,
             }
             if (expect_param && t.kind == TokenKind::Identifier) {
                 if (std::find(macro.params.begin(), macro.params.end(), t.text) !=
-                    macro.params.end())
+                    macro.params.end()) {
                     fail(t.loc, "duplicate macro parameter '" + t.text + "'");
+                }
                 macro.params.push_back(t.text);
                 expect_param = false;
             } else if (!expect_param && t.is_punct(",")) {
@@ -448,15 +487,18 @@ bool Preprocessor::evaluate_condition(const std::vector<Token>& line, Loc at) {
         }
         std::size_t j = i + 1;
         bool paren = j < line.size() && line[j].is_punct("(");
-        if (paren)
+        if (paren) {
             ++j;
-        if (j >= line.size() || line[j].kind != TokenKind::Identifier)
+        }
+        if (j >= line.size() || line[j].kind != TokenKind::Identifier) {
             fail(t.loc, "'defined' needs a macro name");
+        }
         bool is_defined = find_macro(line[j].text) != nullptr;
         if (paren) {
             ++j;
-            if (j >= line.size() || !line[j].is_punct(")"))
+            if (j >= line.size() || !line[j].is_punct(")")) {
                 fail(t.loc, "expected ')' after 'defined(" + line[j - 1].text + "'");
+            }
         }
         replaced.push_back(number_token(is_defined ? 1 : 0, t.loc));
         i = j;
@@ -464,14 +506,16 @@ bool Preprocessor::evaluate_condition(const std::vector<Token>& line, Loc at) {
     std::vector<Token> expanded;
     piece_tokens_ = 0;
     expand(replaced, expanded, 0);
-    if (expanded.empty())
+    if (expanded.empty()) {
         fail(at, "#if with no expression");
+    }
     TokenCursor cursor(expanded);
     ExpressionParser parser(cursor, ExprMode::Preprocessor,
                             [this](Loc loc, const std::string& m) { fail(loc, m); });
     ExprValue value = parser.parse();
-    if (!cursor.at_end())
+    if (!cursor.at_end()) {
         fail(cursor.peek().loc, "unexpected '" + cursor.peek().text + "' in #if");
+    }
     return value.value != 0;
 }
 
@@ -480,26 +524,30 @@ bool Preprocessor::evaluate_condition(const std::vector<Token>& line, Loc at) {
 void Preprocessor::count_tokens(std::size_t n, Loc loc) {
     macro_tokens_ += n;
     piece_tokens_ += n;
-    if (piece_tokens_ > kMaxExpansionTokens)
+    if (piece_tokens_ > kMaxExpansionTokens) {
         fail(loc, "macro expansion of this line exceeds " + std::to_string(kMaxExpansionTokens) +
                       " tokens");
-    if (macro_tokens_ > kBaseMacroTokens + kMacroTokensPerByte * input_total_)
+    }
+    if (macro_tokens_ > kBaseMacroTokens + kMacroTokensPerByte * input_total_) {
         fail(loc, "macros produce too many tokens for the size of the input");
+    }
 }
 
 // Expands `input` into `out`. A macro being expanded is not expanded again
 // inside itself. Expanded tokens take the location of the macro's use. Tokens
 // that are not expanded are moved to `out`: `input` is scratch, read only ahead.
 void Preprocessor::expand(std::span<Token> input, std::vector<Token>& out, int depth) {
-    if (depth > kMaxMacroDepth)
+    if (depth > kMaxMacroDepth) {
         fail(input.empty() ? Loc{} : input.front().loc, "macros nest too deeply");
+    }
     for (std::size_t i = 0; i < input.size(); ++i) {
         const Token& t = input[i];
         const Macro* macro = t.kind == TokenKind::Identifier ? find_macro(t.text) : nullptr;
         if (!macro || std::find(expanding_.begin(), expanding_.end(), macro) != expanding_.end() ||
             (macro->function_like && (i + 1 >= input.size() || !input[i + 1].is_punct("(")))) {
-            if (depth > 0) // tokens straight from the source are bounded by its size
+            if (depth > 0) { // tokens straight from the source are bounded by its size
                 count_tokens(1, t.loc);
+            }
             out.push_back(std::move(input[i]));
             continue;
         }
@@ -520,14 +568,16 @@ void Preprocessor::expand(std::span<Token> input, std::vector<Token>& out, int d
             int nesting = 0;
             std::size_t j = i + 2;
             for (;; ++j) {
-                if (j >= input.size())
+                if (j >= input.size()) {
                     fail(t.loc, "unterminated call of macro '" + t.text + "'");
+                }
                 const Token& a = input[j];
                 if (a.is_punct("(")) {
                     ++nesting;
                 } else if (a.is_punct(")")) {
-                    if (nesting == 0)
+                    if (nesting == 0) {
                         break;
+                    }
                     --nesting;
                 } else if (a.is_punct(",") && nesting == 0) {
                     args.back().second = j;
@@ -536,17 +586,20 @@ void Preprocessor::expand(std::span<Token> input, std::vector<Token>& out, int d
                 }
             }
             args.back().second = j;
-            if (macro->params.empty() && args.size() == 1 && args[0].first == args[0].second)
+            if (macro->params.empty() && args.size() == 1 && args[0].first == args[0].second) {
                 args.clear();
-            if (args.size() != macro->params.size())
+            }
+            if (args.size() != macro->params.size()) {
                 fail(t.loc,
                      "macro '" + t.text + "' expects " + std::to_string(macro->params.size()) +
                          (macro->params.size() == 1 ? " argument, got " : " arguments, got ") +
                          std::to_string(args.size()));
+            }
             std::vector<std::vector<Token>> expanded_args(args.size());
-            for (std::size_t a = 0; a < args.size(); ++a)
+            for (std::size_t a = 0; a < args.size(); ++a) {
                 expand(input.subspan(args[a].first, args[a].second - args[a].first),
                        expanded_args[a], depth + 1);
+            }
             for (const Token& b : macro->body) {
                 auto p = b.kind == TokenKind::Identifier
                              ? std::find(macro->params.begin(), macro->params.end(), b.text)
@@ -562,8 +615,9 @@ void Preprocessor::expand(std::span<Token> input, std::vector<Token>& out, int d
             }
             i = j;
         }
-        for (Token& b : body)
+        for (Token& b : body) {
             b.loc = t.loc;
+        }
         // Body tokens already carry the use's location, and so does all they expand to.
         expanding_.push_back(macro);
         expand(body, out, depth + 1);

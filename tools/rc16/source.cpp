@@ -16,8 +16,9 @@ CompileError::CompileError(const std::string& file, Loc loc, const std::string& 
 FileSystem::Result DiskFileSystem::read(const std::string& path, std::size_t limit) const {
     Result result;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0) {
         return result;
+    }
     if (!S_ISREG(info.st_mode)) {
         result.status = Status::NotAFile;
         return result;
@@ -45,12 +46,15 @@ std::vector<std::string> FileSystem::list(const std::string&) const {
 }
 
 bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -65,12 +69,14 @@ FileSystem::Result FileSystem::read_any_case(std::string& path, std::size_t limi
     std::size_t start = found.size();
     while (start <= exact.size()) {
         std::size_t end = exact.find('/', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = exact.size();
+        }
         std::string part = exact.substr(start, end - start);
         start = end + 1;
-        if (part.empty())
+        if (part.empty()) {
             continue;
+        }
         std::string match;
         if (part == "." || part == "..") {
             match = part;
@@ -80,25 +86,29 @@ FileSystem::Result FileSystem::read_any_case(std::string& path, std::size_t limi
                     match = name;
                     break;
                 }
-                if (match.empty() && same_letters(name, part))
+                if (match.empty() && same_letters(name, part)) {
                     match = name;
+                }
             }
-            if (match.empty())
+            if (match.empty()) {
                 return result;
+            }
         }
         found += (found.empty() || found.back() == '/' ? "" : "/") + match;
     }
     result = read(found, limit);
-    if (result.status != Status::Missing)
+    if (result.status != Status::Missing) {
         path = found;
+    }
     return result;
 }
 
 std::vector<std::string> DiskFileSystem::list(const std::string& folder) const {
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
+        while (const dirent* entry = ::readdir(dir)) {
             names.emplace_back(entry->d_name);
+        }
         ::closedir(dir);
     }
     return names;
@@ -123,8 +133,9 @@ void MemoryFileSystem::add(const std::string& path, std::vector<std::uint8_t> co
 FileSystem::Result MemoryFileSystem::read(const std::string& path, std::size_t limit) const {
     Result result;
     auto it = files_.find(normal_key(path));
-    if (it == files_.end())
+    if (it == files_.end()) {
         return result;
+    }
     if (it->second.size() > limit) {
         result.status = Status::TooLarge;
         return result;
@@ -136,28 +147,34 @@ FileSystem::Result MemoryFileSystem::read(const std::string& path, std::size_t l
 
 std::vector<std::string> MemoryFileSystem::list(const std::string& folder) const {
     std::string prefix = folder == "." ? "" : normal_key(folder) + "/";
-    if (prefix == "/" && folder != "/")
+    if (prefix == "/" && folder != "/") {
         prefix.clear();
+    }
     std::vector<std::string> names;
     for (const auto& [key, bytes] : files_) {
-        if (!key.starts_with(prefix))
+        if (!key.starts_with(prefix)) {
             continue;
+        }
         std::string rest = key.substr(prefix.size());
         std::string name = rest.substr(0, rest.find('/'));
-        if (!name.empty() && (names.empty() || names.back() != name))
+        if (!name.empty() && (names.empty() || names.back() != name)) {
             names.push_back(name);
+        }
     }
     return names;
 }
 
 std::string join_path(const std::string& folder, const std::string& path) {
     std::string p = path;
-    for (char& c : p)
-        if (c == '\\')
+    for (char& c : p) {
+        if (c == '\\') {
             c = '/';
+        }
+    }
     std::filesystem::path rel(p);
-    if (rel.is_absolute() || folder.empty())
+    if (rel.is_absolute() || folder.empty()) {
         return rel.lexically_normal().generic_string();
+    }
     return (std::filesystem::path(folder) / rel).lexically_normal().generic_string();
 }
 

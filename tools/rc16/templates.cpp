@@ -27,16 +27,20 @@ void encode_menu_level(Writer& w, const std::vector<MenuItem>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const MenuItem& item = items[i];
         std::uint16_t flags = item.flags;
-        if (item.popup)
+        if (item.popup) {
             flags |= kMfPopup;
-        if (i + 1 == items.size())
+        }
+        if (i + 1 == items.size()) {
             flags |= kMfEnd;
+        }
         w.word(flags);
-        if (!item.popup)
+        if (!item.popup) {
             w.word(item.id);
+        }
         w.string(item.text);
-        if (item.popup)
+        if (item.popup) {
             encode_menu_level(w, item.children);
+        }
     }
 }
 
@@ -75,10 +79,11 @@ std::vector<std::uint8_t> encode_dialog(const DialogTemplate& dialog) {
         w.sword(item.cy);
         w.word(item.id);
         w.dword(item.style);
-        if (item.class_ordinal)
+        if (item.class_ordinal) {
             w.byte(item.class_ordinal);
-        else
+        } else {
             w.string(item.class_name);
+        }
         if (item.text_is_ordinal) {
             w.byte(0xFF);
             w.word(item.text_ordinal);
@@ -103,8 +108,9 @@ std::vector<std::uint8_t> encode_accelerators(const std::vector<Accelerator>& en
     Writer w;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::uint8_t flags = entries[i].flags;
-        if (i + 1 == entries.size())
+        if (i + 1 == entries.size()) {
             flags |= kFLast;
+        }
         w.byte(flags);
         w.word(entries[i].key);
         w.word(entries[i].id);

@@ -24,8 +24,9 @@ END_MESSAGE_MAP()
 
 int CTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) {
     prompts.emplace_back(lpszPrompt);
-    if (during_box)
+    if (during_box) {
         during_box();
+    }
     return reply;
 }
 

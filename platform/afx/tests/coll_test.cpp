@@ -10,8 +10,9 @@ namespace {
 
 template <class A> std::vector<long> contents(const A& a) {
     std::vector<long> out;
-    for (int i = 0; i < a.GetSize(); ++i)
+    for (int i = 0; i < a.GetSize(); ++i) {
         out.push_back(static_cast<long>(a[i]));
+    }
     return out;
 }
 
@@ -30,8 +31,9 @@ TEST(Arrays, SetSizeGrowsWithZerosAndKeepsTheStep) {
     const WORD* before = nullptr;
     for (int i = 0; i < 20; ++i) {
         a.Add(static_cast<WORD>(i));
-        if (i == 0)
+        if (i == 0) {
             before = a.GetData();
+        }
     }
     // The step of 20 reserved room for all twenty: the storage did not move.
     EXPECT_EQ(a.GetData(), before);
@@ -71,12 +73,14 @@ TEST(Arrays, InsertAndRemoveRanges) {
     };
     for (const Case& c : cases) {
         CDWordArray a;
-        for (long v : c.start)
+        for (long v : c.start) {
             a.Add(static_cast<DWORD>(v));
-        if (c.op == 0)
+        }
+        if (c.op == 0) {
             a.InsertAt(c.index, 9, c.count);
-        else
+        } else {
             a.RemoveAt(c.index, c.count);
+        }
         EXPECT_EQ(contents(a), c.expected) << c.what;
     }
 }
@@ -84,8 +88,9 @@ TEST(Arrays, InsertAndRemoveRanges) {
 TEST(Arrays, DeletingAPointerArrayLeavesThePointees) {
     int survivors[3] = {1, 2, 3};
     auto* a = new CPtrArray;
-    for (int& s : survivors)
+    for (int& s : survivors) {
         a->Add(&s);
+    }
     EXPECT_EQ((*a)[2], &survivors[2]);
     delete a;
     EXPECT_EQ(survivors[2], 3);
@@ -108,12 +113,14 @@ TEST(Lists, IterateInsertAndRemoveByPosition) {
     list.InsertBefore(c, "c");
     list.InsertAfter(c, "e");
     std::string seen;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         seen += list.GetNext(pos);
+    }
     EXPECT_EQ(seen, "abcde");
     seen.clear();
-    for (POSITION pos = list.GetTailPosition(); pos != nullptr;)
+    for (POSITION pos = list.GetTailPosition(); pos != nullptr;) {
         seen += list.GetPrev(pos);
+    }
     EXPECT_EQ(seen, "edcba");
 
     EXPECT_EQ(list.Find("c"), list.FindIndex(2));

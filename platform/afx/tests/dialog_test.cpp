@@ -185,8 +185,8 @@ TEST_F(DialogTest, TheMessageLoopPreTranslatesForModelessDialogsAndEndsWithTheQu
 
 namespace {
 
-using corvane::kernel::HandleKind;
 using corvane::kernel::handle_table;
+using corvane::kernel::HandleKind;
 
 // A modal dialog that ends as soon as it has started.
 class CClosingDlg : public CDialog {
@@ -202,16 +202,18 @@ public:
 class TableFiller {
 public:
     explicit TableFiller(std::size_t spare) {
-        for (std::uint16_t h; (h = handle_table().add(HandleKind::Accel, this)) != 0;)
+        for (std::uint16_t h; (h = handle_table().add(HandleKind::Accel, this)) != 0;) {
             taken_.push_back(h);
+        }
         for (; spare > 0 && !taken_.empty(); --spare) {
             handle_table().remove(taken_.back(), HandleKind::Accel);
             taken_.pop_back();
         }
     }
     ~TableFiller() {
-        for (std::uint16_t h : taken_)
+        for (std::uint16_t h : taken_) {
             handle_table().remove(h, HandleKind::Accel);
+        }
     }
     TableFiller(const TableFiller&) = delete;
     TableFiller& operator=(const TableFiller&) = delete;
@@ -222,7 +224,7 @@ private:
 
 std::vector<std::size_t> live_counts() {
     auto& t = handle_table();
-    return {t.live(HandleKind::Window), t.live(HandleKind::Font), t.live(HandleKind::Brush),
+    return {t.live(HandleKind::Window), t.live(HandleKind::Font),   t.live(HandleKind::Brush),
             t.live(HandleKind::Dc),     t.live(HandleKind::Global), t.live(HandleKind::Menu)};
 }
 

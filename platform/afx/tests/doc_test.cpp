@@ -25,8 +25,9 @@ public:
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << m_text;
-            if (fail_after_writing)
+            if (fail_after_writing) {
                 AfxThrowFileException(CFileException::diskFull, ENOSPC);
+            }
         } else {
             ar >> m_text;
         }
@@ -82,8 +83,9 @@ protected:
     }
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(dir))
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             names.push_back(entry.path().filename().string());
+        }
         return names;
     }
     fs::path dir;
@@ -169,15 +171,17 @@ TEST_F(DocumentTest, AFailedOpenReportsAndKeepsTheDocument) {
     };
     for (const Case& c : cases) {
         fs::path path = dir / c.name;
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             write_file(path, c.bytes);
+        }
         test_app().prompts.clear();
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str())) << c.name;
         EXPECT_EQ(doc.m_text, "unsaved work") << c.name;
         EXPECT_TRUE(doc.IsModified()) << c.name;
         std::string expected = c.prompt;
-        if (auto at = expected.find("%1"); at != std::string::npos)
+        if (auto at = expected.find("%1"); at != std::string::npos) {
             expected.replace(at, 2, path.string());
+        }
         EXPECT_EQ(test_app().prompts, std::vector<std::string>{expected}) << c.name;
     }
 }
@@ -292,10 +296,11 @@ TEST_F(DocumentTest, TheRecentFileListComesFromTheProfileAndFillsTheMenu) {
     EXPECT_EQ(read_file(dir / "corvane" / "AFXTEST.INI"), profile);
 
     app.m_pszProfileName = saved_profile;
-    if (saved_home)
+    if (saved_home) {
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
+    } else {
         ::unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 } // namespace

@@ -25,10 +25,11 @@ class CSquare : public CShape {
 public:
     LONG side = 0;
     void Serialize(CArchive& ar) override {
-        if (ar.IsStoring())
+        if (ar.IsStoring()) {
             ar << side;
-        else
+        } else {
             ar >> side;
+        }
     }
 };
 IMPLEMENT_SERIAL(CSquare, CShape, 3)

@@ -67,8 +67,9 @@ TEST_F(WindowTest, AfxRegisterWndClassRegistersOnceByAttributes) {
 }
 
 LRESULT CALLBACK plain_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER)
+    if (message == WM_USER) {
         return 0x5A + wParam;
+    }
     return ::DefWindowProc(hWnd, message, wParam, lParam);
 }
 

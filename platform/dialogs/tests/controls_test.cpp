@@ -441,8 +441,9 @@ std::vector<std::uint32_t> pixels_of(HWND hwnd) {
     GetWindowRect(hwnd, &r);
     const corvane::gdi::Surface& screen = corvane::gdi::screen();
     std::vector<std::uint32_t> out;
-    for (int y = r.top; y < r.bottom; ++y)
+    for (int y = r.top; y < r.bottom; ++y) {
         out.insert(out.end(), screen.row(y) + r.left, screen.row(y) + r.right);
+    }
     return out;
 }
 
@@ -453,8 +454,9 @@ std::vector<std::uint32_t> pixels_of(HWND hwnd) {
 // the whole control draws.
 TEST_F(ControlsTest, AKeyRepaintsWhatChangedAsAWholeRepaintWould) {
     std::string long_text;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 3000; ++i) {
         long_text += static_cast<char>(i % 7 == 6 ? ' ' : 'a' + i % 26);
+    }
     const auto nothing = [] {};
     struct Case {
         const char* what;
@@ -474,8 +476,9 @@ TEST_F(ControlsTest, AKeyRepaintsWhatChangedAsAWholeRepaintWould) {
          [] { type("i"); }, true},
         {"Delete in view", ES_AUTOHSCROLL,
          [] {
-             for (int i = 0; i < 5; ++i)
+             for (int i = 0; i < 5; ++i) {
                  key(VK_LEFT);
+             }
          },
          [] { key(VK_DELETE); }, true},
         {"a line typed into a multi-line edit", ES_MULTILINE | ES_AUTOHSCROLL, nothing,

@@ -87,8 +87,9 @@ TEST_F(Images, DibsOfEveryDepthDecodeBottomUp) {
 TEST_F(Images, DamagedDibsAreRefusedAtEveryLength) {
     Bytes good = dib(3, 2, 4, {0, 0xFFFFFF}, {{0x01, 0x10}, {0x11, 0x00}});
     ASSERT_TRUE(decode_dib(good));
-    for (std::size_t n = 0; n < good.size(); ++n)
+    for (std::size_t n = 0; n < good.size(); ++n) {
         EXPECT_FALSE(decode_dib(std::span(good.data(), n))) << n;
+    }
     Bytes wide = good;
     wide[4] = 0xFF; // width 255: the rows no longer fit
     EXPECT_FALSE(decode_dib(wide));
@@ -103,8 +104,9 @@ TEST_F(Images, DamagedDibsAreRefusedAtEveryLength) {
 class Resources : public GdiTest {
 protected:
     void TearDown() override {
-        if (module_)
+        if (module_) {
             kernel::unregister_module(module_);
+        }
         kernel::reset_faults();
         GdiTest::TearDown();
     }
@@ -192,8 +194,9 @@ TEST_F(Resources, LoadBitmapGivesEachCallItsOwnBitmap) {
     EXPECT_EQ(bitmap_surface(b)->pixel(0, 0), 0x102030u);
     HBITMAP c = LoadBitmap(inst, MAKEINTRESOURCE(1));
     EXPECT_EQ(bitmap_surface(c)->pixel(0, 0), 0x102030u);
-    for (HBITMAP h : {a, b, c})
+    for (HBITMAP h : {a, b, c}) {
         DeleteObject(h);
+    }
     EXPECT_EQ(gdi_counts().bitmaps, before);
 
     kernel::unregister_module(module_);
@@ -229,8 +232,9 @@ Bytes icon_image(int size, std::uint32_t color) {
         for (int x = 0; x < size; ++x) {
             bool corner = x < 2 && y >= size - 2;
             bool keep = corner || x >= size / 2; // the right half is transparent
-            if (keep)
+            if (keep) {
                 row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
         }
         b.insert(b.end(), row.begin(), row.end());
     }
@@ -301,18 +305,21 @@ TEST_F(Images, ClippedIconChangesOnlyPixelsInsideTheClip) {
     ExcludeClipRect(dc, 0, 25, 40, 27);
     DrawIcon(dc, 12, 10, icon);
     auto clipped = picture();
-    for (int y = 0; y < 48; ++y)
+    for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 40; ++x) {
             const bool hole = (x >= 20 && x < 24) || (y >= 25 && y < 27);
             EXPECT_EQ(clipped[y][x], hole ? '.' : whole[y][x]) << x << "," << y;
         }
+    }
     SelectClipRgn(dc, HRGN{});
     fill(kSentinel);
     DrawIcon(dc, 20, -8, icon); // its top left quarter lies off the canvas
     const auto moved = picture();
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 40; ++x) // the icon's rows 8 to 31 land on rows 0 to 23
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 40; ++x) { // the icon's rows 8 to 31 land on rows 0 to 23
             EXPECT_EQ(moved[y][x], x >= 20 && y < 24 ? whole[y + 18][x - 8] : '.') << x << "," << y;
+        }
+    }
 }
 
 TEST_F(Images, CreateIconAndDestroyIcon) {
@@ -340,12 +347,14 @@ TEST_F(Images, IconGroupsAndImagesAreParsedWithBounds) {
     auto parsed = parse_icon_group(group);
     ASSERT_TRUE(parsed);
     EXPECT_EQ((*parsed)[0].id, 9);
-    for (std::size_t n = 0; n < group.size(); ++n)
+    for (std::size_t n = 0; n < group.size(); ++n) {
         EXPECT_FALSE(parse_icon_group(std::span(group.data(), n))) << n;
+    }
     Bytes icon = icon_image(16, 0xFF0000);
     ASSERT_TRUE(decode_icon(icon));
-    for (std::size_t n = 0; n < icon.size(); ++n)
+    for (std::size_t n = 0; n < icon.size(); ++n) {
         EXPECT_FALSE(decode_icon(std::span(icon.data(), n))) << n;
+    }
     std::vector<IconDirEntry> choices = {
         {16, 16, 16, 4, 1}, {32, 32, 16, 4, 2}, {32, 32, 0, 8, 3}, {48, 48, 0, 24, 4}};
     EXPECT_EQ(best_icon(choices), 2u);

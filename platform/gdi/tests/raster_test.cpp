@@ -21,8 +21,9 @@ TEST_F(Lines, EndPixelRuleInEveryDirection) {
         LineTo(dc, 8 + c.dx, 8 + c.dy);
         int sx = c.dx > 0 ? 1 : c.dx < 0 ? -1 : 0, sy = c.dy > 0 ? 1 : c.dy < 0 ? -1 : 0;
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(at(8 + k * sx, 8 + k * sy), RGB(0, 0, 0)) << "pixel " << k;
+        }
         EXPECT_EQ(at(8 + c.dx, 8 + c.dy), kSentinel) << "end pixel";
         EXPECT_EQ(painted(), 5);
         reset_gdi();
@@ -36,8 +37,9 @@ TEST_F(Lines, SteepAndShallowLinesPaintOnePixelPerStep) {
     auto pic = picture();
     for (int x = 0; x < 9; ++x) {
         int n = 0;
-        for (int y = 0; y < 12; ++y)
+        for (int y = 0; y < 12; ++y) {
             n += pic[y][x] == '#';
+        }
         EXPECT_EQ(n, 1) << "column " << x;
     }
     EXPECT_EQ(pic[0][0], '#');
@@ -50,8 +52,9 @@ TEST_F(Lines, SteepAndShallowLinesPaintOnePixelPerStep) {
     pic = picture();
     for (int y = 2; y <= 11; ++y) {
         int n = 0;
-        for (int x = 0; x < 12; ++x)
+        for (int x = 0; x < 12; ++x) {
             n += pic[y][x] == '#';
+        }
         EXPECT_EQ(n, 1) << "row " << y;
     }
     EXPECT_EQ(pic[11][10], '#');
@@ -126,14 +129,16 @@ TEST_F(Lines, HugeCoordinatesPaintOnlyWhatIsVisible) {
     EXPECT_EQ(picture()[2], "########");
     MoveTo(dc, 5, 2000000000);
     LineTo(dc, 5, -2000000000);
-    for (int y = 0; y < 8; ++y)
+    for (int y = 0; y < 8; ++y) {
         EXPECT_EQ(at(5, y), RGB(0, 0, 0));
+    }
     fill(kSentinel);
     // A diagonal far longer than the canvas still crosses it on the exact diagonal.
     MoveTo(dc, -100000, -100000);
     LineTo(dc, 100000, 100000);
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(at(k, k), RGB(0, 0, 0)) << k;
+    }
     EXPECT_EQ(painted(), 8);
     fill(kSentinel);
     SelectObject(dc, GetStockObject(GRAY_BRUSH));
@@ -176,7 +181,7 @@ TEST_F(Fills, FillRectAndFrameRectLeaveRightAndBottomOutside) {
 TEST_F(Fills, FillRectFillsEverySpanExactly) {
     HDC dc = canvas(40, 3);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    for (int left = 0; left < 5; ++left)
+    for (int left = 0; left < 5; ++left) {
         for (int right = left; right <= 40; ++right) {
             fill(kSentinel);
             RECT r{left, 1, right, 2};
@@ -187,6 +192,7 @@ TEST_F(Fills, FillRectFillsEverySpanExactly) {
                                         std::string(static_cast<std::size_t>(right - left), '#') +
                                         std::string(static_cast<std::size_t>(40 - right), '.'));
         }
+    }
     DeleteObject(red);
     reset_gdi();
     dc = canvas(1000, 12); // rows 1 to 10 are 10,000 pixels end to end
@@ -206,20 +212,22 @@ TEST_F(Fills, FillRectFillsEverySpanExactly) {
 TEST_F(Fills, FrameRectOfEverySmallSizeIsItsBorder) {
     HDC dc = canvas(8, 8);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    for (int w = 1; w <= 5; ++w)
+    for (int w = 1; w <= 5; ++w) {
         for (int h = 1; h <= 5; ++h) {
             fill(kSentinel);
             RECT r{1, 2, 1 + w, 2 + h};
             FrameRect(dc, &r, red);
-            for (int y = 0; y < 8; ++y)
+            for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
                     const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-                    const bool border = in && (x == r.left || x == r.right - 1 || y == r.top ||
-                                               y == r.bottom - 1);
+                    const bool border =
+                        in && (x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1);
                     EXPECT_EQ(at(x, y), border ? RGB(255, 0, 0) : kSentinel)
                         << w << "x" << h << " at " << x << "," << y;
                 }
+            }
         }
+    }
     DeleteObject(red);
 }
 
@@ -249,22 +257,26 @@ TEST_F(Fills, DrawFocusRectIsDottedAndVanishesWhenDrawnTwice) {
     RECT r{1, 1, 9, 7};
     DrawFocusRect(dc, &r);
     auto inverted = [&](int x, int y) { return at(x, y) == RGB(63, 63, 63); };
-    for (int y = 0; y < 8; ++y)
+    for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 10; ++x) {
             bool border =
                 x >= 1 && x <= 8 && y >= 1 && y <= 6 && (x == 1 || x == 8 || y == 1 || y == 6);
             EXPECT_EQ(inverted(x, y), border && (x + y) % 2 == 0) << x << "," << y;
         }
+    }
     DrawFocusRect(dc, &r);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 10; ++x) {
             EXPECT_EQ(at(x, y), RGB(192, 192, 192)) << x << "," << y;
+        }
+    }
     // A rectangle one pixel high: each pixel once, so twice still leaves nothing.
     RECT thin{0, 3, 10, 4};
     DrawFocusRect(dc, &thin);
     DrawFocusRect(dc, &thin);
-    for (int x = 0; x < 10; ++x)
+    for (int x = 0; x < 10; ++x) {
         EXPECT_EQ(at(x, 3), RGB(192, 192, 192));
+    }
 }
 
 TEST_F(Fills, InvertRectAndPatBlt) {
@@ -286,8 +298,9 @@ TEST_F(Fills, PatternAndHatchBrushes) {
     // A monochrome checkerboard: 0 pixels take the text colour, 1 pixels the background.
     WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     std::uint8_t bits[16] = {};
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         bits[i * 2] = static_cast<std::uint8_t>(rows[i]);
+    }
     HBITMAP pat = CreateBitmap(8, 8, 1, 1, bits);
     HBRUSH brush = CreatePatternBrush(pat);
     DeleteObject(pat); // the brush keeps its copy
@@ -325,13 +338,14 @@ TEST_F(Fills, EllipseIsSymmetricAndStaysInItsBox) {
     SelectObject(dc, GetStockObject(GRAY_BRUSH));
     Ellipse(dc, 1, 1, 11, 9); // 10 x 8
     auto pic = picture();
-    for (int y = 0; y < 10; ++y)
+    for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 12; ++x) {
             bool in_box = x >= 1 && x < 11 && y >= 1 && y < 9;
             EXPECT_TRUE(in_box || pic[y][x] == '.') << x << "," << y;
             EXPECT_EQ(pic[y][x], pic[y][11 - x]) << x << "," << y; // left-right
             EXPECT_EQ(pic[y][x], pic[9 - y][x]) << x << "," << y;  // top-bottom
         }
+    }
     EXPECT_EQ(at(6, 5), RGB(128, 128, 128));
     EXPECT_EQ(at(1, 5), RGB(0, 0, 0));
     EXPECT_EQ(at(1, 1), kSentinel); // the corners stay
@@ -345,11 +359,12 @@ TEST_F(Fills, RoundRectRoundsOnlyItsCorners) {
     SelectObject(dc, GetStockObject(GRAY_BRUSH));
     RoundRect(dc, 1, 1, 21, 13, 8, 6);
     auto pic = picture();
-    for (int y = 0; y < 14; ++y)
+    for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 22; ++x) {
             EXPECT_EQ(pic[y][x], pic[y][21 - x]) << x << "," << y;
             EXPECT_EQ(pic[y][x], pic[13 - y][x]) << x << "," << y;
         }
+    }
     EXPECT_EQ(at(1, 1), kSentinel);           // the corner is cut
     EXPECT_EQ(at(11, 1), RGB(0, 0, 0));       // the top side is straight
     EXPECT_EQ(at(1, 7), RGB(0, 0, 0));        // and the left one
@@ -432,12 +447,14 @@ TEST_F(Blits, RasterOperationsOnOnePixel) {
 
 TEST_F(Blits, CopiesClipToBothSurfacesAndOverlapSafely) {
     HDC dc = canvas(6, 1);
-    for (int x = 0; x < 6; ++x)
+    for (int x = 0; x < 6; ++x) {
         SetPixel(dc, x, 0, RGB(x * 10, 0, 0));
+    }
     // Overlapping copy on one surface reads the pixels as they were.
     BitBlt(dc, 1, 0, 5, 1, dc, 0, 0, SRCCOPY);
-    for (int x = 1; x < 6; ++x)
+    for (int x = 1; x < 6; ++x) {
         EXPECT_EQ(at(x, 0), RGB((x - 1) * 10, 0, 0));
+    }
     // A source partly outside its surface copies only what exists.
     fill(kSentinel);
     HDC small = CreateCompatibleDC(dc);
@@ -590,26 +607,31 @@ TEST_F(Clipping, ManyBandsClipEveryFillAndCopyExactly) {
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 12, 12);
     SelectObject(mem, bitmap);
     PatBlt(mem, 0, 0, 12, 12, WHITENESS);
-    for (int top = 0; top < 12; ++top)
-        for (int bottom = top + 1; bottom <= 12; bottom += 2)
+    for (int top = 0; top < 12; ++top) {
+        for (int bottom = top + 1; bottom <= 12; bottom += 2) {
             for (bool copy : {false, true}) {
-                for (int y = 0; y < 12; ++y)
+                for (int y = 0; y < 12; ++y) {
                     std::fill(surface.row(y), surface.row(y) + 12, 0u);
+                }
                 RECT r{1, top, 11, bottom};
-                if (copy)
+                if (copy) {
                     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, 0, 0,
                            SRCCOPY);
-                else
+                } else {
                     FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
-                for (int y = 0; y < 12; ++y)
+                }
+                for (int y = 0; y < 12; ++y) {
                     for (int x = 0; x < 12; ++x) {
-                        const bool in = x >= r.left && x < r.right && y >= r.top &&
-                                        y < r.bottom && clip.contains(x, y);
+                        const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
+                                        clip.contains(x, y);
                         ASSERT_EQ(surface.pixel(x, y), in ? 0xFFFFFFu : 0u)
                             << top << ".." << bottom << (copy ? " copy " : " fill ") << x << ","
                             << y;
                     }
+                }
             }
+        }
+    }
     DeleteDC(mem);
     DeleteObject(bitmap);
     delete_surface_dc(dc);

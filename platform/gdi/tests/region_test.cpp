@@ -31,14 +31,17 @@ std::vector<Region> fixtures() {
 bool canonical(const Region& r) {
     const auto& v = r.rects();
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i].left >= v[i].right || v[i].top >= v[i].bottom)
+        if (v[i].left >= v[i].right || v[i].top >= v[i].bottom) {
             return false;
-        if (i == 0)
+        }
+        if (i == 0) {
             continue;
+        }
         const RECT& p = v[i - 1];
         if (p.top == v[i].top) {
-            if (p.bottom != v[i].bottom || p.right >= v[i].left)
+            if (p.bottom != v[i].bottom || p.right >= v[i].left) {
                 return false; // same band: same height, apart and not touching
+            }
         } else if (p.top > v[i].top || p.bottom > v[i].top) {
             return false; // bands in order and not overlapping
         }
@@ -63,29 +66,33 @@ TEST(Region, OperationsMatchSetsOverEveryPair) {
          [](bool a, bool b) { return a != b; }},
     };
     auto all = fixtures();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        for (std::size_t j = 0; j < all.size(); ++j)
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = 0; j < all.size(); ++j) {
             for (const Op& op : ops) {
                 Region r = all[i];
                 op.apply(r, all[j]);
                 SCOPED_TRACE(testing::Message() << op.name << " " << i << " " << j);
                 EXPECT_TRUE(canonical(r));
-                for (int y = -1; y < 14; ++y)
-                    for (int x = -1; x < 16; ++x)
+                for (int y = -1; y < 14; ++y) {
+                    for (int x = -1; x < 16; ++x) {
                         ASSERT_EQ(r.contains(x, y),
                                   op.expect(all[i].contains(x, y), all[j].contains(x, y)))
                             << "at " << x << "," << y;
+                    }
+                }
             }
+        }
+    }
 }
 
 // The one-rectangle forms give what the region forms give, for rectangles
 // apart, overlapping, covering, touching an edge, empty and inverted.
 TEST(Region, RectangleFormsMatchTheRegionForms) {
-    const std::vector<RECT> cuts = {{20, 20, 30, 30}, {5, 5, 12, 9},  {-1, -1, 16, 16},
-                                    {10, 2, 14, 8},   {4, 4, 4, 9},   {9, 9, 3, 3},
+    const std::vector<RECT> cuts = {{20, 20, 30, 30}, {5, 5, 12, 9}, {-1, -1, 16, 16},
+                                    {10, 2, 14, 8},   {4, 4, 4, 9},  {9, 9, 3, 3},
                                     {0, 0, 2, 2}};
     auto all = fixtures();
-    for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t i = 0; i < all.size(); ++i) {
         for (std::size_t j = 0; j < cuts.size(); ++j) {
             SCOPED_TRACE(testing::Message() << i << " " << j);
             Region by_rect = all[i];
@@ -99,11 +106,12 @@ TEST(Region, RectangleFormsMatchTheRegionForms) {
             by_region.subtract(Region(cuts[j]));
             EXPECT_EQ(by_rect, by_region);
         }
+    }
 }
 
 TEST(Region, SameSetsCompareEqualWhateverTheirHistory) {
     auto all = fixtures();
-    for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t i = 0; i < all.size(); ++i) {
         for (std::size_t j = 0; j < all.size(); ++j) {
             // (A - B) + (A & B) is A again; A + B equals B + A.
             Region diff = all[i], both = all[i];
@@ -116,6 +124,7 @@ TEST(Region, SameSetsCompareEqualWhateverTheirHistory) {
             ba.unite(all[i]);
             EXPECT_EQ(ab, ba) << i << " " << j;
         }
+    }
 }
 
 TEST(Region, RightAndBottomEdgesAreOutside) {

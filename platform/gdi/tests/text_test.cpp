@@ -135,14 +135,16 @@ TEST_F(Text, AlignmentMovesTheReferencePoint) {
     };
     for (Case c : {Case{TA_RIGHT | TA_TOP, 28, 10}, Case{TA_CENTER | TA_TOP, 19, 10},
                    Case{TA_LEFT | TA_BASELINE, 10, 21}, Case{TA_LEFT | TA_BOTTOM, 10, 23},
-                   Case{TA_CENTER | TA_BOTTOM, 19, 23}, Case{TA_RIGHT | TA_BASELINE, 28, 21}})
+                   Case{TA_CENTER | TA_BOTTOM, 19, 23}, Case{TA_RIGHT | TA_BASELINE, 28, 21}}) {
         EXPECT_EQ(ink(dc, c.x, c.y, s, c.align), reference) << c.align;
+    }
     // Nothing lands outside the cell of the text.
-    for (int y = 0; y < 40; ++y)
+    for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
             bool in_cell = x >= 10 && x < 28 && y >= 10 && y < 23;
             EXPECT_TRUE(reference[y][x] == '.' || in_cell) << x << "," << y;
         }
+    }
 }
 
 TEST_F(Text, UpdateCpDrawsAtAndMovesTheCurrentPosition) {
@@ -171,15 +173,18 @@ TEST_F(Text, EscapementNineHundredTurnsTheTextUpward) {
     auto up = ink(dc, 20, 50, "Tabs");
     // Upright pixel (u, v) lands at (x + v, y - 1 - u): the top of the text faces left.
     int inked = 0;
-    for (int v = 0; v < size.cy; ++v)
+    for (int v = 0; v < size.cy; ++v) {
         for (int u = 0; u < size.cx; ++u) {
             EXPECT_EQ(up[50 - 1 - u][20 + v], flat[v][u]) << u << "," << v;
             inked += flat[v][u] == '#';
         }
+    }
     int total = 0;
-    for (const auto& row : up)
-        for (char c : row)
+    for (const auto& row : up) {
+        for (char c : row) {
             total += c == '#';
+        }
+    }
     EXPECT_EQ(total, inked) << "ink outside the turned box";
     EXPECT_GT(inked, 0);
 
@@ -200,11 +205,12 @@ TEST_F(Text, BoldWithoutABoldStrikeIsSmearedOnePixelRight) {
     SelectObject(dc, bold);
     auto thick = ink(dc, 2, 1, "H");
     EXPECT_EQ(text_extent(dc, "Hy").cx, thin_width + 2); // one more pixel a character
-    for (int y = 0; y < 16; ++y)
+    for (int y = 0; y < 16; ++y) {
         for (int x = 1; x < 40; ++x) {
             bool expect = thin[y][x] == '#' || thin[y][x - 1] == '#';
             EXPECT_EQ(thick[y][x] == '#', expect) << x << "," << y;
         }
+    }
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     EXPECT_EQ(tm.tmWeight, FW_BOLD);
@@ -218,7 +224,7 @@ TEST_F(Text, OpaqueBackgroundFillsTheCellAndEtoClippedCuts) {
     SetBkMode(dc, OPAQUE);
     TextOut(dc, 2, 1, "yi", 2); // 7 x 13
     int background = 0, text = 0;
-    for (int y = 0; y < 16; ++y)
+    for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 30; ++x) {
             bool in_cell = x >= 2 && x < 9 && y >= 1 && y < 14;
             COLORREF c = at(x, y);
@@ -226,6 +232,7 @@ TEST_F(Text, OpaqueBackgroundFillsTheCellAndEtoClippedCuts) {
             background += c == RGB(0, 0, 255);
             text += c == RGB(255, 0, 0);
         }
+    }
     EXPECT_EQ(background + text, 7 * 13);
     EXPECT_GT(text, 0);
 
@@ -233,9 +240,11 @@ TEST_F(Text, OpaqueBackgroundFillsTheCellAndEtoClippedCuts) {
     SetBkMode(dc, TRANSPARENT);
     RECT box{4, 0, 6, 16};
     ExtTextOut(dc, 2, 1, ETO_OPAQUE | ETO_CLIPPED, &box, "yi", 2, nullptr);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 30; ++x)
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 30; ++x) {
             EXPECT_EQ(at(x, y) != kSentinel, x >= 4 && x < 6) << x << "," << y;
+        }
+    }
 }
 
 // Under a clip of several rectangles (holes through the glyphs, one of them
@@ -256,7 +265,7 @@ TEST_F(Text, ComplexClipKeepsExactlyTheInkInside) {
         RestoreDC(dc, -1);
         SCOPED_TRACE(escapement);
         int inked = 0;
-        for (int py = 0; py < 40; ++py)
+        for (int py = 0; py < 40; ++py) {
             for (int px = 0; px < 40; ++px) {
                 const bool hole = (px >= 12 && px < 14) || (py >= 15 && py < 17) ||
                                   (px >= 20 && px < 23 && py >= 19 && py < 21);
@@ -264,6 +273,7 @@ TEST_F(Text, ComplexClipKeepsExactlyTheInkInside) {
                 EXPECT_EQ(clipped[py][px], want) << px << "," << py;
                 inked += whole[py][px] == '#' && hole;
             }
+        }
         EXPECT_GT(inked, 0); // the holes do cut through ink
         reset_gdi();
     }

@@ -28,8 +28,9 @@ TEST(HandleTable, ReusesFreedValuesOnlyWhenEveryFreshOneIsTakenOldestFirst) {
     table.remove(first, HandleKind::Window);
     std::uint32_t fresh = 0;
     std::uint16_t handle = 0;
-    while ((handle = table.add(HandleKind::Window, &object)) != first && handle != 0)
+    while ((handle = table.add(HandleKind::Window, &object)) != first && handle != 0) {
         ++fresh;
+    }
     EXPECT_EQ(handle, first);
     EXPECT_EQ(fresh, HandleTable::max_handle - 1);
     EXPECT_EQ(table.add(HandleKind::Global, &object), 0);
@@ -61,8 +62,9 @@ TEST(HandleTable, KeepsTheLastSlotsForCallersInsideTheReserve) {
     HandleTable table;
     int object = 0;
     std::uint32_t ordinary = 0;
-    while (table.add(HandleKind::Window, &object) != 0)
+    while (table.add(HandleKind::Window, &object) != 0) {
         ++ordinary;
+    }
     EXPECT_EQ(ordinary, HandleTable::max_handle - HandleTable::reserve);
     EXPECT_EQ(table.add(HandleKind::Pen, &object), 0);
     EXPECT_EQ(table.refusals(), 2u);
@@ -71,8 +73,9 @@ TEST(HandleTable, KeepsTheLastSlotsForCallersInsideTheReserve) {
     table.open_reserve(); // nested: the inner close keeps it open
     table.close_reserve();
     std::uint32_t reserved = 0;
-    while (table.add(HandleKind::Pen, &object) != 0)
+    while (table.add(HandleKind::Pen, &object) != 0) {
         ++reserved;
+    }
     EXPECT_EQ(reserved, HandleTable::reserve);
     EXPECT_EQ(table.refusals(), 3u) << "the reserve ends too";
     table.close_reserve();
@@ -81,7 +84,8 @@ TEST(HandleTable, KeepsTheLastSlotsForCallersInsideTheReserve) {
     // more than the reserve to be free.
     table.remove(1, HandleKind::Window);
     EXPECT_EQ(table.add(HandleKind::Window, &object), 0);
-    for (std::uint16_t h = 2; h <= HandleTable::reserve + 1; ++h)
+    for (std::uint16_t h = 2; h <= HandleTable::reserve + 1; ++h) {
         table.remove(h, HandleKind::Window);
+    }
     EXPECT_EQ(table.add(HandleKind::Window, &object), 1);
 }

@@ -19,9 +19,11 @@ std::vector<std::uint8_t> string_block(std::vector<std::pair<int, std::string>> 
     std::vector<std::uint8_t> block;
     for (int i = 0; i < 16; ++i) {
         std::string text;
-        for (auto& [index, s] : strings)
-            if (index == i)
+        for (auto& [index, s] : strings) {
+            if (index == i) {
                 text = s;
+            }
+        }
         block.push_back(static_cast<std::uint8_t>(text.size()));
         block.insert(block.end(), text.begin(), text.end());
     }
@@ -96,8 +98,9 @@ TEST_F(Resources, AMissingResourceIsNotFound) {
         {HINSTANCE(), "PAGE_ONE", RT_DIALOG},     // no module
         {main_instance(), "PAGE_ONE", RT_DIALOG}, // another module
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_FALSE(FindResource(c.module, c.name, c.type));
+    }
 }
 
 TEST_F(Resources, TheResourceTraceNamesWhatWasNotFound) {

@@ -58,10 +58,11 @@ protected:
         fs::create_directories(folder_);
     }
     void TearDown() override {
-        if (had_xdg_)
+        if (had_xdg_) {
             ::setenv("XDG_CONFIG_HOME", old_xdg_.c_str(), 1);
-        else
+        } else {
             ::unsetenv("XDG_CONFIG_HOME");
+        }
         fs::remove_all(root_);
     }
     void put(const std::string& name, const std::string& text) {
@@ -79,8 +80,9 @@ protected:
     }
     std::vector<std::string> folder_listing() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
+        for (const auto& entry : fs::directory_iterator(folder_)) {
             names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -117,11 +117,13 @@ TEST(VersionResource, ReadsTheFixedPartAndTheStringsAndFindsDamage) {
         b.push_back(static_cast<std::uint8_t>(v >> 8));
     };
     auto text = [&](const char* s) {
-        for (; *s; ++s)
+        for (; *s; ++s) {
             b.push_back(static_cast<std::uint8_t>(*s));
+        }
         b.push_back(0);
-        while (b.size() % 4)
+        while (b.size() % 4) {
             b.push_back(0);
+        }
     };
     auto patch = [&](std::size_t at, std::size_t size) {
         b[at] = static_cast<std::uint8_t>(size & 0xFF);
@@ -129,8 +131,9 @@ TEST(VersionResource, ReadsTheFixedPartAndTheStringsAndFindsDamage) {
     };
     word(0), word(52), text("VS_VERSION_INFO");
     const unsigned fixed[13] = {0xFEEF04BD, 0, 0x00020001, 0x00040003};
-    for (unsigned v : fixed)
+    for (unsigned v : fixed) {
         word(v & 0xFFFF), word(v >> 16);
+    }
     std::size_t sfi = b.size();
     word(0), word(0), text("StringFileInfo");
     std::size_t table = b.size();

@@ -68,8 +68,9 @@ TEST(KeySpecs, NamesAndModifiers) {
     for (const Case& k : cases) {
         KeySpec s;
         EXPECT_EQ(parse_key_spec(k.keys, s), k.ok) << k.keys;
-        if (!k.ok)
+        if (!k.ok) {
             continue;
+        }
         EXPECT_EQ(s.vk, k.vk) << k.keys;
         EXPECT_EQ(s.ctrl, k.ctrl) << k.keys;
         EXPECT_EQ(s.shift, k.shift) << k.keys;
@@ -177,8 +178,9 @@ TEST_F(Script, ModalLoopsAreScriptedFromInside) {
                 }
                 DispatchMessage(&m);
             }
-            if (!done)
+            if (!done) {
                 PostQuitMessage(static_cast<int>(m.wParam)); // handed on
+            }
         }
         return false;
     };

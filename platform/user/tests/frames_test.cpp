@@ -41,8 +41,9 @@ TEST_F(Frames, HitTestingAnswersForEveryPartOfTheFrame) {
         {370, 110, HTMINBUTTON}, {390, 110, HTMAXBUTTON},   {200, 200, HTCLIENT},
         {390, 200, HTVSCROLL},   {200, 290, HTHSCROLL},     {390, 290, HTSIZE},
     };
-    for (const Case& k : cases)
+    for (const Case& k : cases) {
         EXPECT_EQ(hit(w, k.x, k.y), k.want) << k.x << "," << k.y;
+    }
     const FrameLayout f = frame_layout(w);
     EXPECT_EQ(f.border, 4);
     EXPECT_EQ(f.caption.top, 4);
@@ -143,8 +144,9 @@ TEST_F(Frames, AltAloneAndAltWithALetterAskForTheMenu) {
     const HWND w = top("w", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     SetFocus(child(w, 1, 0, 0, 10, 10));
     const auto keys = [](std::initializer_list<std::pair<UINT, bool>> list) {
-        for (const auto& [vk, down] : list)
+        for (const auto& [vk, down] : list) {
             raw_key(vk, down);
+        }
         pump();
     };
     watch({WM_SYSCOMMAND});
@@ -158,8 +160,9 @@ TEST_F(Frames, AltAloneAndAltWithALetterAskForTheMenu) {
     raw_mouse_button(0, false);
     keys({{VK_MENU, false}}); // a click between: no menu
     std::vector<std::pair<WPARAM, LPARAM>> got;
-    for (const Logged& l : recorder().log)
+    for (const Logged& l : recorder().log) {
         got.emplace_back(l.wParam & 0xFFF0, l.lParam);
+    }
     const std::vector<std::pair<WPARAM, LPARAM>> want = {
         {SC_KEYMENU, 0}, {SC_KEYMENU, 0}, {SC_KEYMENU, 'd'}, {SC_KEYMENU, 0}};
     EXPECT_EQ(got, want);
@@ -261,8 +264,9 @@ TEST(PlatformStart, TakesItsOptionsOffTheCommandLine) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("running headless"), std::string::npos);
     EXPECT_TRUE(is_headless());
     platform_stop(0);
-    if (display)
+    if (display) {
         setenv("DISPLAY", saved.c_str(), 1);
+    }
     corvane::gdi::set_screen_size(640, 480);
     reset_user();
 }
@@ -289,8 +293,9 @@ TEST(PlatformStart, AHeadlessRunMapsNoDisplayLibrary) {
     ASSERT_NE(maps.str().find("libc"), std::string::npos) << "no maps read";
     EXPECT_NE(maps.str().find("libfreetype"), std::string::npos) << "the text was not drawn";
     for (const char* display : {"libSDL2", "libX11", "libxcb", "libwayland", "libasound",
-                                "libpulse", "libdbus", "libfontconfig"})
+                                "libpulse", "libdbus", "libfontconfig"}) {
         EXPECT_EQ(maps.str().find(display), std::string::npos) << display << " is mapped";
+    }
     platform_stop(0);
     reset_user();
 }

@@ -21,22 +21,26 @@ std::uint32_t color(int index) {
 // The bounding box of the pixels in `area` that are not `ground`; empty when all are.
 RECT ink(RECT area, std::uint32_t ground) {
     RECT box{area.right, area.bottom, area.left, area.top};
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
             if (gdi::screen().pixel(x, y) != ground) {
                 box.left = std::min<int>(box.left, x);
                 box.top = std::min<int>(box.top, y);
                 box.right = std::max<int>(box.right, x + 1);
                 box.bottom = std::max<int>(box.bottom, y + 1);
             }
+        }
+    }
     return box.left < box.right ? box : RECT{};
 }
 
 int count(RECT area, std::uint32_t pixel) {
     int n = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
             n += gdi::screen().pixel(x, y) == pixel;
+        }
+    }
     return n;
 }
 

@@ -16,10 +16,12 @@ struct HookLog {
 HookLog g_hook;
 
 LRESULT CALLBACK KeyHook(int code, WPARAM vk, LPARAM flags) {
-    if (code >= 0)
+    if (code >= 0) {
         g_hook.keys.emplace_back(vk, flags);
-    if (code >= 0 && vk == g_hook.eat)
+    }
+    if (code >= 0 && vk == g_hook.eat) {
         return 1;
+    }
     return CallNextHookEx(g_hook.hook, code, vk, flags);
 }
 
@@ -47,8 +49,9 @@ TEST_F(Messages, AKeyboardHookSeesKeysFirstAndDiscardsTheOnesItConsumes) {
     EXPECT_EQ(g_hook.keys[2].first, static_cast<WPARAM>('A'));
     // The consumed key reached no window; the passed one did, with its character.
     std::vector<std::pair<UINT, WPARAM>> got;
-    for (const Logged& l : recorder().log)
+    for (const Logged& l : recorder().log) {
         got.emplace_back(l.msg, l.wParam);
+    }
     const std::vector<std::pair<UINT, WPARAM>> want = {
         {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}};
     EXPECT_EQ(got, want);
@@ -77,8 +80,9 @@ TEST_F(Messages, KeyMessagesCarryTheClassicFlags) {
     ASSERT_EQ(log.size(), 9u);
     const auto bit = [](LPARAM l, int b) { return (static_cast<DWORD>(l) >> b) & 1; };
     // Repeat count 1 and the scan code in every message.
-    for (const Logged& l : log)
+    for (const Logged& l : log) {
         EXPECT_EQ(LOWORD(l.lParam), 1);
+    }
     EXPECT_EQ((static_cast<DWORD>(log[0].lParam) >> 16) & 0xFF, 0x1Eu);
     EXPECT_EQ(bit(log[0].lParam, 30), 0u);
     EXPECT_EQ(bit(log[1].lParam, 30), 1u); // auto-repeat: already down
@@ -141,11 +145,13 @@ TEST_F(Messages, TranslateMessageMakesTheCharactersOfTheUsLayout) {
     };
     for (const Case& k : cases) {
         watch({WM_CHAR, WM_SYSCHAR});
-        for (UINT h : k.held)
+        for (UINT h : k.held) {
             raw_key(h, true);
+        }
         tap(k.vk);
-        for (UINT h : k.held)
+        for (UINT h : k.held) {
             raw_key(h, false);
+        }
         pump();
         if (k.msg == 0) {
             EXPECT_TRUE(recorder().log.empty()) << k.vk;
@@ -173,8 +179,9 @@ TEST_F(Messages, SentMessagesNestPostedOnesQueueAndQuitEndsGetMessage) {
     pump();
     std::vector<int> order;
     recorder().on_message = [&](HWND h, UINT msg, WPARAM wParam, LPARAM, LRESULT& r) {
-        if (msg != WM_USER)
+        if (msg != WM_USER) {
             return false;
+        }
         order.push_back(static_cast<int>(wParam));
         if (wParam == 1) {
             PostMessage(h, WM_USER, 3, 0);

@@ -33,8 +33,9 @@ std::vector<PaintLog>& paints() {
 void record_paints() {
     paints().clear();
     recorder().on_message = [](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& r) {
-        if (msg != WM_PAINT)
+        if (msg != WM_PAINT) {
             return false;
+        }
         PAINTSTRUCT ps;
         BeginPaint(h, &ps);
         paints().push_back(PaintLog{h, ps.rcPaint, ps.fErase});
@@ -85,8 +86,9 @@ TEST_F(Paint, InvalidateRgnAndValidateRgnAddAndTakeAwayTheRegionsPixelsOnly) {
     pump();
     // Each WM_PAINT paints black wherever BeginPaint lets it.
     recorder().on_message = [](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& r) {
-        if (msg != WM_PAINT)
+        if (msg != WM_PAINT) {
             return false;
+        }
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(h, &ps);
         const RECT all{0, 0, 100, 100};
@@ -163,8 +165,9 @@ TEST_F(Paint, AChildPaintedOverByItsParentRepaintsUnlessTheParentClipsChildren) 
         InvalidateRect(p, &r, TRUE);
         pump();
         std::vector<HWND> painted;
-        for (const PaintLog& l : paints())
+        for (const PaintLog& l : paints()) {
             painted.push_back(l.hwnd);
+        }
         if (clip) {
             EXPECT_EQ(painted, (std::vector<HWND>{p}));
         } else {
@@ -185,12 +188,13 @@ TEST_F(Paint, WhatAMovedOrHiddenWindowUncoversIsRepainted) {
     MoveWindow(above, 400, 50, 100, 100, TRUE);
     pump();
     bool below_painted = false;
-    for (const PaintLog& l : paints())
+    for (const PaintLog& l : paints()) {
         if (l.hwnd == below) {
             below_painted = true;
             EXPECT_EQ(l.rc.left, 50);
             EXPECT_EQ(l.rc.right, 150);
         }
+    }
     EXPECT_TRUE(below_painted);
     EXPECT_EQ(px(50, 50), color(COLOR_WINDOW));
     EXPECT_EQ(px(400, 50), color(COLOR_WINDOWFRAME));
@@ -214,8 +218,9 @@ TEST_F(Paint, AnUncoveredAreaGoesOnlyToTheWindowsSeenThere) {
     record_paints();
     const auto painted = [] {
         std::vector<HWND> out;
-        for (const PaintLog& l : paints())
+        for (const PaintLog& l : paints()) {
             out.push_back(l.hwnd);
+        }
         return out;
     };
     ShowWindow(inner, SW_HIDE);
@@ -303,9 +308,11 @@ TEST_F(Paint, AnActiveCaptionIsNavyWithItsTitleAndAnInactiveOneIsWhite) {
     EXPECT_EQ(px(5, 20), color(COLOR_WINDOW));      // the client area
     // The title is drawn in the caption text colour somewhere around the middle.
     int white = 0;
-    for (int y = 1; y < 19; ++y)
-        for (int x = 330; x < 370; ++x)
+    for (int y = 1; y < 19; ++y) {
+        for (int x = 330; x < 370; ++x) {
             white += px(x, y) == color(COLOR_CAPTIONTEXT);
+        }
+    }
     EXPECT_GT(white, 5);
     SetActiveWindow(a);
     pump();

@@ -11,8 +11,9 @@ using Windows = UserTest;
 
 std::vector<HWND> siblings_of(HWND parent) {
     std::vector<HWND> out;
-    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
         out.push_back(h);
+    }
     return out;
 }
 
@@ -20,8 +21,9 @@ TEST_F(Windows, CreationSendsTheClassicMessagesInOrderWithTheCreationParameter) 
     int param = 42;
     void* seen = nullptr;
     recorder().on_message = [&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
-        if (msg == WM_CREATE)
+        if (msg == WM_CREATE) {
             seen = reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams;
+        }
         return false;
     };
     watch({WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW});
@@ -46,8 +48,9 @@ TEST_F(Windows, CreationFailsCleanlyForBadArgumentsAndTheTraceSaysWhy) {
     corvane::kernel::arm_fault(corvane::kernel::FaultPoint::CreateWindow, 1);
     EXPECT_FALSE(top("x", 0, 0, 100, 100));
     recorder().on_message = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT& r) {
-        if (msg != WM_CREATE)
+        if (msg != WM_CREATE) {
             return false;
+        }
         r = -1;
         return true;
     };
@@ -58,8 +61,9 @@ TEST_F(Windows, CreationFailsCleanlyForBadArgumentsAndTheTraceSaysWhy) {
     for (const char* line :
          {"[res] CreateWindow: class \"NoSuchClass\", text \"\", id 0: no such window class\n",
           ", id 1: the parent is not a window\n", "text \"x\", id 0: refused while being created\n",
-          "text \"y\", id 0: refused while being created\n"})
+          "text \"y\", id 0: refused while being created\n"}) {
         EXPECT_NE(trace.find(line), std::string::npos) << line << " in\n" << trace;
+    }
 }
 
 TEST_F(Windows, SetWindowPosOrdersSiblings) {
@@ -197,8 +201,9 @@ TEST_F(Windows, EnumChildWindowsVisitsEveryDescendantDepthFirstUntilFalse) {
     const auto destroying = [](HWND h, LPARAM l) -> BOOL {
         auto* v = reinterpret_cast<Visit*>(l);
         v->seen.push_back(h);
-        if (h == v->stop_at)
+        if (h == v->stop_at) {
             DestroyWindow(GetWindow(h, GW_HWNDNEXT));
+        }
         return TRUE;
     };
     v = Visit{{}, a1};
@@ -218,22 +223,25 @@ TEST_F(Windows, DestructionGoesOwnedFirstThenParentBeforeChildrenWithNcDestroyLa
     watch({WM_DESTROY, WM_NCDESTROY});
     bool alive_in_destroy = false;
     recorder().on_message = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
-        if (msg == WM_DESTROY && h == p)
+        if (msg == WM_DESTROY && h == p) {
             alive_in_destroy = IsWindow(a1) && IsWindow(p);
+        }
         return false;
     };
     EXPECT_TRUE(DestroyWindow(p));
     std::vector<std::pair<HWND, UINT>> got;
-    for (const Logged& l : recorder().log)
+    for (const Logged& l : recorder().log) {
         got.emplace_back(l.hwnd, l.msg);
+    }
     const std::vector<std::pair<HWND, UINT>> want = {
         {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {p, WM_DESTROY},   {a, WM_DESTROY},
         {a1, WM_DESTROY},    {a1, WM_NCDESTROY},    {a, WM_NCDESTROY}, {b, WM_DESTROY},
         {b, WM_NCDESTROY},   {p, WM_NCDESTROY}};
     EXPECT_EQ(got, want);
     EXPECT_TRUE(alive_in_destroy);
-    for (HWND h : {p, owned, a, a1, b})
+    for (HWND h : {p, owned, a, a1, b}) {
         EXPECT_FALSE(IsWindow(h));
+    }
     EXPECT_EQ(user_counts().windows, 0u);
 }
 
@@ -287,8 +295,9 @@ LRESULT CALLBACK Subclass(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 WNDPROC g_previous = nullptr;
 
 LRESULT CALLBACK Subclass(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_USER + 1)
+    if (msg == WM_USER + 1) {
         return 99;
+    }
     return CallWindowProc(g_previous, h, msg, wParam, lParam);
 }
 
@@ -360,8 +369,9 @@ TEST_F(Windows, ActivationMessagesAndActivationPassingToTheOwner) {
     watch({WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
     ShowWindow(b, SW_SHOW);
     std::vector<std::pair<HWND, UINT>> got;
-    for (const Logged& l : recorder().log)
+    for (const Logged& l : recorder().log) {
         got.emplace_back(l.hwnd, l.msg);
+    }
     const std::vector<std::pair<HWND, UINT>> want = {{a, WM_NCACTIVATE}, {a, WM_ACTIVATE},
                                                      {b, WM_NCACTIVATE}, {b, WM_ACTIVATE},
                                                      {ac, WM_KILLFOCUS}, {b, WM_SETFOCUS}};
@@ -441,31 +451,37 @@ TEST_F(Windows, FindingReparentingAndEnumeratingTopLevelWindows) {
 TEST_F(Windows, GetDlgItemFindsTheTopmostChildOfAnIdWhateverCameAndWent) {
     const HWND p = top("p", 0, 0, 100, 100);
     std::vector<HWND> kids;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         kids.push_back(child(p, i % 70, 0, 0, 5, 5));
+    }
     const auto check = [&] {
         for (int id = 0; id < 72; ++id) {
             HWND want;
-            for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
                 if (GetDlgCtrlID(h) == id) {
                     want = h;
                     break;
                 }
+            }
             ASSERT_EQ(GetDlgItem(p, id), want) << id;
         }
     };
     check();
-    for (int i = 0; i < 300; i += 3)
+    for (int i = 0; i < 300; i += 3) {
         DestroyWindow(kids[static_cast<std::size_t>(i)]);
+    }
     check();
-    for (int i = 1; i < 300; i += 7)
+    for (int i = 1; i < 300; i += 7) {
         SetWindowPos(kids[static_cast<std::size_t>(i)], HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE);
-    for (int i = 2; i < 300; i += 5)
+    }
+    for (int i = 2; i < 300; i += 5) {
         SetWindowWord(kids[static_cast<std::size_t>(i)], GWW_ID, static_cast<WORD>(i % 71 + 1));
+    }
     check();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         DestroyWindow(kids[static_cast<std::size_t>(i)]);
+    }
     check();
 }
 
@@ -473,36 +489,43 @@ TEST_F(Windows, HitTestsFindTheTopmostVisibleChildWhateverWasShownHiddenOrMoved)
     const HWND p = top("p", 0, 0, 200, 200);
     const HWND other = top("other", 300, 0, 200, 200);
     std::vector<HWND> kids;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         kids.push_back(child(p, i, 0, 0, 50, 50, i % 3 ? WS_CHILD : WS_CHILD | WS_VISIBLE));
+    }
     POINT at{10, 10};
     ClientToScreen(p, &at);
     const auto check = [&] {
         HWND want = p;
-        for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        for (HWND h = GetWindow(p, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
             if (GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) {
                 want = h;
                 break;
             }
+        }
         ASSERT_EQ(WindowFromPoint(at), want);
     };
     check();
-    for (std::size_t i = 0; i < kids.size(); i += 4)
+    for (std::size_t i = 0; i < kids.size(); i += 4) {
         ShowWindow(kids[i], SW_SHOWNA);
+    }
     check();
-    for (std::size_t i = 0; i < kids.size(); i += 5)
+    for (std::size_t i = 0; i < kids.size(); i += 5) {
         ShowWindow(kids[i], SW_HIDE);
+    }
     check();
-    for (std::size_t i = 1; i < kids.size(); i += 6)
+    for (std::size_t i = 1; i < kids.size(); i += 6) {
         SetWindowLong(kids[i], GWL_STYLE,
                       static_cast<LONG>(GetWindowLong(kids[i], GWL_STYLE) ^ WS_VISIBLE));
+    }
     check();
-    for (std::size_t i = 2; i < kids.size(); i += 7)
+    for (std::size_t i = 2; i < kids.size(); i += 7) {
         SetWindowPos(kids[i], i % 2 ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     check();
-    for (std::size_t i = 0; i < kids.size(); i += 2)
+    for (std::size_t i = 0; i < kids.size(); i += 2) {
         SetParent(kids[i], other);
+    }
     check();
     for (std::size_t i = 1; i < kids.size(); i += 2) {
         DestroyWindow(kids[i]);

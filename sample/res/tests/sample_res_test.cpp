@@ -23,8 +23,9 @@ namespace {
 std::vector<std::uint8_t> resource_bytes(LPCSTR name, LPCSTR type) {
     HINSTANCE module = corvane::kernel::main_instance();
     HRSRC found = FindResource(module, name, type);
-    if (!found)
+    if (!found) {
         return {};
+    }
     HGLOBAL loaded = LoadResource(module, found);
     const auto* p = static_cast<const std::uint8_t*>(LockResource(loaded));
     std::vector<std::uint8_t> out(p, p + SizeofResource(module, found));
@@ -48,8 +49,9 @@ public:
     std::int16_t short_int() { return static_cast<std::int16_t>(word()); }
     std::string string() {
         std::string s;
-        for (std::uint8_t c = byte(); ok_ && c != 0; c = byte())
+        for (std::uint8_t c = byte(); ok_ && c != 0; c = byte()) {
             s += static_cast<char>(c);
+        }
         return s;
     }
     std::uint8_t peek() const { return at_ < data_.size() ? data_[at_] : 0; }
@@ -110,8 +112,9 @@ std::optional<Dialog> decode_dialog(const std::vector<std::uint8_t>& data) {
         item.style = r.dword();
         if (r.peek() & 0x80) {
             std::uint8_t ordinal = r.byte();
-            if (ordinal < 0x80 || ordinal > 0x85)
+            if (ordinal < 0x80 || ordinal > 0x85) {
                 return std::nullopt;
+            }
             item.cls = classes[ordinal - 0x80];
         } else {
             item.cls = r.string();
@@ -122,12 +125,14 @@ std::optional<Dialog> decode_dialog(const std::vector<std::uint8_t>& data) {
         } else {
             item.text = r.string();
         }
-        for (int extra = r.byte(); extra > 0; --extra)
+        for (int extra = r.byte(); extra > 0; --extra) {
             r.byte();
+        }
         d.items.push_back(item);
     }
-    if (!r.ok() || !r.at_end())
+    if (!r.ok() || !r.at_end()) {
         return std::nullopt;
+    }
     return d;
 }
 
@@ -219,8 +224,9 @@ void expect_items(const std::vector<Item>& actual, const std::vector<Item>& expe
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         Item want = expected[i];
-        if (want.text.empty() && want.cls == "Static")
+        if (want.text.empty() && want.cls == "Static") {
             want.text = actual[i].text;
+        }
         EXPECT_EQ(actual[i], want) << "item " << i;
     }
 }
@@ -250,8 +256,9 @@ TEST(SampleResources, EveryPageHoldsItsControlsInTemplateOrder) {
         EXPECT_EQ(d->menu, "");
         EXPECT_EQ(d->cls, "");
         expect_items(d->items, page.items);
-        if (std::string(page.name) == "ABOUT_DIALOG")
+        if (std::string(page.name) == "ABOUT_DIALOG") {
             expect_about_notice(d->items[3]);
+        }
     }
 }
 
@@ -308,10 +315,12 @@ TEST(SampleResources, Menu2) {
             WORD flags = r.word();
             int id = flags & MF_POPUP ? -1 : r.word();
             entries.push_back({depth, flags, id, r.string()});
-            if (flags & MF_POPUP)
+            if (flags & MF_POPUP) {
                 self(self, depth + 1);
-            if (flags & MF_END)
+            }
+            if (flags & MF_END) {
                 return;
+            }
         }
     };
     read_level(read_level, 0);
@@ -343,10 +352,11 @@ TEST(SampleResources, Menu2) {
         {1, end, 57664, "&About This Corvane Sample"},
     };
     ASSERT_EQ(entries.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(entries[i] == expected[i])
             << "entry " << i << ": flags 0x" << std::hex << entries[i].flags << std::dec << " id "
             << entries[i].id << " \"" << entries[i].text << "\"";
+    }
 }
 
 // ---- Accelerators -----------------------------------------------------------
@@ -379,10 +389,11 @@ TEST(SampleResources, Accelerators2) {
     };
     expected.back().flags |= 0x80; // the last entry of the table
     ASSERT_EQ(table.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(table[i] == expected[i])
             << "entry " << i << ": flags 0x" << std::hex << int(table[i].flags) << " key 0x"
             << table[i].key << std::dec << " id " << table[i].id;
+    }
 }
 
 // ---- Strings ----------------------------------------------------------------
@@ -431,8 +442,9 @@ TEST(SampleResources, StringTable) {
     }
     // Ids the table does not hold come back empty.
     char buffer[16];
-    for (UINT id : {1, 3, 57346, 57605, 57620, 57645, 59142})
+    for (UINT id : {1, 3, 57346, 57605, 57620, 57645, 59142}) {
         EXPECT_EQ(LoadString(module, id, buffer, sizeof buffer), 0) << id;
+    }
 }
 
 // ---- Pictures ---------------------------------------------------------------
@@ -454,39 +466,47 @@ struct Dib {
 // A 4-bit DIB: BITMAPINFOHEADER, the 16-colour table, the rows bottom-up.
 std::optional<Dib> decode_dib(const std::vector<std::uint8_t>& data, int colour_rows) {
     Reader r(data);
-    if (r.dword() != 40)
+    if (r.dword() != 40) {
         return std::nullopt;
+    }
     Dib dib;
     dib.width = static_cast<int>(r.dword());
     dib.height = static_cast<int>(r.dword());
-    if (r.word() != 1 || r.word() != 4 || r.dword() != 0)
+    if (r.word() != 1 || r.word() != 4 || r.dword() != 0) {
         return std::nullopt;
-    for (int i = 0; i < 5; ++i) // image size, resolution, colours used and important
+    }
+    for (int i = 0; i < 5; ++i) { // image size, resolution, colours used and important
         r.dword();
+    }
     for (const auto& c : standard_colours) {
         std::uint8_t b = r.byte(), g = r.byte(), red = r.byte(), zero = r.byte();
-        if (red != c[0] || g != c[1] || b != c[2] || zero != 0)
+        if (red != c[0] || g != c[1] || b != c[2] || zero != 0) {
             return std::nullopt;
+        }
     }
     int stride = (dib.width * 4 + 31) / 32 * 4;
     std::vector<std::uint8_t> rows;
-    for (int i = 0; i < stride * colour_rows; ++i)
+    for (int i = 0; i < stride * colour_rows; ++i) {
         rows.push_back(r.byte());
-    if (!r.ok())
+    }
+    if (!r.ok()) {
         return std::nullopt;
+    }
     dib.pixels.resize(static_cast<std::size_t>(dib.width * colour_rows));
-    for (int y = 0; y < colour_rows; ++y)
+    for (int y = 0; y < colour_rows; ++y) {
         for (int x = 0; x < dib.width; ++x) {
             std::uint8_t b = rows[static_cast<std::size_t>((colour_rows - 1 - y) * stride + x / 2)];
             dib.pixels[static_cast<std::size_t>(y * dib.width + x)] = x % 2 ? b & 0x0F : b >> 4;
         }
+    }
     return dib;
 }
 
 int most_common_colour(const std::vector<int>& pixels) {
     int counts[16] = {};
-    for (int p : pixels)
+    for (int p : pixels) {
         ++counts[p];
+    }
     return static_cast<int>(std::max_element(counts, counts + 16) - counts);
 }
 
@@ -516,9 +536,10 @@ TEST(SampleResources, TabBitmapsAreSixteenColourPicturesOnLightGrey) {
         EXPECT_EQ(dib->width, c.width);
         EXPECT_EQ(dib->height, c.height);
         EXPECT_EQ(dib->pixels[0], light_grey); // the ground shows in the top-left corner
-        for (int colour : c.colours_needed)
+        for (int colour : c.colours_needed) {
             EXPECT_NE(std::find(dib->pixels.begin(), dib->pixels.end(), colour), dib->pixels.end())
                 << "colour " << colour;
+        }
     }
 }
 
@@ -547,6 +568,7 @@ TEST(SampleResources, Icon2IsOne32By32SixteenColourImageWithItsMask) {
     EXPECT_EQ(dib->width, 32);
     EXPECT_EQ(dib->height, 64); // colour rows and mask rows
     EXPECT_EQ(most_common_colour(dib->pixels), light_grey);
-    for (int colour : {0, 12}) // black and blue letters
+    for (int colour : {0, 12}) { // black and blue letters
         EXPECT_NE(std::find(dib->pixels.begin(), dib->pixels.end(), colour), dib->pixels.end());
+    }
 }

@@ -46,8 +46,9 @@ protected:
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_))
+        for (const auto& e : fs::directory_iterator(dir_)) {
             names.push_back(e.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -158,8 +159,9 @@ TEST_F(Rc16Command, TakesTheClassicOptions) {
     for (std::string form : forms) {
         for (auto [key, value] : {std::pair<std::string, std::string>{"{inc}", path("inc")},
                                   {"{out}", path("ok.res")},
-                                  {"{in}", path("ok.rc")}})
+                                  {"{in}", path("ok.rc")}}) {
             form.replace(form.find(key), key.size(), value);
+        }
         fs::remove(path("ok.res"));
         ASSERT_EQ(run(form, env), 0) << form << "\n" << err_;
         EXPECT_EQ(read("ok.res"), image) << form;

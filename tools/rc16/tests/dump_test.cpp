@@ -86,8 +86,9 @@ TEST(Dump, ListsEveryResourceDecoded) {
 TEST(Dump, ReportsEveryTruncationWithAnOffset) {
     Bytes image = compile_text(kScript);
     std::vector<std::size_t> boundaries;
-    for (const auto& e : entries_of(image))
+    for (const auto& e : entries_of(image)) {
         boundaries.push_back(e.header_offset);
+    }
     for (std::size_t length = 1; length < image.size(); ++length) {
         Bytes prefix(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length));
         std::ostringstream out;

@@ -73,8 +73,9 @@ TEST(Errors, NameTheFileLineColumnAndFault) {
         {"/* spans\n two lines */ 1 RCDATA BEGIN X END\n",
          "input.rc:2:30: error: 'X' is not a number (undefined symbol?)"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(error_of(c.script), c.message) << c.script;
+    }
 }
 
 TEST(Errors, InAnIncludedFileNameThatFile) {
@@ -92,17 +93,20 @@ TEST(Errors, LimitsStopRunawayInput) {
         "1 RCDATA BEGIN " + std::string(300, '(') + "1" + std::string(300, ')') + " END\n";
     std::string deep_unary = "1 RCDATA BEGIN " + std::string(300, '-') + "1 END\n";
     std::string macro_chain;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         macro_chain += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
+    }
     macro_chain += "1 RCDATA BEGIN M0 END\n";
     std::string macro_bomb = "#define A0 1\n";
-    for (int i = 1; i < 30; ++i)
+    for (int i = 1; i < 30; ++i) {
         macro_bomb += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" +
                       std::to_string(i - 1) + "\n";
+    }
     macro_bomb += "1 RCDATA BEGIN A29 END\n";
     std::string deep_menu = "1 MENU BEGIN\n";
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         deep_menu += "POPUP \"p\" BEGIN\n";
+    }
     const Case cases[] = {
         {"#include \"input.rc\"\n", "#include nested too deeply (more than 32 levels)"},
         {deep_parens, "expression nested too deeply"},
@@ -120,8 +124,9 @@ TEST(Errors, LimitsStopRunawayInput) {
 
 TEST(Errors, ADialogHoldsAtMost255Controls) {
     std::string script = "1 DIALOG 0, 0, 9, 9\nBEGIN\n";
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         script += "LTEXT \"x\", -1, 0, 0, 1, 1\n";
+    }
     script += "END\n";
     EXPECT_EQ(error_of(script), "input.rc:258:1: error: a dialog holds at most 255 controls");
 }

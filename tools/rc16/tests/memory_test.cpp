@@ -20,8 +20,9 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* counted_alloc(std::size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (!block)
+    if (!block) {
         return nullptr;
+    }
     *reinterpret_cast<std::size_t*>(block) = size;
     std::size_t live = g_live += size;
     for (std::size_t peak = g_peak; live > peak && !g_peak.compare_exchange_weak(peak, live);) {
@@ -30,8 +31,9 @@ void* counted_alloc(std::size_t size) {
 }
 
 void counted_free(void* p) {
-    if (!p)
+    if (!p) {
         return;
+    }
     auto* block = static_cast<unsigned char*>(p) - kHeader;
     g_live -= *reinterpret_cast<std::size_t*>(block);
     std::free(block);
@@ -64,8 +66,9 @@ Outcome compile_measured(std::string script) {
 std::string repeated(std::string_view piece, std::size_t bytes) {
     std::string s;
     s.reserve(bytes + piece.size());
-    while (s.size() < bytes)
+    while (s.size() < bytes) {
         s += piece;
+    }
     return s;
 }
 
@@ -78,8 +81,9 @@ std::size_t budget(std::size_t input) {
 } // namespace
 
 void* operator new(std::size_t size) {
-    if (void* p = counted_alloc(size))
+    if (void* p = counted_alloc(size)) {
         return p;
+    }
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
@@ -114,9 +118,10 @@ TEST(Memory, HostileScriptsStayWithinTheirBudget) {
         "1 RCDATA BEGIN " + repeated("F(", 800000) + "1" + std::string(400000, ')') + " END\n";
     nested = "#define F(x) x\n" + nested;
     std::string bomb = "#define A0 1\n";
-    for (int i = 1; i < 40; ++i)
+    for (int i = 1; i < 40; ++i) {
         bomb += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" +
                 std::to_string(i - 1) + "\n";
+    }
     bomb += "1 RCDATA BEGIN A39 END\n";
     const Case cases[] = {
         {"F(F(F(...))) 400,000 deep", nested,
@@ -134,10 +139,11 @@ TEST(Memory, HostileScriptsStayWithinTheirBudget) {
     };
     for (const Case& c : cases) {
         Outcome o = compile_measured(c.script);
-        if (c.error.empty())
+        if (c.error.empty()) {
             EXPECT_EQ(o.error, "") << c.name;
-        else
+        } else {
             EXPECT_EQ(o.error.substr(0, c.error.size()), c.error) << c.name;
+        }
         EXPECT_LT(o.peak, budget(c.script.size())) << c.name;
         std::printf("%-40s %9zu bytes of input  peak %7.1f MB\n", c.name, c.script.size(),
                     static_cast<double>(o.peak) / (1 << 20));

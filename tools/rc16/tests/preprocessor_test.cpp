@@ -11,8 +11,9 @@ namespace {
 std::vector<int> words_of(const Bytes& image) {
     Bytes d = data_of(image, 10);
     std::vector<int> words;
-    for (std::size_t i = 0; i + 1 < d.size(); i += 2)
+    for (std::size_t i = 0; i + 1 < d.size(); i += 2) {
         words.push_back(d[i] | d[i + 1] << 8);
+    }
     return words;
 }
 
@@ -130,8 +131,9 @@ TEST(TokenCursor, ReadsAcrossPiecesAndKeepsRecentTokens) {
     using corvane::rc16::TokenCursor;
     int next = 0;
     TokenCursor cursor([&](std::vector<Token>& out) {
-        if (next >= 1000)
+        if (next >= 1000) {
             return false;
+        }
         for (int i = 0, n = next % 5 + 1; i < n && next < 1000; ++i) {
             Token t;
             t.kind = corvane::rc16::TokenKind::Number;
@@ -144,8 +146,9 @@ TEST(TokenCursor, ReadsAcrossPiecesAndKeepsRecentTokens) {
     for (std::uint32_t i = 0; i < 1000; ++i) {
         ASSERT_EQ(cursor.peek(7).value, i + 7 < 1000 ? i + 7 : 0u) << i;
         taken.push_back(&cursor.take());
-        for (std::size_t back = 0; back < TokenCursor::kKeptBehind && back < taken.size(); ++back)
+        for (std::size_t back = 0; back < TokenCursor::kKeptBehind && back < taken.size(); ++back) {
             ASSERT_EQ(taken[taken.size() - 1 - back]->value, i - back) << i;
+        }
     }
     EXPECT_TRUE(cursor.at_end());
     EXPECT_EQ(cursor.take().kind, corvane::rc16::TokenKind::End);

@@ -32,8 +32,9 @@ Compiled compile_listing(std::string_view script, MemoryFileSystem fs = {},
     std::string error;
     EXPECT_TRUE(corvane::rc16::dump_res(r.res, out, error)) << error;
     c.listing = out.str();
-    for (const std::string& w : r.warnings)
+    for (const std::string& w : r.warnings) {
         c.warnings += w + "\n";
+    }
     return c;
 }
 
@@ -474,8 +475,9 @@ TEST(RealWorld, MemoryFlagsFollowTheClassicDefaultsAndOptions) {
     for (const Case& c : cases) {
         MemoryFileSystem fs = fixtures();
         std::vector<int> got;
-        for (const auto& e : entries_of(compile_text(c.script, fs)))
+        for (const auto& e : entries_of(compile_text(c.script, fs))) {
             got.push_back(e.flags);
+        }
         EXPECT_EQ(got, c.flags) << c.script;
     }
 }

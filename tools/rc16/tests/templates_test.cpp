@@ -51,8 +51,9 @@ TEST(DialogHeader, MenuClassCaptionAndFontFieldsFollowTheLayout) {
                          "BEGIN\nEND\n",
                          b});
     }
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(data_of(compile_text(c.script), kDialog), c.expected) << c.script;
+    }
 }
 
 TEST(DialogItems, PackOrdinalClassesNamedClassesAndOrdinalTextsBackToBack) {
