@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "corvane/kernel/module.h"
 #include "corvane/kernel/profile.h"
@@ -72,8 +73,9 @@ TEST(LocalMemory, BlocksLockResizeAndFree) {
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("corvane_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // ctest runs each case in a process of its own, side by side: a folder each.
+        dir_ =
+            std::filesystem::temp_directory_path() / ("corvane_files_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "Data");
         std::ofstream(dir_ / "Data" / "readme.txt") << "Hello, file.";
     }
@@ -95,7 +97,7 @@ TEST_F(Files, OpenFileFindsClassicNamesInAnyCase) {
     EXPECT_EQ(std::string(buf, 4), "file");
     EXPECT_EQ(_llseek(f, 0, 2), 12);
     EXPECT_EQ(_lclose(f), 0);
-    EXPECT_EQ(_lclose(f), HFILE_ERROR); // closed already
+    EXPECT_EQ(_lclose(f), HFILE_ERROR);              // closed already
     EXPECT_EQ(_lread(0, buf, 1), UINT(HFILE_ERROR)); // not a file of these calls
 
     EXPECT_EQ(OpenFile(path("/Data/readme.txt").c_str(), &of, OF_EXIST), 1);
