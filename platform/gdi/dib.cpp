@@ -209,12 +209,23 @@ std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes) {
     return icon;
 }
 
-std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b) {
-    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 1) {
-        return std::nullopt;
+namespace {
+
+// The number of 14-byte entries of an icon (type 1) or cursor (type 2)
+// directory, or 0 when the header is not one or the entries do not fit.
+std::size_t group_entries(std::span<const std::uint8_t> b, unsigned type) {
+    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != type) {
+        return 0;
     }
-    std::size_t count = u16(b, 4);
-    if (count == 0 || 6 + count * 14 > b.size()) {
+    const std::size_t count = u16(b, 4);
+    return 6 + count * 14 <= b.size() ? count : 0;
+}
+
+} // namespace
+
+std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b) {
+    const std::size_t count = group_entries(b, 1);
+    if (count == 0) {
         return std::nullopt;
     }
     std::vector<IconDirEntry> entries;
@@ -243,11 +254,8 @@ std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b) {
 }
 
 std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> b) {
-    if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 2) {
-        return std::nullopt;
-    }
-    std::size_t count = u16(b, 4);
-    if (count == 0 || 6 + count * 14 > b.size()) {
+    const std::size_t count = group_entries(b, 2);
+    if (count == 0) {
         return std::nullopt;
     }
     std::vector<IconDirEntry> entries;

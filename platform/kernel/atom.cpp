@@ -1,13 +1,13 @@
 // Atoms: the task's local table and the global table, alike. A string atom
 // is an index from 0xC000 with its name and a count of additions; an integer
 // atom ("#n" or MAKEINTATOM(n), n below 0xC000) is n and is never stored.
-#include <cctype>
 #include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "corvane/kernel/codepage.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -29,17 +29,6 @@ AtomTable& local_table() {
 AtomTable& global_table() {
     static AtomTable table;
     return table;
-}
-
-bool same_name(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return i == a.size() && !b[i];
 }
 
 // The integer atom a name stands for: MAKEINTATOM(n) or "#n" with n in 1..0xBFFF;
@@ -69,7 +58,7 @@ ATOM find(AtomTable& table, LPCSTR name) {
         return static_cast<ATOM>(n);
     }
     for (std::size_t i = 0; i < table.entries.size(); ++i) {
-        if (table.entries[i].count && same_name(table.entries[i].name, name)) {
+        if (table.entries[i].count && corvane::kernel::same_letters(table.entries[i].name, name)) {
             return static_cast<ATOM>(MAXINTATOM + i);
         }
     }

@@ -1,6 +1,7 @@
 // Windows-1252 and UTF-8. The code page is Latin-1 but for 0x80..0x9F, where
 // it has typographic characters; its five unused bytes stand for themselves.
 #include <array>
+#include <cctype>
 #include <cstdint>
 
 #include "corvane/kernel/codepage.h"
@@ -44,6 +45,19 @@ unsigned char ansi_of_unicode(unsigned u) {
         }
     }
     return '?';
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string ansi_to_utf8(std::string_view ansi) {

@@ -1,6 +1,6 @@
 #include "corvane/kernel/version.h"
 
-#include <cctype>
+#include "corvane/kernel/codepage.h"
 
 namespace corvane::kernel {
 
@@ -71,19 +71,6 @@ struct Walker {
     }
 };
 
-bool same_path(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool read_version_nodes(std::span<const std::uint8_t> data, std::vector<VersionNode>& nodes,
@@ -119,7 +106,7 @@ bool query_version_string(std::span<const std::uint8_t> data, std::string_view p
         return false;
     }
     for (const VersionNode& n : nodes) {
-        if (!same_path(n.path, path)) {
+        if (!same_letters(n.path, path)) {
             continue;
         }
         value.clear();

@@ -1,6 +1,5 @@
 #include "corvane/rc16/source.h"
 
-#include <cctype>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
@@ -43,19 +42,6 @@ FileSystem::Result DiskFileSystem::read(const std::string& path, std::size_t lim
 
 std::vector<std::string> FileSystem::list(const std::string&) const {
     return {};
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 FileSystem::Result FileSystem::read_any_case(std::string& path, std::size_t limit) const {

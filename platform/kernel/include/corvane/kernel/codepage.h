@@ -17,4 +17,8 @@ std::string ansi_to_utf8(std::string_view ansi);
 // page do.
 std::string utf8_to_ansi(std::string_view utf8);
 
+// True when `a` and `b` differ at most in the letter case of ASCII letters, as
+// classic names (atoms, files, resource keys) compare.
+bool same_letters(std::string_view a, std::string_view b);
+
 } // namespace corvane::kernel

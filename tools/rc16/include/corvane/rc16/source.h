@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "corvane/kernel/codepage.h"
+
 namespace corvane::rc16 {
 
 // Where a token came from: an index into the compiler's file table, 1-based line and column.
@@ -89,8 +91,7 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
 };
 
-// True when `a` and `b` differ at most in the letter case of ASCII letters.
-bool same_letters(std::string_view a, std::string_view b);
+using corvane::kernel::same_letters;
 
 // Joins a folder and a relative path ("a/b" + "../c" -> "a/c"); an absolute
 // `path` is returned as it is. Backslashes count as separators.
