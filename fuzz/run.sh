@@ -4,7 +4,9 @@
 #   fuzz/run.sh --budget BUILD_DIR SECONDS all targets together for about SECONDS
 # FUZZ_JOBS (default 1) fuzzer processes run each target at once, sharing its
 # corpus folder (each picks up what the others found). FUZZ_TARGETS, a list of
-# names ("rc16 profile"), limits the run to those targets.
+# names ("rc16 profile"), limits the run to those targets. FUZZ_RUNS ends each
+# target once its jobs have run that many inputs together; SECONDS stays the
+# limit on time (0: none).
 # New inputs go to BUILD_DIR/fuzz/found/<target>, crash inputs to
 # BUILD_DIR/fuzz/crashes/; the committed corpus is only read. Each target's
 # runs, time and jobs are printed and kept in BUILD_DIR/fuzz/campaign.txt.
@@ -49,6 +51,8 @@ for exe in "${targets[@]}"; do
   args=(-max_total_time="$each" -timeout=10 -print_final_stats=1
         -artifact_prefix="$build/fuzz/crashes/$name-")
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
+  [ -n "${FUZZ_RUNS:-}" ] && args+=(-runs=$(( (FUZZ_RUNS + jobs - 1) / jobs )))
+  started=$SECONDS
   pids=()
   for job in $(seq 1 "$jobs"); do
     log="$build/fuzz/$name.$job.log"
@@ -69,7 +73,7 @@ for exe in "${targets[@]}"; do
     fi
   done
   if [ $ok -eq 1 ]; then
-    echo "$name: $runs runs in $each s, $jobs jobs" | tee -a "$summary"
+    echo "$name: $runs runs in $(( SECONDS - started )) s, $jobs jobs" | tee -a "$summary"
   else
     failed=1
   fi
