@@ -448,8 +448,14 @@ std::string type_name(const kernel::ResName& type) {
         return "GROUP_ICON";
     case kernel::kResVersion:
         return "VERSIONINFO";
+    case kernel::kResMessageTable:
+        return "MESSAGETABLE";
+    case kernel::kResHtml:
+        return "HTML";
     case kernel::kResDlgInit:
         return "DLGINIT";
+    case kernel::kResToolbar:
+        return "TOOLBAR";
     default:
         return type.to_string();
     }

@@ -400,6 +400,25 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          " \x80"
          "\"\n",
          ""},
+        {"TOOLBAR",
+         "IDR_MAINFRAME TOOLBAR DISCARDABLE 16, 15\n"
+         "BEGIN\n"
+         "    BUTTON ID_FILE_NEW\n"
+         "    SEPARATOR\n"
+         "    BUTTON ID_APP_ABOUT\n"
+         "END\n",
+         "TOOLBAR IDR_MAINFRAME  size 14  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
+         "  data 01 00 10 00 0F 00 03 00 00 E1 00 00 40 E1\n",
+         ""},
+        {"MESSAGETABLE and HTML from files",
+         "1 MESSAGETABLE \"about.dlg\"\n2 HTML DISCARDABLE \"RESOURCE.H\"\n",
+         "MESSAGETABLE #1  size 83  flags 0x0030 MOVEABLE PURE\n"
+         "  data 49 44 44 5F 41 42 4F 55 54 20 44 49 41 4C 4F 47 20 30 2C 20 30 2C 20 38 30 2C 20 "
+         "34 30 0A 42 45 ...\n"
+         "HTML #2  size 64  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
+         "  data 23 64 65 66 69 6E 65 20 49 44 44 5F 4D 41 49 4E 20 31 30 30 0A 23 64 65 66 69 6E "
+         "65 20 49 44 43 ...\n",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.construct);
