@@ -389,16 +389,15 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "\xAC"
          "\"\n"
          "BEGIN\n"
-         "END\n",
+         "END\n"
+         "2 RCDATA BEGIN \"\xC2\xA9 \xE2\x80\x93 Caf\xC3\xA9 \xE2\x82\xAC\" END\n",
          "DIALOG #1  size 31  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
          "  style 0x80C80000  items 0  x 0  y 0  cx 80  cy 40\n"
          "  menu none\n"
          "  class default\n"
-         "  caption \"\xA9"
-         " 2026 \x96"
-         " Caf\xE9"
-         " \x80"
-         "\"\n",
+         "  caption \"\xC2\xA9 2026 \xE2\x80\x93 Caf\xC3\xA9 \xE2\x82\xAC\"\n"
+         "RCDATA #2  size 10  flags 0x0030 MOVEABLE PURE\n"
+         "  data A9 20 96 20 43 61 66 E9 20 80\n",
          ""},
         {"TOOLBAR",
          "IDR_MAINFRAME TOOLBAR DISCARDABLE 16, 15\n"
