@@ -1,5 +1,5 @@
-// Drawing: lines with pens, rectangles, ellipses, polygons, pixels, fills,
-// frames, the focus rectangle, PatBlt and the region painters.
+// Drawing: lines with pens, rectangles, ellipses, arcs, polygons, pixels, flood
+// fills, fills, frames, the focus rectangle, PatBlt and the region painters.
 //
 // Sections:
 //   Pens             plotting with a pen: styles, ROP2, wide pens

@@ -230,7 +230,7 @@ TEST_F(Shapes, RegionsHoldThePixelsTheirShapesPaint) {
     for (int mode : {ALTERNATE, WINDING}) {
         SetPolyFillMode(dc, mode);
         drawn([&] { Polygon(dc, star, 5); });
-        EXPECT_EQ(PtInRegion(CreatePolygonRgn(star, 5, mode), 12, 9), mode == WINDING);
+        EXPECT_EQ(at(12, 9) != kSentinel, mode == WINDING); // the middle of the star
         matches(CreatePolygonRgn(star, 5, mode));
     }
 
