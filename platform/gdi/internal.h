@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "corvane/gdi/image.h"
@@ -307,6 +308,37 @@ template <class F> void for_each_clipped(const Region& clip, const RECT& area, F
 }
 // A logical rectangle in surface pixels, with left <= right and top <= bottom.
 RECT surface_rect(const Dc& dc, long long left, long long top, long long right, long long bottom);
+
+// Shapes, shared by the drawing calls and the regions of the same shapes.
+// Row y of a box with corners rounded by quarter ellipses of half-axes a and b
+// (an ellipse when they are half the box): the pixels [first, second) whose
+// centres lie inside; empty outside the box.
+std::pair<int, int> round_span(const RECT& box, double a, double b, int y);
+
+// The rings of a PolyPolygon call: n of counts[i] points each, at least two;
+// false (and none) for a null array, no rings or a ring of fewer points.
+bool polygon_rings(const POINT* points, const int* counts, int n,
+                   std::vector<std::vector<POINT>>& rings);
+
+// Closed polygons scanned row by row through pixel centres: a pixel is inside
+// when its centre is, by the ALTERNATE or WINDING rule over all the rings.
+class PolygonScan {
+public:
+    PolygonScan(std::vector<std::vector<POINT>> rings, bool winding);
+    // The rows that can hold pixels: [top, bottom).
+    int top() const { return top_; }
+    int bottom() const { return bottom_; }
+    // Appends row y's spans, left to right, neither overlapping nor touching.
+    void row(int y, std::vector<RECT>& out);
+    const std::vector<std::vector<POINT>>& rings() const { return rings_; }
+
+private:
+    std::vector<std::vector<POINT>> rings_;
+    bool winding_;
+    int top_ = 0;
+    int bottom_ = 0;
+    std::vector<std::pair<double, int>> crossings_;
+};
 
 // Fonts, for the text code: the realised font of the DC's selected font.
 RealFont& dc_font(Dc& dc);

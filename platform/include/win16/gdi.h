@@ -262,6 +262,10 @@ WIN16_LAYOUT_CHECK(sizeof(BITMAPFILEHEADER) == 14);
 #define ALTERNATE 1
 #define WINDING 2
 
+// ExtFloodFill types
+#define FLOODFILLBORDER 0
+#define FLOODFILLSURFACE 1
+
 // Mapping modes: only MM_TEXT is supported
 #define MM_TEXT 1
 
@@ -471,8 +475,16 @@ DWORD WINAPI GetCurrentPosition(HDC hdc);
 // which becomes the current position.
 BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd);
 BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints);
+// Calls the function for each point LineTo would paint from the start towards,
+// but not including, the end.
+typedef void(CALLBACK* LINEDDAPROC)(int x, int y, LPARAM lParam);
+void WINAPI LineDDA(int nXStart, int nYStart, int nXEnd, int nYEnd, LINEDDAPROC lpLineFunc,
+                    LPARAM lpData);
 // Filled with the brush (ALTERNATE or WINDING) and outlined with the pen.
 BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints);
+// nCount closed polygons of lpPolyCounts[i] points each, filled as one shape
+// (where they overlap, by the fill mode) and each outlined with the pen.
+BOOL WINAPI PolyPolygon(HDC hdc, const POINT FAR* lppt, const int FAR* lpPolyCounts, int nCount);
 // Outline in the pen, interior in the brush, inside left..right-1, top..bottom-1.
 BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
@@ -480,8 +492,24 @@ BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nB
 // a square corner when either is below 1.
 BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
                       int nWidth, int nHeight);
+// Part of the ellipse of the box, counter-clockwise from where the line from its
+// centre through (nXStartArc, nYStartArc) meets it to where the line through
+// (nXEndArc, nYEndArc) does; the whole ellipse when the two lines are the same.
+// Arc draws that part of the ellipse's outline in the pen; Pie fills the sector
+// it spans and Chord the segment it cuts off, outlined in the pen as Ellipse is.
+BOOL WINAPI Arc(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                int nXStartArc, int nYStartArc, int nXEndArc, int nYEndArc);
+BOOL WINAPI Pie(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                int nXStartArc, int nYStartArc, int nXEndArc, int nYEndArc);
+BOOL WINAPI Chord(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                  int nXStartArc, int nYStartArc, int nXEndArc, int nYEndArc);
 COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
 COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos);
+// Fills with the brush, from the start point, the area bounded by crColor
+// (FLOODFILLBORDER) or of the colour crColor (FLOODFILLSURFACE), within the clip.
+// FALSE when the start point is outside the clip or not in such an area.
+BOOL WINAPI FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF crColor);
+BOOL WINAPI ExtFloodFill(HDC hdc, int nXStart, int nYStart, COLORREF crColor, UINT fuFillType);
 
 int WINAPI FillRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr);
 // A one-pixel border inside the rectangle, in the brush.
@@ -567,6 +595,16 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon);
 
 HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 HRGN WINAPI CreateRectRgnIndirect(const RECT FAR* lprc);
+// The pixels Ellipse and RoundRect paint for the same box, outline included, and
+// those Polygon fills (pixel centres inside); coordinates are 16-bit.
+HRGN WINAPI CreateEllipticRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+HRGN WINAPI CreateEllipticRgnIndirect(const RECT FAR* lprc);
+HRGN WINAPI CreateRoundRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                               int nWidthEllipse, int nHeightEllipse);
+// fnPolyFillMode ALTERNATE or WINDING; null for fewer than two points.
+HRGN WINAPI CreatePolygonRgn(const POINT FAR* lppt, int cPoints, int fnPolyFillMode);
+HRGN WINAPI CreatePolyPolygonRgn(const POINT FAR* lppt, const int FAR* lpPolyCounts, int nCount,
+                                 int fnPolyFillMode);
 void WINAPI SetRectRgn(HRGN hrgn, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 // hrgnDest = hrgnSrc1 op hrgnSrc2; returns the result's type or ERROR.
 int WINAPI CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode);
