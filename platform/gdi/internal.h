@@ -102,6 +102,8 @@ struct DcState {
     int stretch_mode = BLACKONWHITE;
     int poly_fill_mode = ALTERNATE;
     int char_extra = 0;
+    int break_extra = 0; // SetTextJustification: spread over break_count break characters
+    int break_count = 0;
     POINT position{0, 0};
     POINT brush_org{0, 0};
     POINT window_org{0, 0};

@@ -509,6 +509,11 @@ int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths);
 int WINAPI SetTextCharacterExtra(HDC hdc, int nCharExtra);
 int WINAPI GetTextCharacterExtra(HDC hdc);
+// The next TextOut, ExtTextOut without lpDx and GetTextExtent spread nBreakExtra
+// pixels over nBreakCount break characters (the font's tmBreakChar, a space):
+// nBreakExtra / nBreakCount each, one more for the first nBreakExtra %
+// nBreakCount of a string's breaks. A call with nBreakExtra 0 ends it. Returns 1.
+int WINAPI SetTextJustification(HDC hdc, int nBreakExtra, int nBreakCount);
 
 // (a * b) / c rounded to the nearest integer; -1 when c is 0 or the result
 // does not fit 16 bits.
