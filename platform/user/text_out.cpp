@@ -99,8 +99,8 @@ LONG WINAPI TabbedTextOut(HDC hdc, int x, int y, LPCSTR lpString, int nCount, in
     // gap up to its tab stop.
     SetTextAlign(hdc, align & TA_BASELINE);
     const int top = (align & TA_BASELINE) == TA_BASELINE ? y - tm.tmAscent
-                    : (align & TA_BOTTOM)               ? y - tm.tmHeight
-                                                        : y;
+                    : (align & TA_BOTTOM)                ? y - tm.tmHeight
+                                                         : y;
     const bool opaque = GetBkMode(hdc) == OPAQUE;
     const TabStops stops(hdc, nTabPositions, lpnTabStopPositions);
     const int n = length_of(lpString, nCount);
@@ -190,8 +190,8 @@ BOOL WINAPI GrayString(HDC hdc, HBRUSH hbr, GRAYSTRINGPROC lpOutputFunc, LPARAM 
     SetTextColor(mono, RGB(255, 255, 255));
     SetBkColor(mono, RGB(0, 0, 0));
     SetBkMode(mono, TRANSPARENT);
-    const BOOL drawn = lpOutputFunc ? lpOutputFunc(mono, lpData, nCount)
-                                    : TextOut(mono, 0, 0, text, length);
+    const BOOL drawn =
+        lpOutputFunc ? lpOutputFunc(mono, lpData, nCount) : TextOut(mono, 0, 0, text, length);
 
     if (drawn) {
         // A display with a solid grey draws in it, as disabled text is drawn;

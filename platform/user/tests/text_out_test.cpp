@@ -20,8 +20,8 @@ protected:
         dc_ = CreateCompatibleDC(HDC{});
         bitmap_ = CreateBitmap(80, 20, 1, 32, nullptr);
         SelectObject(dc_, bitmap_);
-        font_ = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                           "MS Sans Serif");
+        font_ =
+            CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
         SelectObject(dc_, font_);
         SetBkMode(dc_, TRANSPARENT);
         clear();
@@ -50,7 +50,9 @@ protected:
                 out.push_back(at(x, y));
         return out;
     }
-    int width(const char* s) const { return LOWORD(GetTextExtent(dc_, s, static_cast<int>(std::strlen(s)))); }
+    int width(const char* s) const {
+        return LOWORD(GetTextExtent(dc_, s, static_cast<int>(std::strlen(s))));
+    }
     // The pixels of TextOut's runs, each at its own x.
     std::vector<COLORREF> runs(std::initializer_list<std::pair<int, const char*>> at) {
         clear();
@@ -79,15 +81,13 @@ TEST_F(TextOutTest, TabsGoToTheStopsFromTheOriginThenEveryEightAverageCharacters
         const int* stops;
         int width;
     };
-    for (Case c : {Case{"A\tB", 2, stops, 10 + width("B")},
-                   Case{"A\tB\tA", 2, stops, 25 + a},
-                   // A run that reaches a stop goes on to the next one.
-                   Case{"AA\tB", 2, stops, 25 + width("B")},
-                   Case{"A\tB\tA\tB", 2, stops, eight + width("B")},
-                   Case{"A\tB", 1, stops, 10 + width("B")},
-                   Case{"A\t\tB", 1, stops, 20 + width("B")},
-                   Case{"A\tB", 0, nullptr, eight + width("B")},
-                   Case{"AB", 2, stops, ab}, Case{"", 2, stops, 0}}) {
+    for (Case c :
+         {Case{"A\tB", 2, stops, 10 + width("B")}, Case{"A\tB\tA", 2, stops, 25 + a},
+          // A run that reaches a stop goes on to the next one.
+          Case{"AA\tB", 2, stops, 25 + width("B")},
+          Case{"A\tB\tA\tB", 2, stops, eight + width("B")}, Case{"A\tB", 1, stops, 10 + width("B")},
+          Case{"A\t\tB", 1, stops, 20 + width("B")}, Case{"A\tB", 0, nullptr, eight + width("B")},
+          Case{"AB", 2, stops, ab}, Case{"", 2, stops, 0}}) {
         const int n = static_cast<int>(std::strlen(c.text));
         DWORD extent = GetTabbedTextExtent(dc_, c.text, n, c.count, c.stops);
         EXPECT_EQ(LOWORD(extent), c.width) << c.text << " " << c.count;
@@ -170,16 +170,16 @@ TEST_F(TextOutTest, GrayStringDrawsInTheSolidGreyOrThroughTheDither) {
     EXPECT_EQ(at(4, 2), inked(4, 2) ? black : kGround);
     SelectObject(dc_, old);
     DeleteObject(red);
-    EXPECT_FALSE(GrayString(HDC{}, HBRUSH{}, nullptr, reinterpret_cast<LPARAM>("Wx"), 2, 0, 0, 0,
-                            0));
+    EXPECT_FALSE(
+        GrayString(HDC{}, HBRUSH{}, nullptr, reinterpret_cast<LPARAM>("Wx"), 2, 0, 0, 0, 0));
     EXPECT_FALSE(GrayString(dc_, HBRUSH{}, nullptr, 0, 2, 0, 0, 0, 0));
 }
 
 TEST_F(TextOutTest, GrayStringTakesWhatItsOutputFunctionDrawsWithinItsBox) {
     std::vector<int> seen;
     const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
-    EXPECT_TRUE(GrayString(dc_, HBRUSH{}, draw_block, reinterpret_cast<LPARAM>(&seen), 7, 10, 5,
-                           3, 10));
+    EXPECT_TRUE(
+        GrayString(dc_, HBRUSH{}, draw_block, reinterpret_cast<LPARAM>(&seen), 7, 10, 5, 3, 10));
     EXPECT_EQ(seen, std::vector<int>{7});
     // The block (1, 1)..(4, 3) cut to the three pixels of the box's width.
     for (int y = 0; y < 20; ++y)
@@ -189,8 +189,8 @@ TEST_F(TextOutTest, GrayStringTakesWhatItsOutputFunctionDrawsWithinItsBox) {
         }
     // An output function that fails: nothing drawn.
     clear();
-    EXPECT_FALSE(GrayString(dc_, HBRUSH{}, draw_block, reinterpret_cast<LPARAM>(&seen), 99, 10, 5,
-                            8, 8));
+    EXPECT_FALSE(
+        GrayString(dc_, HBRUSH{}, draw_block, reinterpret_cast<LPARAM>(&seen), 99, 10, 5, 8, 8));
     EXPECT_EQ(at(12, 6), kGround);
 }
 
