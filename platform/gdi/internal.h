@@ -216,6 +216,8 @@ void attach_bitmap(Dc& dc, BitmapObject* bitmap);
 // Colours: a COLORREF as a pixel of this DC (monochrome DCs take black or white
 // by brightness); palette-relative colours read as RGB.
 std::uint32_t device_pixel(const Dc& dc, COLORREF c);
+// The twenty reserved colours of the default palette.
+const std::array<COLORREF, 20>& default_palette();
 COLORREF plain_rgb(COLORREF c);
 std::uint32_t mono_of(std::uint32_t pixel);
 

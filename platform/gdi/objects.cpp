@@ -20,7 +20,6 @@ namespace corvane::gdi::detail {
 
 namespace {
 
-// The twenty reserved colours of the default palette.
 constexpr std::array<COLORREF, 20> kDefaultPalette = {
     RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
     RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
@@ -30,6 +29,10 @@ constexpr std::array<COLORREF, 20> kDefaultPalette = {
 };
 
 } // namespace
+
+const std::array<COLORREF, 20>& default_palette() {
+    return kDefaultPalette;
+}
 
 COLORREF plain_rgb(COLORREF c) {
     if ((c >> 24) == 0x01) {

@@ -364,9 +364,9 @@ SIZE text_extent(HDC hdc, std::string_view text) {
         return SIZE{0, 0};
     }
     RealFont& font = dc_font(*dc);
-    const int width = run_width(advances(*dc, font,
-                                         reinterpret_cast<const unsigned char*>(text.data()),
-                                         static_cast<int>(text.size()), nullptr));
+    const int width =
+        run_width(advances(*dc, font, reinterpret_cast<const unsigned char*>(text.data()),
+                           static_cast<int>(text.size()), nullptr));
     return SIZE{width, font.metrics().height};
 }
 

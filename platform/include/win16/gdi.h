@@ -538,6 +538,27 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER FAR* lpbmih, DWORD
 // Scan lines count from the bottom of the DIB; returns the lines set.
 int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
                      const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi, UINT fuColorUse);
+// The bitmap's scan lines from uStartScan (from the bottom) as DIB bits of the
+// header's biBitCount (1, 4, 8 or 24; 0: the bitmap's own, 1 or 24), DIB_RGB_COLORS
+// only. Fills in the header (size, biSizeImage) and the colour table: black and
+// white, the sixteen standard colours, or the default palette's twenty with a
+// colour cube and greys between; each pixel takes the nearest entry. With null
+// bits only the header and table: returns the bitmap's height. Otherwise the
+// lines copied; 0 on failure.
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines, void FAR* lpvBits,
+                     BITMAPINFO FAR* lpbi, UINT uUsage);
+// DIB bits straight to a DC, unscaled: (XSrc, YSrc) is the source's lower-left
+// corner in the DIB; lpvBits holds only the cScanLines lines from uStartScan, and
+// only those are drawn. Returns the lines set.
+int WINAPI SetDIBitsToDevice(HDC hdc, int XDest, int YDest, int nWidth, int nHeight, int XSrc,
+                             int YSrc, UINT uStartScan, UINT cScanLines, const void FAR* lpvBits,
+                             const BITMAPINFO FAR* lpbmi, UINT fuColorUse);
+// StretchBlt from DIB bits, the source rectangle's lower-left corner at
+// (XSrc, YSrc) of the DIB; the DIB's colours are its own, whatever the DC's text
+// and background colours. Returns the source's scan lines, 0 on failure.
+int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int nDestWidth, int nDestHeight, int XSrc,
+                         int YSrc, int nSrcWidth, int nSrcHeight, const void FAR* lpBits,
+                         const BITMAPINFO FAR* lpBitsInfo, UINT iUsage, DWORD dwRop);
 LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits);
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cBits, const void FAR* lpvBits);
 
