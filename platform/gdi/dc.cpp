@@ -247,6 +247,11 @@ int WINAPI GetDeviceCaps(HDC hdc, int iCapability) {
         return 1;
     case NUMCOLORS:
         return mono ? 2 : -1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+               RC_STRETCHBLT | RC_STRETCHDIB;
+    case COLORRES:
+        return mono ? 1 : 24;
     case LOGPIXELSX:
     case LOGPIXELSY:
         return 96;

@@ -336,7 +336,8 @@ using namespace corvane::gdi::detail;
 namespace {
 
 // The packed DIB behind a header and separate bits, as the decoder reads it.
-std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UINT color_use) {
+std::vector<std::uint8_t> pack_dib(const Dc& dc, const BITMAPINFO& info, const void* bits,
+                                   UINT color_use) {
     const BITMAPINFOHEADER& h = info.bmiHeader;
     if (h.biSize < 40) {
         return {};
@@ -361,10 +362,10 @@ std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UIN
     for (std::size_t i = 0; i < colors; ++i) {
         RGBQUAD q = info.bmiColors[i];
         if (color_use == DIB_PAL_COLORS) {
-            // Indices into the default palette, which holds the plain colours.
+            // Indices into the DC's palette.
             WORD index;
             std::memcpy(&index, reinterpret_cast<const WORD*>(info.bmiColors) + i, 2);
-            COLORREF c = plain_rgb(PALETTEINDEX(index));
+            COLORREF c = dc_rgb(dc, PALETTEINDEX(index));
             q = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
         }
         std::memcpy(out.data() + header + i * 4, &q, 4);
@@ -411,13 +412,13 @@ struct Scans {
     int count = 0;
 };
 
-std::optional<Scans> decode_scans(const BITMAPINFO& info, const void* bits, UINT start, UINT lines,
-                                  UINT color_use) {
+std::optional<Scans> decode_scans(const Dc& dc, const BITMAPINFO& info, const void* bits,
+                                  UINT start, UINT lines, UINT color_use) {
     const BITMAPINFOHEADER& h = info.bmiHeader;
     if (!bits || h.biCompression != BI_RGB) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> packed = pack_dib(info, nullptr, color_use);
+    std::vector<std::uint8_t> packed = pack_dib(dc, info, nullptr, color_use);
     if (packed.empty()) {
         return std::nullopt;
     }
@@ -482,7 +483,7 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
     if (!dc || !b || !lpbmi) {
         return 0;
     }
-    auto scans = decode_scans(*lpbmi, lpvBits, uStartScan, cScanLines, fuColorUse);
+    auto scans = decode_scans(*dc, *lpbmi, lpvBits, uStartScan, cScanLines, fuColorUse);
     if (!scans) {
         return 0;
     }
@@ -508,7 +509,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int XDest, int YDest, int nWidth, int nHei
     if (!dc || !lpbmi) {
         return 0;
     }
-    auto scans = decode_scans(*lpbmi, lpvBits, uStartScan, cScanLines, fuColorUse);
+    auto scans = decode_scans(*dc, *lpbmi, lpvBits, uStartScan, cScanLines, fuColorUse);
     if (!scans) {
         return 0;
     }
@@ -535,7 +536,7 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int nDestWidth, int nDes
     }
     const BITMAPINFOHEADER& h = lpBitsInfo->bmiHeader;
     const int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    auto scans = decode_scans(*lpBitsInfo, lpBits, 0, static_cast<UINT>(rows), iUsage);
+    auto scans = decode_scans(*dc, *lpBitsInfo, lpBits, 0, static_cast<UINT>(rows), iUsage);
     if (!scans ||
         !blit_image(hdc, *dc, scans->image.pixels, XDest, YDest, nDestWidth, nDestHeight, XSrc,
                     row_from_top(h, YSrc, nSrcHeight), nSrcWidth, nSrcHeight, dwRop)) {

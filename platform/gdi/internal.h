@@ -78,6 +78,7 @@ struct RegionObject : Object {
 
 struct PaletteObject : Object {
     PaletteObject() : Object(HandleKind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
 };
 
 struct IconObject : Object {
@@ -94,6 +95,7 @@ struct DcState {
     WORD brush = 0;
     WORD font = 0;
     WORD bitmap = 0; // memory DCs only
+    WORD palette = 0;
     COLORREF text_color = RGB(0, 0, 0);
     COLORREF bk_color = RGB(255, 255, 255);
     int bk_mode = OPAQUE;
@@ -200,6 +202,9 @@ inline BitmapObject* bitmap_of(WORD h) {
 inline RegionObject* region_of(WORD h) {
     return object_of<RegionObject>(h, HandleKind::Region);
 }
+inline PaletteObject* palette_of(WORD h) {
+    return object_of<PaletteObject>(h, HandleKind::Palette);
+}
 inline IconObject* icon_of(WORD h) {
     return object_of<IconObject>(h, HandleKind::Icon);
 }
@@ -214,11 +219,13 @@ void destroy_dc(Dc* dc);
 void attach_bitmap(Dc& dc, BitmapObject* bitmap);
 
 // Colours: a COLORREF as a pixel of this DC (monochrome DCs take black or white
-// by brightness); palette-relative colours read as RGB.
+// by brightness). dc_rgb reads a PALETTEINDEX in the DC's palette, plain_rgb in
+// the default palette; PALETTERGB is plain RGB.
 std::uint32_t device_pixel(const Dc& dc, COLORREF c);
+COLORREF dc_rgb(const Dc& dc, COLORREF c);
+COLORREF plain_rgb(COLORREF c);
 // The twenty reserved colours of the default palette.
 const std::array<COLORREF, 20>& default_palette();
-COLORREF plain_rgb(COLORREF c);
 std::uint32_t mono_of(std::uint32_t pixel);
 
 // ---- Raster -----------------------------------------------------------------
