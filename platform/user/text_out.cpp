@@ -163,9 +163,13 @@ BOOL WINAPI GrayString(HDC hdc, HBRUSH hbr, GRAYSTRINGPROC lpOutputFunc, LPARAM 
     if (!lpOutputFunc && !text) {
         return FALSE;
     }
-    const int length = text && nCount == 0 ? static_cast<int>(std::strlen(text)) : nCount;
-    if (nWidth == 0 || nHeight == 0) {
-        // The size of the string that lpData is taken to be.
+    // lpData is taken to be the string when there is no output function, or
+    // when the area's size is to be measured.
+    const bool measure = nWidth == 0 || nHeight == 0;
+    const int length = (!lpOutputFunc || measure) && text && nCount == 0
+                           ? static_cast<int>(std::strlen(text))
+                           : nCount;
+    if (measure) {
         const DWORD extent = text ? GetTextExtent(hdc, text, length) : 0;
         nWidth = nWidth ? nWidth : LOWORD(extent);
         nHeight = nHeight ? nHeight : HIWORD(extent);

@@ -181,6 +181,9 @@ TEST_F(TextOutTest, GrayStringTakesWhatItsOutputFunctionDrawsWithinItsBox) {
     EXPECT_TRUE(
         GrayString(dc_, HBRUSH{}, draw_block, reinterpret_cast<LPARAM>(&seen), 7, 10, 5, 3, 10));
     EXPECT_EQ(seen, std::vector<int>{7});
+    // A count of 0 goes to the function as it is: its data is no string.
+    GrayString(dc_, HBRUSH{}, draw_block, reinterpret_cast<LPARAM>(&seen), 0, 10, 5, 3, 10);
+    EXPECT_EQ(seen, (std::vector<int>{7, 0}));
     // The block (1, 1)..(4, 3) cut to the three pixels of the box's width.
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 80; ++x) {
