@@ -360,13 +360,15 @@ std::vector<std::uint8_t> pack_dib(const Dc& dc, const BITMAPINFO& info, const v
     auto used = static_cast<std::uint32_t>(colors);
     std::memcpy(out.data() + 32, &used, 4);
     for (std::size_t i = 0; i < colors; ++i) {
-        RGBQUAD q = info.bmiColors[i];
+        RGBQUAD q;
         if (color_use == DIB_PAL_COLORS) {
-            // Indices into the DC's palette.
+            // Indices (a WORD each) into the DC's palette.
             WORD index;
             std::memcpy(&index, reinterpret_cast<const WORD*>(info.bmiColors) + i, 2);
             COLORREF c = dc_rgb(dc, PALETTEINDEX(index));
             q = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+        } else {
+            q = info.bmiColors[i];
         }
         std::memcpy(out.data() + header + i * 4, &q, 4);
     }

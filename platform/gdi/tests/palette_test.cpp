@@ -16,7 +16,8 @@ public:
         : bytes_(4 + std::max<std::size_t>(entries.size(), 1) * sizeof(PALETTEENTRY)) {
         WORD head[2] = {version, static_cast<WORD>(entries.size())};
         std::memcpy(bytes_.data(), head, sizeof head);
-        std::memcpy(bytes_.data() + 4, entries.data(), entries.size() * sizeof(PALETTEENTRY));
+        if (!entries.empty())
+            std::memcpy(bytes_.data() + 4, entries.data(), entries.size() * sizeof(PALETTEENTRY));
     }
     const LOGPALETTE* get() const { return reinterpret_cast<const LOGPALETTE*>(bytes_.data()); }
 
