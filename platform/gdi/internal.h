@@ -79,6 +79,7 @@ struct RegionObject : Object {
 
 struct PaletteObject : Object {
     PaletteObject() : Object(HandleKind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
 };
 
 struct IconObject : Object {
@@ -95,6 +96,7 @@ struct DcState {
     WORD brush = 0;
     WORD font = 0;
     WORD bitmap = 0; // memory DCs only
+    WORD palette = 0;
     COLORREF text_color = RGB(0, 0, 0);
     COLORREF bk_color = RGB(255, 255, 255);
     int bk_mode = OPAQUE;
@@ -103,6 +105,8 @@ struct DcState {
     int stretch_mode = BLACKONWHITE;
     int poly_fill_mode = ALTERNATE;
     int char_extra = 0;
+    int break_extra = 0; // SetTextJustification: spread over break_count break characters
+    int break_count = 0;
     POINT position{0, 0};
     POINT brush_org{0, 0};
     POINT window_org{0, 0};
@@ -199,6 +203,9 @@ inline BitmapObject* bitmap_of(WORD h) {
 inline RegionObject* region_of(WORD h) {
     return object_of<RegionObject>(h, HandleKind::Region);
 }
+inline PaletteObject* palette_of(WORD h) {
+    return object_of<PaletteObject>(h, HandleKind::Palette);
+}
 inline IconObject* icon_of(WORD h) {
     return object_of<IconObject>(h, HandleKind::Icon);
 }
@@ -213,9 +220,13 @@ void destroy_dc(Dc* dc);
 void attach_bitmap(Dc& dc, BitmapObject* bitmap);
 
 // Colours: a COLORREF as a pixel of this DC (monochrome DCs take black or white
-// by brightness); palette-relative colours read as RGB.
+// by brightness). dc_rgb reads a PALETTEINDEX in the DC's palette, plain_rgb in
+// the default palette; PALETTERGB is plain RGB.
 std::uint32_t device_pixel(const Dc& dc, COLORREF c);
+COLORREF dc_rgb(const Dc& dc, COLORREF c);
 COLORREF plain_rgb(COLORREF c);
+// The twenty reserved colours of the default palette.
+const std::array<COLORREF, 20>& default_palette();
 std::uint32_t mono_of(std::uint32_t pixel);
 
 // ---- Raster -----------------------------------------------------------------
