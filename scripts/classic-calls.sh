@@ -57,7 +57,11 @@ echo
 for header in platform/include/afx.h platform/include/afxcoll.h platform/include/afxgeom.h platform/include/afxwin.h \
               platform/include/afxdlgs.h platform/include/afxext.h; do
   names=$(classes "$header")
-  [ -n "$names" ] && echo "- $(basename "$header"): $(echo "$names" | paragraph)"
+  if [ -n "$names" ]; then
+    echo "- $(basename "$header"): $(echo "$names" | paragraph)"
+  fi
   names=$(afx_functions "$header")
-  [ -n "$names" ] && echo "- $(basename "$header"), functions: $(echo "$names" | paragraph)"
+  if [ -n "$names" ]; then
+    echo "- $(basename "$header"), functions: $(echo "$names" | paragraph)"
+  fi
 done | fold -s -w 100 | sed -E 's/ *$//; 2,$ s/^([^-])/  \1/'
