@@ -15,6 +15,7 @@
 //   7. Painting                   update regions, DCs, the caret
 //   8. System metrics and colours SM_*, COLOR_*
 //   9. Rectangles and points
+//  10. Characters              case and kind in the ANSI code page, ANSI and OEM
 //
 // Every handle is validated: a null, stale or foreign one gives the classic
 // failure result (0, FALSE or null) and touches nothing.
@@ -833,6 +834,39 @@ BOOL WINAPI SubtractRect(RECT FAR* lprcDst, const RECT FAR* lprcSrc1, const RECT
 BOOL WINAPI EqualRect(const RECT FAR* lprc1, const RECT FAR* lprc2);
 BOOL WINAPI IsRectEmpty(const RECT FAR* lprc);
 BOOL WINAPI PtInRect(const RECT FAR* lprc, POINT pt);
+
+// ---------------------------------------------------------------------------
+// 10. Characters
+// ---------------------------------------------------------------------------
+// The ANSI character set is code page 1252, the OEM one code page 437. Letter
+// case follows the code page: accented letters and the letters of 0x80..0x9F
+// have their pairs; sharp s, f-hook and micro have none.
+
+// A string is converted in place and returned; a "pointer" below 0x10000 (a
+// zero high word) is one character in its low byte, and the converted
+// character comes back the same way.
+LPSTR WINAPI AnsiUpper(LPSTR lpszString);
+LPSTR WINAPI AnsiLower(LPSTR lpszString);
+// cbLength bytes, NULs included; answers cbLength (0 converts nothing).
+UINT WINAPI AnsiUpperBuff(LPSTR lpszString, UINT cbLength);
+UINT WINAPI AnsiLowerBuff(LPSTR lpszString, UINT cbLength);
+// One byte is one character: the next one, but never past the NUL; the
+// previous one, but never before lpszStart.
+LPSTR WINAPI AnsiNext(LPCSTR lpchCurrentChar);
+LPSTR WINAPI AnsiPrev(LPCSTR lpchStart, LPCSTR lpchCurrentChar);
+BOOL WINAPI IsCharAlpha(char chTest);
+// Letters and the digits '0'..'9'.
+BOOL WINAPI IsCharAlphaNumeric(char chTest);
+BOOL WINAPI IsCharUpper(char chTest);
+BOOL WINAPI IsCharLower(char chTest);
+// Source and destination may be the same. A character the other set lacks
+// becomes a look-alike ('A' for an A with an accent 437 lacks, '+' for a
+// box-drawing corner) or '?'. The string forms answer -1; the buffer forms
+// convert cbLength bytes (0 converts nothing).
+int WINAPI AnsiToOem(LPCSTR lpszWindowsStr, LPSTR lpszOemStr);
+int WINAPI OemToAnsi(LPCSTR lpszOemStr, LPSTR lpszWindowsStr);
+void WINAPI AnsiToOemBuff(LPCSTR lpszWindowsStr, LPSTR lpszOemStr, UINT cbWindowsStr);
+void WINAPI OemToAnsiBuff(LPCSTR lpszOemStr, LPSTR lpszWindowsStr, UINT cbOemStr);
 
 #ifdef __cplusplus
 }
