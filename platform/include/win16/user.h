@@ -718,6 +718,13 @@ void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn);
 void WINAPI UpdateWindow(HWND hwnd);
 // FALSE (and an empty rectangle) when nothing is to be painted.
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* lprc, BOOL fErase);
+// The update region copied into hrgn (client coordinates); answers its kind
+// (NULLREGION, SIMPLEREGION, COMPLEXREGION), ERROR for a bad window or region.
+// fErase: a pending WM_ERASEBKGND is sent now.
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL fErase);
+// Takes the window's update region out of the DC's clip region, so that
+// drawing leaves what WM_PAINT will paint anyway; answers the clip's kind.
+int WINAPI ExcludeUpdateRgn(HDC hdc, HWND hwnd);
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* lpps);
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
 // Client-area and whole-window DCs, clipped to what of the window is visible.
@@ -729,6 +736,14 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 // lprcScroll is null.
 void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* lprcScroll,
                          const RECT FAR* lprcClip);
+// Moves the pixels of lprcScroll (null: all the DC may paint) by dx, dy in a
+// window's DC (GetDC, GetWindowDC, BeginPaint); they land only inside
+// lprcClip (null: anywhere the DC paints). What of the scrolled area nothing
+// landed on, pixels that were hidden included, comes back in hrgnUpdate and
+// lprcUpdate (logical coordinates; either may be null); nothing is
+// invalidated. FALSE for any other DC or a bad region.
+BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, const RECT FAR* lprcScroll, const RECT FAR* lprcClip,
+                     HRGN hrgnUpdate, RECT FAR* lprcUpdate);
 
 // The caret belongs to one window at a time; it blinks by XOR while shown.
 // A bitmap of (HBITMAP)1 makes a grey caret.
