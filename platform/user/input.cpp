@@ -661,6 +661,11 @@ void activate(Window* w, int how, bool hidden_too) {
         }
     }
     s.active = w;
+    Window* root = w;
+    while (root->owner) {
+        root = root->owner;
+    }
+    root->last_active = new_h;
     if (w->parent->children.front() != w) {
         SetWindowPos(new_h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }

@@ -132,6 +132,8 @@ struct Window {
     ChildList children;
     Window* owner = nullptr; // top-level windows only; set through set_owner
     std::uint32_t owned = 0; // the top-level windows this one owns
+    HWND last_active;        // an owner's: it or the popup of its own last active
+    bool hidden_by_owner = false; // hidden by ShowOwnedPopups, shown again by it
     HINSTANCE instance;
     WNDPROC proc = nullptr;
     std::string text;

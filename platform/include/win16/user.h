@@ -361,6 +361,17 @@ LRESULT WINAPI CallWindowProc(WNDPROC wndprc, HWND hwnd, UINT msg, WPARAM wParam
 
 // TRUE when the window was visible before.
 BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow);
+// Minimises the window (SW_MINIMIZE); FALSE for a bad handle.
+BOOL WINAPI CloseWindow(HWND hwnd);
+// Restores a minimised window as it was (SW_RESTORE); FALSE when it is not minimised.
+BOOL WINAPI OpenIcon(HWND hwnd);
+// Lays the minimised children of hwnd (the desktop: the minimised top-level
+// windows) in rows of icon slots from its bottom left; answers the height of
+// a row, 0 when there are no icons.
+UINT WINAPI ArrangeIconicWindows(HWND hwnd);
+// Shows or hides the top-level windows hwnd owns: FALSE hides the visible
+// ones, TRUE shows again those it hid.
+BOOL WINAPI ShowOwnedPopups(HWND hwnd, BOOL fShow);
 // Parent client coordinates for a child, screen coordinates otherwise.
 BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL fRepaint);
 
@@ -434,6 +445,9 @@ HWND WINAPI FindWindow(LPCSTR lpszClassName, LPCSTR lpszWindow);
 HWND WINAPI GetDlgItem(HWND hwndDlg, int idControl);
 int WINAPI GetDlgCtrlID(HWND hwnd);
 HTASK WINAPI GetWindowTask(HWND hwnd);
+// Of the windows hwnd owns, directly or through others, the one active last
+// (while it lives); hwnd itself when it was active last or owns none.
+HWND WINAPI GetLastActivePopup(HWND hwnd);
 
 // Top-level windows from the topmost down.
 BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
