@@ -280,6 +280,8 @@ struct UserState {
     BYTE async_state[256]{}; // as the raw input left it
     BYTE async_pressed[256]{};
     POINT cursor{};
+    RECT cursor_clip{};          // ClipCursor's rectangle, screen coordinates
+    bool cursor_clipped = false; // the pointer is kept inside cursor_clip
     UINT lone_key = 0; // Alt or F10 when no other key or button went down since
     HCURSOR cursor_shape;
     int cursor_count = 0;

@@ -713,6 +713,12 @@ HCURSOR WINAPI GetCursor(void);
 int WINAPI ShowCursor(BOOL fShow);
 void WINAPI GetCursorPos(POINT FAR* lppt);
 void WINAPI SetCursorPos(int x, int y);
+// Keeps the pointer inside the rectangle (screen coordinates, cut to the
+// screen) for all mouse input, the host's, a script's and SetCursorPos; a
+// pointer outside moves to its nearest point inside. Null frees it.
+void WINAPI ClipCursor(const RECT FAR* lprc);
+// ClipCursor's rectangle, or the screen while the pointer is free.
+void WINAPI GetClipCursor(RECT FAR* lprc);
 UINT WINAPI GetDoubleClickTime(void);
 void WINAPI SetDoubleClickTime(UINT uInterval);
 
