@@ -551,6 +551,13 @@ UINT WINAPI RegisterWindowMessage(LPCSTR lpsz);
 HHOOK WINAPI SetWindowsHookEx(int idHook, HOOKPROC hkprc, HINSTANCE hinst, HTASK htask);
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hhook);
 LRESULT WINAPI CallNextHookEx(HHOOK hhook, int nCode, WPARAM wParam, LPARAM lParam);
+// The older calls on the same hooks: SetWindowsHook installs one for the
+// task and answers its handle, which the procedure keeps and hands to
+// DefHookProc to pass the call on to the hook installed before it;
+// UnhookWindowsHook removes the newest hook of that kind and procedure.
+HHOOK WINAPI SetWindowsHook(int idHook, HOOKPROC hkprc);
+BOOL WINAPI UnhookWindowsHook(int idHook, HOOKPROC hkprc);
+LRESULT WINAPI DefHookProc(int code, WPARAM wParam, LPARAM lParam, HHOOK FAR* lphhook);
 // TRUE when a WH_MSGFILTER hook took the message.
 BOOL WINAPI CallMsgFilter(MSG FAR* lpmsg, int nCode);
 
