@@ -48,6 +48,19 @@ for exe in "${targets[@]}"; do
   name=$(basename "$exe" _fuzz)
   found="$build/fuzz/found/$name"
   mkdir -p "$found"
+  # The found folder keeps every input earlier runs wrote (a shorter input
+  # does not take the place of the one it reduces), and each job rereads it
+  # every second: it is first cut to the inputs that add coverage.
+  if [ -n "$(ls -A "$found")" ]; then
+    rm -rf "$found.merged"
+    mkdir "$found.merged"
+    if "$exe" -merge=1 "$found.merged" "$found" >"$build/fuzz/$name.merge.log" 2>&1; then
+      rm -rf "$found"
+      mv "$found.merged" "$found"
+    else
+      rm -rf "$found.merged"
+    fi
+  fi
   args=(-max_total_time="$each" -timeout=10 -print_final_stats=1
         -artifact_prefix="$build/fuzz/crashes/$name-")
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
