@@ -159,8 +159,7 @@ int dir_list(HWND dlg, LPSTR path, int list_id, int static_id, UINT attrs,
     }
     if (list) {
         SendMessage(list, m.reset, 0, 0);
-        SendMessage(list, m.dir, attrs & ~static_cast<UINT>(DDL_DRIVES),
-                    reinterpret_cast<LPARAM>(spec.c_str()));
+        SendMessage(list, m.dir, attrs, reinterpret_cast<LPARAM>(spec.c_str()));
     }
     if (static_id) {
         const std::string here = fs::current_path(ec).string();
@@ -179,7 +178,13 @@ BOOL dir_select(HWND dlg, LPSTR path, int list_id, const DirMessages& m) {
     std::string name(static_cast<std::size_t>(length) + 1, '\0');
     SendMessage(list, m.text, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.data()));
     name.resize(std::strlen(name.c_str()));
-    const bool folder = name.size() >= 2 && name.front() == '[' && name.back() == ']';
+    // "[name]" is a folder, unless the current folder has a file of that very
+    // name (Linux allows it) and no folder "name".
+    std::error_code ec;
+    const bool bracketed = name.size() >= 2 && name.front() == '[' && name.back() == ']';
+    const bool folder =
+        bracketed && !(std::filesystem::is_regular_file(name, ec) &&
+                       !std::filesystem::is_directory(name.substr(1, name.size() - 2), ec));
     if (folder) {
         name = name.substr(1, name.size() - 2) + "/";
     }

@@ -164,6 +164,7 @@ TEST_F(DlgDirTest, FailuresChangeNothing) {
 TEST_F(DlgDirTest, SelectGivesFoldersWithASlashAndFilesAsTheyAre) {
     const std::string long_name(200, 'n');
     std::ofstream(dir_ / long_name) << "x";
+    std::ofstream(dir_ / "[odd]") << "x";
     std::string path = (dir_ / "*.*").string();
     ASSERT_EQ(list(path, DDL_DIRECTORY), 1);
     char buf[256] = "untouched";
@@ -179,6 +180,7 @@ TEST_F(DlgDirTest, SelectGivesFoldersWithASlashAndFilesAsTheyAre) {
         {"[sub]", TRUE, "sub/"},
         {"[..]", TRUE, "../"},
         {"B.TXT", FALSE, "B.TXT"},
+        {"[odd]", FALSE, "[odd]"}, // a file named like a folder entry
         {long_name.c_str(), FALSE, long_name.substr(0, 127)},
     };
     for (const Case& c : cases) {
