@@ -1,5 +1,5 @@
-// Folder listings for LB_DIR and the file dialogs. Names are only listed,
-// never run or interpreted beyond the wildcard match.
+// Folder listings for LB_DIR, DlgDirList and the file dialogs. Names are only
+// listed, never run or interpreted beyond the wildcard match.
 #pragma once
 
 #include <string>
@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace corvane::user {
+
+// True when the name holds a wildcard, '*' or '?'.
+bool has_wildcard(std::string_view name);
 
 // DOS wildcards, without regard to case: '*' any run, '?' one character.
 // Several patterns may be given separated by ';'. "*.*" matches every name.

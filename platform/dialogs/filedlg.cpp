@@ -70,10 +70,6 @@ std::vector<Filter> parse_filters(LPCSTR p) {
     return out;
 }
 
-bool has_wildcard(const std::string& s) {
-    return s.find_first_of("*?") != std::string::npos;
-}
-
 std::string normal(const fs::path& p) {
     std::error_code ec;
     fs::path abs = fs::absolute(p, ec).lexically_normal();

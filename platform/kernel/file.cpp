@@ -1,10 +1,14 @@
 // Files of OpenFile and the _l calls: POSIX descriptors. Only descriptors
 // these calls opened are accepted, so a stray handle cannot close the
 // process's own. A classic name ("DATA\\README.TXT") that does not exist as
-// written is found without regard to case, one folder at a time.
+// written is found without regard to case, one folder at a time. Temporary
+// file names in the system's temporary folder.
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -124,6 +128,27 @@ HFILE keep(int fd) {
 
 bool is_ours(HFILE file) {
     return open_files().count(file) != 0;
+}
+
+// The classic buffer of a temporary file's name.
+constexpr std::size_t kTempNameSize = 144;
+
+std::string temp_folder() {
+    std::error_code ec;
+    std::string folder = std::filesystem::temp_directory_path(ec).string();
+    if (ec || folder.empty()) {
+        folder = "/tmp";
+    }
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+std::string temp_name(const std::string& folder, LPCSTR prefix, UINT unique) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04X", unique);
+    return folder + "/~" + std::string(prefix ? prefix : "").substr(0, 3) + number + ".TMP";
 }
 
 } // namespace
@@ -246,4 +271,43 @@ HFILE _lclose(HFILE file) {
     }
     open_files().erase(file);
     return close(file) == 0 ? 0 : HFILE_ERROR;
+}
+
+int GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR temp_file_name) {
+    if (!temp_file_name) {
+        return 0;
+    }
+    temp_file_name[0] = '\0';
+    const std::string folder = temp_folder();
+    if (temp_name(folder, prefix, 0).size() >= kTempNameSize) {
+        return 0;
+    }
+    if (unique) {
+        lstrcpy(temp_file_name, temp_name(folder, prefix, unique).c_str());
+        return static_cast<int>(unique);
+    }
+    // From the clock, then upwards past the numbers already taken; never 0.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    UINT number = static_cast<UINT>(
+        std::chrono::duration_cast<std::chrono::microseconds>(now).count() & 0xFFFF);
+    for (UINT tries = 0; tries < 0xFFFF; ++tries, ++number) {
+        if (number == 0) {
+            number = 1;
+        }
+        const std::string name = temp_name(folder, prefix, number);
+        const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            lstrcpy(temp_file_name, name.c_str());
+            return static_cast<int>(number);
+        }
+        if (errno != EEXIST) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+BYTE GetTempDrive(char) {
+    return 'C';
 }

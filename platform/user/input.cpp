@@ -134,8 +134,10 @@ void raw_char(unsigned char c) {
 
 void raw_mouse_move(int x, int y) {
     auto& s = state();
-    x = std::clamp(x, 0, std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 0));
-    y = std::clamp(y, 0, std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 0));
+    RECT keep;
+    GetClipCursor(&keep);
+    x = std::clamp(x, keep.left, std::max(keep.right - 1, keep.left));
+    y = std::clamp(y, keep.top, std::max(keep.bottom - 1, keep.top));
     s.cursor = POINT{x, y};
     RawInput r;
     r.kind = RawInput::Kind::MouseMove;
@@ -661,6 +663,11 @@ void activate(Window* w, int how, bool hidden_too) {
         }
     }
     s.active = w;
+    Window* root = w;
+    while (root->owner) {
+        root = root->owner;
+    }
+    root->last_active = new_h;
     if (w->parent->children.front() != w) {
         SetWindowPos(new_h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
@@ -940,6 +947,34 @@ void WINAPI GetCursorPos(POINT FAR* p) {
 
 void WINAPI SetCursorPos(int x, int y) {
     raw_mouse_move(x, y);
+}
+
+void WINAPI ClipCursor(const RECT FAR* lprc) {
+    auto& s = state();
+    s.cursor_clipped = lprc != nullptr;
+    if (!lprc) {
+        return;
+    }
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!IntersectRect(&s.cursor_clip, lprc, &screen)) {
+        // Nothing of it on the screen: the pointer stays at its corner, as near as it can.
+        const int x = std::clamp(lprc->left, 0, std::max(screen.right - 1, 0));
+        const int y = std::clamp(lprc->top, 0, std::max(screen.bottom - 1, 0));
+        s.cursor_clip = RECT{x, y, x + 1, y + 1};
+    }
+    if (!PtInRect(&s.cursor_clip, s.cursor)) {
+        raw_mouse_move(s.cursor.x, s.cursor.y);
+    }
+}
+
+void WINAPI GetClipCursor(RECT FAR* lprc) {
+    if (!lprc) {
+        return;
+    }
+    const auto& s = state();
+    *lprc = s.cursor_clipped
+                ? s.cursor_clip
+                : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 UINT WINAPI GetDoubleClickTime() {

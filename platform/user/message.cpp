@@ -580,6 +580,23 @@ LRESULT WINAPI CallNextHookEx(HHOOK hhook, int code, WPARAM wParam, LPARAM lPara
     return 0;
 }
 
+HHOOK WINAPI SetWindowsHook(int idHook, HOOKPROC hkprc) {
+    return SetWindowsHookEx(idHook, hkprc, HINSTANCE(), HTASK());
+}
+
+BOOL WINAPI UnhookWindowsHook(int idHook, HOOKPROC hkprc) {
+    for (const auto& h : state().hooks) {
+        if (h->kind == idHook && h->proc == hkprc) {
+            return UnhookWindowsHookEx(hook_handle(h.get()));
+        }
+    }
+    return FALSE;
+}
+
+LRESULT WINAPI DefHookProc(int code, WPARAM wParam, LPARAM lParam, HHOOK FAR* lphhook) {
+    return lphhook ? CallNextHookEx(*lphhook, code, wParam, lParam) : 0;
+}
+
 BOOL WINAPI CallMsgFilter(MSG FAR* msg, int code) {
     if (!msg) {
         return FALSE;

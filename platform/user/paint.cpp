@@ -48,6 +48,34 @@ void validate_client(Window* w, const Region* area) {
     }
 }
 
+// Moves the screen's pixels of `area` (screen coordinates, where they land)
+// from dx, dy back.
+void move_screen_pixels(const Region& area, int dx, int dy) {
+    gdi::Surface& screen = gdi::screen();
+    const gdi::Surface before = screen;
+    for (const RECT& r : area.rects()) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                screen.row(y)[x] = before.pixel(x - dx, y - dy);
+            }
+        }
+    }
+}
+
+// A region object made to hold `area`, through the classic calls.
+void set_region(HRGN hrgn, const Region& area) {
+    SetRectRgn(hrgn, 0, 0, 0, 0);
+    for (const RECT& r : area.rects()) {
+        const HRGN part = CreateRectRgnIndirect(&r);
+        CombineRgn(hrgn, hrgn, part, RGN_OR);
+        DeleteObject(part);
+    }
+}
+
+int region_type(const Region& area) {
+    return area.empty() ? NULLREGION : area.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
 } // namespace
 
 bool take_screen_dirty() {
@@ -606,6 +634,30 @@ void WINAPI UpdateWindow(HWND hwnd) {
     }
 }
 
+namespace {
+
+// A pending erase of the update region happens now, into a DC clipped to it.
+void erase_update_now(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    if (!w || w->update.empty() || !w->erase_pending) {
+        return;
+    }
+    const WindowDC window_dc(hwnd);
+    const HDC dc = window_dc.dc();
+    Window* again = window_from(hwnd);
+    if (dc && again) {
+        Region clip = again->update;
+        const POINT o = client_origin(again);
+        clip.offset(o.x, o.y);
+        clip.intersect(visible_region(again, false));
+        corvane::gdi::set_surface_dc_clip(dc, o, clip);
+        again->erase_pending = false;
+        send(again, WM_ERASEBKGND, dc.value(), 0);
+    }
+}
+
+} // namespace
+
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
     Window* w = window_from(hwnd);
     if (!w) {
@@ -618,22 +670,36 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* rc, BOOL erase) {
     if (w->update.empty()) {
         return FALSE;
     }
-    if (erase && w->erase_pending) {
-        // The erase happens now, into a DC clipped to the update region.
-        const WindowDC window_dc(hwnd);
-        const HDC dc = window_dc.dc();
-        Window* again = window_from(hwnd);
-        if (dc && again) {
-            Region clip = again->update;
-            const POINT o = client_origin(again);
-            clip.offset(o.x, o.y);
-            clip.intersect(visible_region(again, false));
-            corvane::gdi::set_surface_dc_clip(dc, o, clip);
-            again->erase_pending = false;
-            send(again, WM_ERASEBKGND, dc.value(), 0);
-        }
+    if (erase) {
+        erase_update_now(hwnd);
     }
     return TRUE;
+}
+
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
+    Window* w = window_from(hwnd);
+    if (!w || !corvane::gdi::region_of(hrgn)) {
+        return ERROR;
+    }
+    const Region update = w->update;
+    set_region(hrgn, update);
+    if (erase) {
+        erase_update_now(hwnd);
+    }
+    return region_type(update);
+}
+
+int WINAPI ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
+    Window* w = window_from(hwnd);
+    RECT box;
+    int type = GetClipBox(hdc, &box);
+    if (!w || type == ERROR) {
+        return ERROR;
+    }
+    for (const RECT& r : w->update.rects()) {
+        type = ExcludeClipRect(hdc, r.left, r.top, r.right, r.bottom);
+    }
+    return type;
 }
 
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
@@ -774,15 +840,7 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, cons
     Region moved = area;
     moved.offset(dx, dy);
     moved.intersect(area);
-    corvane::gdi::Surface& screen = corvane::gdi::screen();
-    const corvane::gdi::Surface before = screen;
-    for (const RECT& r : moved.rects()) {
-        for (int y = r.top; y < r.bottom; ++y) {
-            for (int x = r.left; x < r.right; ++x) {
-                screen.row(y)[x] = before.pixel(x - dx, y - dy);
-            }
-        }
-    }
+    move_screen_pixels(moved, dx, dy);
     Region exposed = area;
     exposed.subtract(moved);
     exposed.offset(-o.x, -o.y);
@@ -805,6 +863,52 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* scroll, cons
     }
     invalidate_client(w, exposed, true, true);
     caret_show_internal();
+}
+
+BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, const RECT FAR* lprcScroll,
+                     const RECT FAR* lprcClip, HRGN hrgnUpdate, RECT FAR* lprcUpdate) {
+    const auto& dcs = state().dcs;
+    const auto d = std::find_if(dcs.begin(), dcs.end(), [&](const OpenDc& o) { return o.dc == hdc; });
+    if (d == dcs.end() || (hrgnUpdate && !corvane::gdi::region_of(hrgnUpdate))) {
+        return FALSE;
+    }
+    // Everything in screen pixels: the logical rectangles through the DC's
+    // mapping, then its origin on the screen.
+    POINT logical_zero{0, 0};
+    LPtoDP(hdc, &logical_zero, 1);
+    const POINT o = dc_origin(*d);
+    const int ox = o.x + logical_zero.x, oy = o.y + logical_zero.y;
+    const auto on_screen = [&](const RECT& r) {
+        RECT out = r;
+        OffsetRect(&out, ox, oy);
+        return rect_region(out);
+    };
+    const Region valid = dc_clip(*d);
+    Region scroll = lprcScroll ? on_screen(*lprcScroll) : rect_region(valid.bounds());
+    Region clip = valid;
+    if (lprcClip) {
+        clip.intersect(on_screen(*lprcClip));
+    }
+    // Pixels go from what of the scrolled area is on the screen to where the
+    // clip lets them land; what of the area nothing landed on is uncovered.
+    Region moved = scroll;
+    moved.intersect(valid);
+    moved.offset(dx, dy);
+    moved.intersect(clip);
+    caret_hide_internal();
+    move_screen_pixels(moved, dx, dy);
+    caret_show_internal();
+    Region uncovered = scroll;
+    uncovered.intersect(clip);
+    uncovered.subtract(moved);
+    uncovered.offset(-ox, -oy);
+    if (hrgnUpdate) {
+        set_region(hrgnUpdate, uncovered);
+    }
+    if (lprcUpdate) {
+        *lprcUpdate = uncovered.bounds();
+    }
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -1245,7 +1245,18 @@ void WINAPI BringWindowToTop(HWND hwnd) {
 
 namespace {
 
-// The rectangle of a minimised window: icon slots along the bottom of the screen.
+// Icon slot `index` of an area `width` wide whose bottom is at `bottom`: rows
+// of slots from the left, the first row along the bottom.
+RECT icon_place(int index, int width, int bottom) {
+    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
+    const int row_height = GetSystemMetrics(SM_CYICONSPACING);
+    const int per_row = std::max(1, width / spacing);
+    const int x = index % per_row * spacing + (spacing - GetSystemMetrics(SM_CXICON)) / 2;
+    const int y = bottom - (index / per_row + 1) * row_height + 8;
+    return RECT{x, y, x + GetSystemMetrics(SM_CXICON), y + GetSystemMetrics(SM_CYICON)};
+}
+
+// The rectangle of a minimised window: the next icon slot along the bottom of the screen.
 RECT icon_slot(const Window* w) {
     int index = 0;
     for (const Window* t : state().desktop->children) {
@@ -1253,11 +1264,7 @@ RECT icon_slot(const Window* w) {
             ++index;
         }
     }
-    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
-    const int sh = GetSystemMetrics(SM_CYSCREEN);
-    const int x = index * spacing + (spacing - GetSystemMetrics(SM_CXICON)) / 2;
-    const int y = sh - GetSystemMetrics(SM_CYICONSPACING) + 8;
-    return RECT{x, y, x + GetSystemMetrics(SM_CXICON), y + GetSystemMetrics(SM_CYICON)};
+    return icon_place(index, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
 RECT maximised_rect(const Window* w) {
@@ -1363,6 +1370,94 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
                  target.bottom - target.top, flags);
     return was_visible;
+}
+
+BOOL WINAPI CloseWindow(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    if (!w || w == state().desktop) {
+        return FALSE;
+    }
+    ShowWindow(hwnd, SW_MINIMIZE);
+    return TRUE;
+}
+
+BOOL WINAPI OpenIcon(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    if (!w || !(w->style & WS_MINIMIZE)) {
+        return FALSE;
+    }
+    ShowWindow(hwnd, SW_RESTORE);
+    return TRUE;
+}
+
+UINT WINAPI ArrangeIconicWindows(HWND hwnd) {
+    Window* parent = window_from(hwnd);
+    if (!parent) {
+        return 0;
+    }
+    // In the order they stand: the bottom row first, each from the left.
+    std::vector<const Window*> found;
+    for (const Window* c : parent->children) {
+        if ((c->style & WS_MINIMIZE) && (c->style & WS_VISIBLE)) {
+            found.push_back(c);
+        }
+    }
+    if (found.empty()) {
+        return 0;
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Window* a, const Window* b) {
+        return a->rect.top != b->rect.top ? a->rect.top > b->rect.top : a->rect.left < b->rect.left;
+    });
+    std::vector<HWND> icons;
+    for (const Window* c : found) {
+        icons.push_back(c->handle);
+    }
+    const RECT area = parent == state().desktop
+                          ? RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}
+                          : RECT{0, 0, parent->client.right - parent->client.left,
+                                 parent->client.bottom - parent->client.top};
+    int index = 0;
+    for (HWND icon : icons) {
+        const RECT r = icon_place(index++, area.right, area.bottom);
+        SetWindowPos(icon, HWND(), r.left, r.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return static_cast<UINT>(GetSystemMetrics(SM_CYICONSPACING));
+}
+
+HWND WINAPI GetLastActivePopup(HWND hwnd) {
+    Window* w = window_from(hwnd);
+    if (!w) {
+        return HWND();
+    }
+    // The popup kept, while it lives and is still owned from here.
+    Window* last = window_from(w->last_active);
+    for (Window* o = last ? last->owner : nullptr; o; o = o->owner) {
+        if (o == w) {
+            return last->handle;
+        }
+    }
+    return hwnd;
+}
+
+BOOL WINAPI ShowOwnedPopups(HWND hwnd, BOOL fShow) {
+    Window* w = window_from(hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    std::vector<HWND> popups;
+    for (const Window* t : state().desktop->children) {
+        if (t->owner == w && (fShow ? t->hidden_by_owner : (t->style & WS_VISIBLE) != 0)) {
+            popups.push_back(t->handle);
+        }
+    }
+    for (HWND p : popups) {
+        if (Window* t = window_from(p)) {
+            t->hidden_by_owner = !fShow;
+            ShowWindow(p, fShow ? SW_SHOWNA : SW_HIDE);
+        }
+    }
+    return TRUE;
 }
 
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {

@@ -132,6 +132,8 @@ struct Window {
     ChildList children;
     Window* owner = nullptr; // top-level windows only; set through set_owner
     std::uint32_t owned = 0; // the top-level windows this one owns
+    HWND last_active;        // an owner's: it or the popup of its own last active
+    bool hidden_by_owner = false; // hidden by ShowOwnedPopups, shown again by it
     HINSTANCE instance;
     WNDPROC proc = nullptr;
     std::string text;
@@ -278,6 +280,8 @@ struct UserState {
     BYTE async_state[256]{}; // as the raw input left it
     BYTE async_pressed[256]{};
     POINT cursor{};
+    RECT cursor_clip{};          // ClipCursor's rectangle, screen coordinates
+    bool cursor_clipped = false; // the pointer is kept inside cursor_clip
     UINT lone_key = 0; // Alt or F10 when no other key or button went down since
     HCURSOR cursor_shape;
     int cursor_count = 0;

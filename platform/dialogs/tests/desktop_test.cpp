@@ -1,9 +1,11 @@
 // The program on the desktop through a host that records what it is told:
 // the pointer from SetCursor (the system's shapes and a cursor resource), the
-// title and icon from the windows, and the clipboard's text both ways.
+// title and icon from the windows, the clipboard's text both ways, and its
+// mouse input kept inside ClipCursor's rectangle.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,7 @@ struct Told {
     std::optional<host::Image> icon;
     std::string clipboard; // the desktop's
     bool has_clipboard = false;
+    std::deque<host::RawEvent> events; // the desktop's input, given out by poll
 };
 
 class RecordingHost final : public host::Host {
@@ -34,7 +37,14 @@ public:
     explicit RecordingHost(Told& told) : told_(told) {}
     bool has_display() const override { return true; }
     void present(const gdi::Surface&) override {}
-    bool poll(host::RawEvent&) override { return false; }
+    bool poll(host::RawEvent& e) override {
+        if (told_.events.empty()) {
+            return false;
+        }
+        e = told_.events.front();
+        told_.events.pop_front();
+        return true;
+    }
     void wait(int) override {}
     void beep() override {}
     int scale() const override { return 1; }
@@ -206,6 +216,65 @@ TEST_F(Desktop, TheHostsTextReplacesTheKeysPrintableCharacters) {
         chars.push_back(l.wParam);
     }
     EXPECT_EQ(chars, (std::vector<WPARAM>{0xFC, '\r', 0x03, 'q'}));
+}
+
+TEST_F(Desktop, ClipCursorKeepsThePointerInsideForEveryKindOfMouseInput) {
+    const HWND w = CreateWindow("Rec", "w", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(),
+                                HINSTANCE(), nullptr);
+    pump();
+    RECT r;
+    GetClipCursor(&r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<int>{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                GetSystemMetrics(SM_CYSCREEN)}));
+    SetCursorPos(5, 5);
+    const RECT keep{50, 40, 100, 80};
+    ClipCursor(&keep);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{50, 40})) << "moved inside at once";
+    GetClipCursor(&r);
+    EXPECT_TRUE(EqualRect(&r, &keep));
+
+    watch({WM_MOUSEMOVE, WM_LBUTTONDOWN});
+    // The host's pointer, a script's (raw input) and SetCursorPos alike.
+    told.events.push_back({host::RawEvent::Kind::MouseMove, 0, "", false, 0, 200, 10});
+    told.events.push_back({host::RawEvent::Kind::MouseButton, 0, "", true, 0, 20, 150});
+    pump_host_events();
+    pump();
+    GetCursorPos(&p);
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{50, 79}));
+    ASSERT_FALSE(recorder().of(WM_LBUTTONDOWN).empty());
+    EXPECT_EQ(recorder().of(WM_LBUTTONDOWN).back().lParam, MAKELPARAM(50, 79));
+    for (const Logged& l : recorder().of(WM_MOUSEMOVE)) {
+        const POINT at{LOWORD(l.lParam), HIWORD(l.lParam)};
+        EXPECT_TRUE(PtInRect(&keep, at)) << at.x << "," << at.y;
+    }
+    raw_mouse_button(0, false);
+    raw_mouse_move(500, 500);
+    GetCursorPos(&p);
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{99, 79}));
+    SetCursorPos(70, 60);
+    GetCursorPos(&p);
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{70, 60}));
+
+    // Cut to the screen; off it, one point at its corner; null frees it.
+    const RECT wide{-20, 300, 5000, 5000};
+    ClipCursor(&wide);
+    GetClipCursor(&r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<int>{0, 300, GetSystemMetrics(SM_CXSCREEN),
+                                GetSystemMetrics(SM_CYSCREEN)}));
+    const RECT off{5000, 10, 6000, 20};
+    ClipCursor(&off);
+    SetCursorPos(0, 0);
+    GetCursorPos(&p);
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{GetSystemMetrics(SM_CXSCREEN) - 1, 10}));
+    ClipCursor(nullptr);
+    SetCursorPos(0, 0);
+    GetCursorPos(&p);
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{0, 0}));
+    DestroyWindow(w);
 }
 
 TEST_F(Desktop, TheTitleFollowsTheActiveWindowAndTheIconIsTheMainWindows) {

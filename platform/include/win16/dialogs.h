@@ -358,6 +358,22 @@ typedef MEASUREITEMSTRUCT FAR* LPMEASUREITEMSTRUCT;
 #define DDL_DRIVES 0x4000
 #define DDL_EXCLUSIVE 0x8000
 
+// A folder's listing in a dialog's list box. lpszPath is a file spec with
+// wildcards, a folder, or a folder and a spec ('/' or '\\' between them):
+// the folder becomes the current folder, lpszPath is left holding the spec
+// alone ("*.*" for a folder), the list box (when idListBox is not 0) is
+// refilled as LB_DIR fills it, and the static control idStaticPath (when not
+// 0) shows the current folder's full path. Folders are listed as "[name]",
+// with "[..]" above every folder but the root; the file system has one tree
+// and no drive letters, so DDL_DRIVES adds nothing. 0 when the folder cannot
+// be entered or the list box does not exist.
+int WINAPI DlgDirList(HWND hwndDlg, LPSTR lpszPath, int idListBox, int idStaticPath,
+                      UINT uFileType);
+// The list box's selected entry into lpszPath (at most 128 bytes with the
+// NUL): a folder "[name]" as "name/", answering TRUE; a file as its name,
+// answering FALSE. FALSE and nothing written without a selection.
+BOOL WINAPI DlgDirSelect(HWND hwndDlg, LPSTR lpszPath, int idListBox);
+
 // ---------------------------------------------------------------------------
 // 6. Combo box
 // ---------------------------------------------------------------------------
@@ -399,6 +415,11 @@ typedef MEASUREITEMSTRUCT FAR* LPMEASUREITEMSTRUCT;
 #define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)
+
+// DlgDirList and DlgDirSelect for the list of a combo box.
+int WINAPI DlgDirListComboBox(HWND hwndDlg, LPSTR lpszPath, int idComboBox, int idStaticPath,
+                              UINT uFileType);
+BOOL WINAPI DlgDirSelectComboBox(HWND hwndDlg, LPSTR lpszPath, int idComboBox);
 
 #define CBN_ERRSPACE (-1)
 #define CBN_SELCHANGE 1

@@ -169,6 +169,19 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 // 0 on success, HFILE_ERROR for a handle that is not an open file of these calls.
 HFILE _lclose(HFILE file);
 
+// Temporary files live in the system's temporary folder ($TMPDIR when it is
+// a folder, else /tmp), named "~" + the prefix's first three characters + the unique number
+// in four hexadecimal digits + ".TMP". The file system has no drive letters:
+// the drive letter and TF_FORCEDRIVE choose nothing, and GetTempDrive answers
+// 'C' for every request.
+#define TF_FORCEDRIVE ((BYTE)0x80)
+// With a unique number of 0 a free number is chosen and the file created,
+// empty, so that no other call takes the name; with any other number only the
+// name is made. The buffer takes 144 bytes as the classic one does. Answers
+// the number in the name, 0 (and an empty name) when none can be made.
+int GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file_name);
+BYTE GetTempDrive(char drive_letter);
+
 // ---- Resources --------------------------------------------------------------
 
 #define RT_CURSOR MAKEINTRESOURCE(1)

@@ -15,6 +15,7 @@
 //   7. Painting                   update regions, DCs, the caret
 //   8. System metrics and colours SM_*, COLOR_*
 //   9. Rectangles and points
+//  10. Characters              case and kind in the ANSI code page, ANSI and OEM
 //
 // Every handle is validated: a null, stale or foreign one gives the classic
 // failure result (0, FALSE or null) and touches nothing.
@@ -363,6 +364,17 @@ LRESULT WINAPI CallWindowProc(WNDPROC wndprc, HWND hwnd, UINT msg, WPARAM wParam
 
 // TRUE when the window was visible before.
 BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow);
+// Minimises the window (SW_MINIMIZE); FALSE for a bad handle.
+BOOL WINAPI CloseWindow(HWND hwnd);
+// Restores a minimised window as it was (SW_RESTORE); FALSE when it is not minimised.
+BOOL WINAPI OpenIcon(HWND hwnd);
+// Lays the minimised children of hwnd (the desktop: the minimised top-level
+// windows) in rows of icon slots from its bottom left; answers the height of
+// a row, 0 when there are no icons.
+UINT WINAPI ArrangeIconicWindows(HWND hwnd);
+// Shows or hides the top-level windows hwnd owns: FALSE hides the visible
+// ones, TRUE shows again those it hid.
+BOOL WINAPI ShowOwnedPopups(HWND hwnd, BOOL fShow);
 // Parent client coordinates for a child, screen coordinates otherwise.
 BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL fRepaint);
 
@@ -436,6 +448,9 @@ HWND WINAPI FindWindow(LPCSTR lpszClassName, LPCSTR lpszWindow);
 HWND WINAPI GetDlgItem(HWND hwndDlg, int idControl);
 int WINAPI GetDlgCtrlID(HWND hwnd);
 HTASK WINAPI GetWindowTask(HWND hwnd);
+// Of the windows hwnd owns, directly or through others, the one active last
+// (while it lives); hwnd itself when it was active last or owns none.
+HWND WINAPI GetLastActivePopup(HWND hwnd);
 
 // Top-level windows from the topmost down.
 BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
@@ -539,6 +554,13 @@ UINT WINAPI RegisterWindowMessage(LPCSTR lpsz);
 HHOOK WINAPI SetWindowsHookEx(int idHook, HOOKPROC hkprc, HINSTANCE hinst, HTASK htask);
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hhook);
 LRESULT WINAPI CallNextHookEx(HHOOK hhook, int nCode, WPARAM wParam, LPARAM lParam);
+// The older calls on the same hooks: SetWindowsHook installs one for the
+// task and answers its handle, which the procedure keeps and hands to
+// DefHookProc to pass the call on to the hook installed before it;
+// UnhookWindowsHook removes the newest hook of that kind and procedure.
+HHOOK WINAPI SetWindowsHook(int idHook, HOOKPROC hkprc);
+BOOL WINAPI UnhookWindowsHook(int idHook, HOOKPROC hkprc);
+LRESULT WINAPI DefHookProc(int code, WPARAM wParam, LPARAM lParam, HHOOK FAR* lphhook);
 // TRUE when a WH_MSGFILTER hook took the message.
 BOOL WINAPI CallMsgFilter(MSG FAR* lpmsg, int nCode);
 
@@ -701,6 +723,12 @@ HCURSOR WINAPI GetCursor(void);
 int WINAPI ShowCursor(BOOL fShow);
 void WINAPI GetCursorPos(POINT FAR* lppt);
 void WINAPI SetCursorPos(int x, int y);
+// Keeps the pointer inside the rectangle (screen coordinates, cut to the
+// screen) for all mouse input, the host's, a script's and SetCursorPos; a
+// pointer outside moves to its nearest point inside. Null frees it.
+void WINAPI ClipCursor(const RECT FAR* lprc);
+// ClipCursor's rectangle, or the screen while the pointer is free.
+void WINAPI GetClipCursor(RECT FAR* lprc);
 UINT WINAPI GetDoubleClickTime(void);
 void WINAPI SetDoubleClickTime(UINT uInterval);
 
@@ -720,6 +748,13 @@ void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn);
 void WINAPI UpdateWindow(HWND hwnd);
 // FALSE (and an empty rectangle) when nothing is to be painted.
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* lprc, BOOL fErase);
+// The update region copied into hrgn (client coordinates); answers its kind
+// (NULLREGION, SIMPLEREGION, COMPLEXREGION), ERROR for a bad window or region.
+// fErase: a pending WM_ERASEBKGND is sent now.
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL fErase);
+// Takes the window's update region out of the DC's clip region, so that
+// drawing leaves what WM_PAINT will paint anyway; answers the clip's kind.
+int WINAPI ExcludeUpdateRgn(HDC hdc, HWND hwnd);
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* lpps);
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
 // Client-area and whole-window DCs, clipped to what of the window is visible.
@@ -731,6 +766,14 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 // lprcScroll is null.
 void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* lprcScroll,
                          const RECT FAR* lprcClip);
+// Moves the pixels of lprcScroll (null: all the DC may paint) by dx, dy in a
+// window's DC (GetDC, GetWindowDC, BeginPaint); they land only inside
+// lprcClip (null: anywhere the DC paints). What of the scrolled area nothing
+// landed on, pixels that were hidden included, comes back in hrgnUpdate and
+// lprcUpdate (logical coordinates; either may be null); nothing is
+// invalidated. FALSE for any other DC or a bad region.
+BOOL WINAPI ScrollDC(HDC hdc, int dx, int dy, const RECT FAR* lprcScroll, const RECT FAR* lprcClip,
+                     HRGN hrgnUpdate, RECT FAR* lprcUpdate);
 
 // Text with tabs: each tab moves to the next of the tab stops, pixels from
 // nTabOrigin (GetTabbedTextExtent: from the string's start), in increasing
@@ -855,6 +898,39 @@ BOOL WINAPI SubtractRect(RECT FAR* lprcDst, const RECT FAR* lprcSrc1, const RECT
 BOOL WINAPI EqualRect(const RECT FAR* lprc1, const RECT FAR* lprc2);
 BOOL WINAPI IsRectEmpty(const RECT FAR* lprc);
 BOOL WINAPI PtInRect(const RECT FAR* lprc, POINT pt);
+
+// ---------------------------------------------------------------------------
+// 10. Characters
+// ---------------------------------------------------------------------------
+// The ANSI character set is code page 1252, the OEM one code page 437. Letter
+// case follows the code page: accented letters and the letters of 0x80..0x9F
+// have their pairs; sharp s, f-hook and micro have none.
+
+// A string is converted in place and returned; a "pointer" below 0x10000 (a
+// zero high word) is one character in its low byte, and the converted
+// character comes back the same way.
+LPSTR WINAPI AnsiUpper(LPSTR lpszString);
+LPSTR WINAPI AnsiLower(LPSTR lpszString);
+// cbLength bytes, NULs included; answers cbLength (0 converts nothing).
+UINT WINAPI AnsiUpperBuff(LPSTR lpszString, UINT cbLength);
+UINT WINAPI AnsiLowerBuff(LPSTR lpszString, UINT cbLength);
+// One byte is one character: the next one, but never past the NUL; the
+// previous one, but never before lpszStart.
+LPSTR WINAPI AnsiNext(LPCSTR lpchCurrentChar);
+LPSTR WINAPI AnsiPrev(LPCSTR lpchStart, LPCSTR lpchCurrentChar);
+BOOL WINAPI IsCharAlpha(char chTest);
+// Letters and the digits '0'..'9'.
+BOOL WINAPI IsCharAlphaNumeric(char chTest);
+BOOL WINAPI IsCharUpper(char chTest);
+BOOL WINAPI IsCharLower(char chTest);
+// Source and destination may be the same. A character the other set lacks
+// becomes a look-alike ('A' for an A with an accent 437 lacks, '+' for a
+// box-drawing corner) or '?'. The string forms answer -1; the buffer forms
+// convert cbLength bytes (0 converts nothing).
+int WINAPI AnsiToOem(LPCSTR lpszWindowsStr, LPSTR lpszOemStr);
+int WINAPI OemToAnsi(LPCSTR lpszOemStr, LPSTR lpszWindowsStr);
+void WINAPI AnsiToOemBuff(LPCSTR lpszWindowsStr, LPSTR lpszOemStr, UINT cbWindowsStr);
+void WINAPI OemToAnsiBuff(LPCSTR lpszOemStr, LPSTR lpszWindowsStr, UINT cbOemStr);
 
 #ifdef __cplusplus
 }

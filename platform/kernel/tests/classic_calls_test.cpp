@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,6 +127,72 @@ TEST_F(Files, CreateWriteTruncateAndDelete) {
     _lclose(f);
     EXPECT_EQ(OpenFile(path("/Data/new.txt").c_str(), &of, OF_DELETE), 1);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Data" / "new.txt"));
+}
+
+// The temporary folder is the fixture's own folder, through TMPDIR.
+class TempFiles : public Files {
+protected:
+    void SetUp() override {
+        Files::SetUp();
+        if (const char* old = std::getenv("TMPDIR")) {
+            saved_ = old;
+        }
+        ::setenv("TMPDIR", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_.empty()) {
+            ::unsetenv("TMPDIR");
+        } else {
+            ::setenv("TMPDIR", saved_.c_str(), 1);
+        }
+        Files::TearDown();
+    }
+    std::string saved_;
+};
+
+TEST_F(TempFiles, ANumberGivenMakesTheNameAlone) {
+    char name[144];
+    EXPECT_EQ(GetTempFileName(GetTempDrive(0), "abcdef", 0x1A2B, name), 0x1A2B);
+    EXPECT_EQ(std::string(name), path("/~abc1A2B.TMP"));
+    EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_EQ(GetTempFileName('D' | TF_FORCEDRIVE, nullptr, 7, name), 7);
+    EXPECT_EQ(std::string(name), path("/~0007.TMP"));
+    EXPECT_EQ(GetTempFileName(0, "x", 1, nullptr), 0);
+    EXPECT_EQ(GetTempDrive('A'), 'C');
+}
+
+TEST_F(TempFiles, NumberZeroCreatesAFreeName) {
+    char first[144], second[144];
+    const int a = GetTempFileName(0, "tst", 0, first);
+    const int b = GetTempFileName(0, "tst", 0, second);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_NE(a, b);
+    char want[16];
+    std::snprintf(want, sizeof want, "/~tst%04X.TMP", static_cast<unsigned>(a));
+    EXPECT_EQ(std::string(first), path(want));
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_EQ(std::filesystem::file_size(first), 0u);
+    // A file the next number would name is stepped over, never emptied.
+    std::snprintf(want, sizeof want, "/~tst%04X.TMP", static_cast<unsigned>(b % 0xFFFF + 1));
+    std::ofstream(path(want)) << "keep";
+    char third[144];
+    const int c = GetTempFileName(0, "tst", 0, third);
+    ASSERT_NE(c, 0);
+    EXPECT_NE(std::string(third), path(want));
+    EXPECT_EQ(std::filesystem::file_size(path(want)), 4u);
+}
+
+TEST_F(TempFiles, NoNameLongerThanTheClassicBuffer) {
+    const std::filesystem::path deep = dir_ / std::string(140, 'x');
+    std::filesystem::create_directories(deep);
+    ::setenv("TMPDIR", deep.c_str(), 1);
+    char name[144] = "old";
+    EXPECT_EQ(GetTempFileName(0, "tst", 5, name), 0);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(GetTempFileName(0, "tst", 0, name), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(deep));
 }
 
 TEST(Libraries, SystemLibrariesAreBuiltIn) {

@@ -63,6 +63,54 @@ TEST_F(Messages, AKeyboardHookSeesKeysFirstAndDiscardsTheOnesItConsumes) {
         SetWindowsHookEx(WH_KEYBOARD, KeyHook, HINSTANCE(), HTASK(static_cast<WORD>(0x7777))));
 }
 
+// Two hooks of the older calls, each keeping the handle SetWindowsHook gave
+// it and passing keys on through DefHookProc; the newer one eats F1.
+HHOOK g_old_first, g_old_second;
+std::vector<std::string> g_old_calls;
+
+LRESULT CALLBACK OldFirst(int code, WPARAM vk, LPARAM flags) {
+    g_old_calls.push_back("first " + std::to_string(vk));
+    return DefHookProc(code, vk, flags, &g_old_first);
+}
+
+LRESULT CALLBACK OldSecond(int code, WPARAM vk, LPARAM flags) {
+    g_old_calls.push_back("second " + std::to_string(vk));
+    if (code >= 0 && vk == VK_F1) {
+        return 1;
+    }
+    return DefHookProc(code, vk, flags, &g_old_second);
+}
+
+TEST_F(Messages, TheOlderHookCallsChainThroughDefHookProc) {
+    top("w", 0, 0, 100, 100);
+    g_old_calls.clear();
+    g_old_first = SetWindowsHook(WH_KEYBOARD, OldFirst);
+    g_old_second = SetWindowsHook(WH_KEYBOARD, OldSecond);
+    ASSERT_TRUE(g_old_first);
+    ASSERT_TRUE(g_old_second);
+    EXPECT_FALSE(SetWindowsHook(WH_KEYBOARD, nullptr));
+    EXPECT_FALSE(SetWindowsHook(WH_JOURNALRECORD, OldFirst)) << "a kind not offered";
+    watch({WM_KEYDOWN});
+    raw_key('B', true);
+    raw_key(VK_F1, true);
+    pump();
+    const std::vector<std::string> want = {"second 66", "first 66", "second 112"};
+    EXPECT_EQ(g_old_calls, want) << "newest first, F1 eaten before the older hook";
+    ASSERT_EQ(recorder().log.size(), 1u);
+    EXPECT_EQ(recorder().log[0].wParam, static_cast<WPARAM>('B'));
+
+    EXPECT_FALSE(UnhookWindowsHook(WH_GETMESSAGE, OldSecond)) << "not of that kind";
+    EXPECT_TRUE(UnhookWindowsHook(WH_KEYBOARD, OldSecond));
+    EXPECT_FALSE(UnhookWindowsHook(WH_KEYBOARD, OldSecond));
+    g_old_calls.clear();
+    raw_key(VK_F1, true);
+    pump();
+    EXPECT_EQ(g_old_calls, (std::vector<std::string>{"first 112"}));
+    EXPECT_EQ(DefHookProc(0, 0, 0, nullptr), 0);
+    EXPECT_TRUE(UnhookWindowsHook(WH_KEYBOARD, OldFirst));
+    EXPECT_EQ(user_counts().hooks, 0u);
+}
+
 TEST_F(Messages, KeyMessagesCarryTheClassicFlags) {
     top("w", 0, 0, 100, 100);
     watch({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP});

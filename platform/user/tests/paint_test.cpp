@@ -366,5 +366,101 @@ TEST_F(Paint, NothingIsLeftBehindByWindowsThatPaintedAndWentAway) {
     EXPECT_EQ(gdi::gdi_counts(), gdi_before);
 }
 
+TEST_F(Paint, UpdateRgnIsCopiedOutAndCanBeExcludedFromADc) {
+    const HWND w = top("w", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    pump();
+    watch({WM_ERASEBKGND});
+    const HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(w, rgn, FALSE), NULLREGION);
+    const RECT a{10, 10, 30, 30}, b{50, 50, 60, 60};
+    InvalidateRect(w, &a, TRUE);
+    InvalidateRect(w, &b, TRUE);
+    EXPECT_EQ(GetUpdateRgn(w, rgn, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(rgn, 10, 10));
+    EXPECT_TRUE(PtInRegion(rgn, 59, 59));
+    EXPECT_FALSE(PtInRegion(rgn, 40, 40)) << "the region itself, not its bounds";
+    EXPECT_TRUE(recorder().of(WM_ERASEBKGND).empty());
+
+    // Drawing through a DC that excludes the update region leaves it alone.
+    const HDC dc = GetDC(w);
+    EXPECT_EQ(ExcludeUpdateRgn(dc, w), COMPLEXREGION);
+    const RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    EXPECT_EQ(px(5, 5), 0u);
+    EXPECT_EQ(px(40, 40), 0u);
+    EXPECT_EQ(px(20, 20), color(COLOR_WINDOW));
+    EXPECT_EQ(px(55, 55), color(COLOR_WINDOW));
+
+    // The erase happens once, now, and not again at WM_PAINT.
+    EXPECT_EQ(GetUpdateRgn(w, rgn, TRUE), COMPLEXREGION);
+    EXPECT_EQ(recorder().of(WM_ERASEBKGND).size(), 1u);
+    pump();
+    EXPECT_EQ(recorder().of(WM_ERASEBKGND).size(), 1u);
+    EXPECT_EQ(GetUpdateRgn(w, rgn, FALSE), NULLREGION);
+    EXPECT_FALSE(PtInRegion(rgn, 10, 10));
+
+    const HDC clean = GetDC(w);
+    EXPECT_EQ(ExcludeUpdateRgn(clean, w), SIMPLEREGION);
+    EXPECT_EQ(ExcludeUpdateRgn(clean, HWND()), ERROR);
+    ReleaseDC(w, clean);
+    EXPECT_EQ(ExcludeUpdateRgn(clean, w), ERROR) << "a released DC";
+    EXPECT_EQ(GetUpdateRgn(HWND(), rgn, FALSE), ERROR);
+    DeleteObject(rgn);
+    EXPECT_EQ(GetUpdateRgn(w, rgn, FALSE), ERROR) << "a deleted region";
+}
+
+TEST_F(Paint, ScrollDcMovesPixelsAndGivesBackWhatItUncovered) {
+    const HWND w = top("w", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+    const HWND above = top("above", 60, 0, 40, 40, WS_POPUP | WS_VISIBLE);
+    pump();
+    const std::uint32_t ground = color(COLOR_WINDOW);
+    const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+    const HDC dc = GetDC(w);
+    const RECT square{20, 20, 30, 30};
+    FillRect(dc, &square, black);
+    const HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    RECT u;
+    ASSERT_TRUE(ScrollDC(dc, -20, 10, nullptr, nullptr, rgn, &u));
+    EXPECT_EQ(px(0, 30), 0u);
+    EXPECT_EQ(px(9, 39), 0u);
+    EXPECT_EQ(px(10, 40), ground);
+    EXPECT_EQ(px(20, 20), ground) << "the square's old place got what lay beside it";
+    EXPECT_EQ(px(70, 20), color(COLOR_WINDOW)) << "the window above is untouched";
+    // Uncovered: the band at the top, the strip at the right, and where the
+    // hidden pixels under the window above would have landed.
+    EXPECT_EQ((std::vector<int>{u.left, u.top, u.right, u.bottom}),
+              (std::vector<int>{0, 0, 100, 100}));
+    EXPECT_TRUE(PtInRegion(rgn, 50, 5));
+    EXPECT_TRUE(PtInRegion(rgn, 90, 90));
+    EXPECT_TRUE(PtInRegion(rgn, 45, 20)) << "from under the window above";
+    EXPECT_TRUE(PtInRegion(rgn, 45, 45));
+    EXPECT_FALSE(PtInRegion(rgn, 45, 55));
+    EXPECT_FALSE(PtInRegion(rgn, 10, 50));
+
+    // A scroll rectangle and a clip, in logical coordinates.
+    FillRect(dc, &square, black);
+    SetWindowOrg(dc, 10, 0);
+    const RECT scroll{10, 0, 60, 50}; // the device's 0..50
+    const RECT clip{10, 0, 45, 100};  // the device's 0..35
+    ASSERT_TRUE(ScrollDC(dc, 0, 10, &scroll, &clip, HRGN(), &u));
+    EXPECT_EQ(px(20, 30), 0u) << "moved down";
+    EXPECT_EQ((std::vector<int>{u.left, u.top, u.right, u.bottom}),
+              (std::vector<int>{10, 0, 45, 10}));
+    ASSERT_TRUE(ScrollDC(dc, 20, 0, &scroll, &clip, HRGN(), nullptr));
+    EXPECT_EQ(px(40, 30), ground) << "nothing lands outside the clip";
+    ReleaseDC(w, dc);
+
+    EXPECT_FALSE(ScrollDC(HDC(), 1, 1, nullptr, nullptr, HRGN(), &u));
+    const HDC memory = CreateCompatibleDC(HDC());
+    EXPECT_FALSE(ScrollDC(memory, 1, 1, nullptr, nullptr, HRGN(), &u)) << "not a window's DC";
+    DeleteDC(memory);
+    const HDC again = GetDC(w);
+    DeleteObject(rgn);
+    EXPECT_FALSE(ScrollDC(again, 1, 1, nullptr, nullptr, rgn, &u)) << "a deleted region";
+    ReleaseDC(w, again);
+    DestroyWindow(above);
+}
+
 } // namespace
 } // namespace corvane::user::test

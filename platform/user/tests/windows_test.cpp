@@ -574,5 +574,93 @@ TEST_F(Windows, MinimiseMaximiseAndRestore) {
     EXPECT_EQ(r.left, 30);
 }
 
+TEST_F(Windows, CloseWindowMinimisesOpenIconRestoresArrangeLinesIconsUp) {
+    const HWND a = top("a", 10, 10, 200, 150);
+    const HWND b = top("b", 50, 50, 200, 150);
+    const HWND c = top("c", 90, 90, 200, 150);
+    pump();
+    EXPECT_FALSE(OpenIcon(a)) << "not minimised";
+    for (HWND w : {a, b, c}) {
+        EXPECT_TRUE(CloseWindow(w));
+        EXPECT_TRUE(IsIconic(w));
+    }
+    const auto place = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return std::pair{r.left, r.top};
+    };
+    const auto [ax, ay] = place(a);
+    const auto [bx, by] = place(b);
+    const auto [cx, cy] = place(c);
+    EXPECT_LT(ax, bx);
+    EXPECT_LT(bx, cx);
+    EXPECT_EQ(ay, cy);
+
+    // b opens as it was, and leaves a gap among the icons.
+    EXPECT_TRUE(OpenIcon(b));
+    EXPECT_FALSE(IsIconic(b));
+    RECT r;
+    GetWindowRect(b, &r);
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<int>{50, 50, 250, 200}));
+    EXPECT_EQ(place(c).first, cx);
+    // Arranging closes it, keeping their order; the answer is a row's height.
+    EXPECT_EQ(ArrangeIconicWindows(GetDesktopWindow()),
+              UINT(GetSystemMetrics(SM_CYICONSPACING)));
+    EXPECT_EQ(place(a), (std::pair{ax, ay}));
+    EXPECT_EQ(place(c), (std::pair{bx, by}));
+    EXPECT_EQ(place(b), (std::pair{50, 50})) << "open windows stay";
+
+    // Icons among a parent's children line up along its own bottom.
+    const HWND p = top("p", 0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+    const HWND kid = child(p, 1, 100, 20, 80, 60, WS_CHILD | WS_VISIBLE | WS_CAPTION);
+    EXPECT_EQ(ArrangeIconicWindows(p), 0u) << "no icons";
+    CloseWindow(kid);
+    SetWindowPos(kid, HWND(), 150, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_NE(ArrangeIconicWindows(p), 0u);
+    RECT k;
+    GetWindowRect(kid, &k);
+    EXPECT_EQ(k.bottom, 300 - GetSystemMetrics(SM_CYICONSPACING) + 8 + GetSystemMetrics(SM_CYICON));
+    EXPECT_LT(k.left, GetSystemMetrics(SM_CXICONSPACING));
+
+    EXPECT_FALSE(CloseWindow(HWND()));
+    EXPECT_FALSE(OpenIcon(HWND()));
+    EXPECT_EQ(ArrangeIconicWindows(HWND()), 0u);
+}
+
+TEST_F(Windows, LastActivePopupAndOwnedPopupsShownAndHidden) {
+    const HWND owner = top("owner", 0, 0, 300, 200);
+    const HWND p1 = top("p1", 20, 20, 100, 80, WS_POPUP | WS_CAPTION | WS_VISIBLE, owner);
+    const HWND p2 = top("p2", 40, 40, 100, 80, WS_POPUP | WS_CAPTION | WS_VISIBLE, p1);
+    const HWND hidden = top("hidden", 60, 60, 100, 80, WS_POPUP | WS_CAPTION, owner);
+    const HWND other = top("other", 200, 100, 100, 80);
+    pump();
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetLastActivePopup(owner), owner);
+    SetActiveWindow(p2);
+    SetActiveWindow(other);
+    EXPECT_EQ(GetLastActivePopup(owner), p2) << "owned through p1";
+    EXPECT_EQ(GetLastActivePopup(p1), p1) << "kept by the top owner only";
+    EXPECT_EQ(GetLastActivePopup(other), other);
+    SetActiveWindow(p1);
+    EXPECT_EQ(GetLastActivePopup(owner), p1);
+    EXPECT_EQ(GetLastActivePopup(HWND()), HWND());
+
+    // Hidden, then shown: only the popups it hid, not the one hidden before.
+    EXPECT_TRUE(ShowOwnedPopups(owner, FALSE));
+    EXPECT_FALSE(IsWindowVisible(p1));
+    EXPECT_TRUE(IsWindowVisible(p2)) << "owned by p1, not by the owner";
+    EXPECT_TRUE(IsWindowVisible(other));
+    EXPECT_TRUE(ShowOwnedPopups(owner, TRUE));
+    EXPECT_TRUE(IsWindowVisible(p1));
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_TRUE(ShowOwnedPopups(owner, TRUE));
+    EXPECT_FALSE(IsWindowVisible(hidden)) << "showing twice shows nothing more";
+
+    DestroyWindow(p1); // p2 goes with it
+    EXPECT_EQ(GetLastActivePopup(owner), owner);
+    EXPECT_FALSE(ShowOwnedPopups(HWND(), TRUE));
+}
+
 } // namespace
 } // namespace corvane::user::test
