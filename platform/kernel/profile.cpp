@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +110,10 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -119,10 +125,6 @@ bool same_name(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
 }
 
 // The text from `first` up to `last`. Every line read goes through the
@@ -207,41 +209,72 @@ template <class Visit> void each_line(std::string_view text, Visit visit) {
     }
 }
 
-// Where the next line that may be a section header starts, looking from the
-// line start `at`: the line of the next '[' that only blanks precede. The
-// lines passed over are entries or nothing, found without reading them one by
-// one. Null when no such line follows.
-const char* next_header_line(const char* at, const char* last) {
-    for (const char* open = find_char(at, last, '['); open; open = find_char(open + 1, last, '[')) {
+// Where the next line that may be a section header starts, looking on from
+// `from` in the text that starts at `begin`: the line of the next '[' that
+// only blanks precede. The lines passed over are entries or nothing, found
+// without reading them one by one. Null when no such line follows.
+const char* next_header_line(const char* begin, const char* from, const char* last) {
+    for (const char* open = find_char(from, last, '['); open;
+         open = find_char(open + 1, last, '[')) {
         const char* start = open;
-        while (start != at && is_blank(start[-1])) {
+        while (start != begin && is_blank(start[-1])) {
             --start;
         }
-        if (start == at || start[-1] == '\n') {
+        if (start == begin || start[-1] == '\n') {
             return start;
         }
     }
     return nullptr;
 }
 
+const char* skip_blanks(const char* first, const char* last) {
+    while (first != last && is_blank(*first)) {
+        ++first;
+    }
+    return first;
+}
+
+// Whether the text from `first` can begin `name` (letter case aside). A line
+// whose name begins otherwise is not named `name`, and need not be read further.
+bool may_begin(const char* first, const char* last, std::string_view name) {
+    return static_cast<std::size_t>(last - first) >= name.size() &&
+           same_name(between(first, first + name.size()), name);
+}
+
 // The section headers of a text and, when `section` is given, the entries of
 // that section (in each of its blocks), without copying: what every read
-// walks. Outside that section only headers are looked for. The walk stops
-// when `visit` returns false.
+// walks. Outside that section only headers that may name it are read; inside
+// it, when `key` is given, only entries that may have that key. The walk
+// stops when `visit` returns false.
 template <class Visit>
 void each_header_and_entry(std::string_view text, std::optional<std::string_view> section,
-                           Visit visit) {
-    const char* const last = text.data() + text.size();
+                           std::optional<std::string_view> key, Visit visit) {
+    const char* const begin = text.data();
+    const char* const last = begin + text.size();
     bool in = false; // before the first header the lines are in no section
-    for (const char* at = text.data(); at != last;) {
-        if (!in && !(at = next_header_line(at, last))) {
-            return;
+    for (const char* at = begin; at != last;) {
+        const char* line_start = at;
+        if (!in) {
+            if (!(line_start = next_header_line(begin, at, last))) {
+                return;
+            }
+            const char* open = skip_blanks(line_start, last);
+            if (section && !may_begin(skip_blanks(open + 1, last), last, *section)) {
+                at = open + 1; // another section's header, or none: still outside
+                continue;
+            }
         }
-        const char* nl = find_char(at, last, '\n');
+        const char* nl = find_char(line_start, last, '\n');
         const char* end = nl ? nl : last;
-        // A CR before the line end is a blank to classify, as it is to trim.
-        const LineView line = classify(between(at, end));
         at = nl ? nl + 1 : last;
+        if (in && key) {
+            const char* first = skip_blanks(line_start, end);
+            if ((first == end || *first != '[') && !may_begin(first, end, *key)) {
+                continue; // another key's entry, or nothing
+            }
+        }
+        // A CR before the line end is a blank to classify, as it is to trim.
+        const LineView line = classify(between(line_start, end));
         if (line.kind == LineKind::Section) {
             in = section && same_name(line.name, *section);
         } else if (line.kind != LineKind::Entry) {
@@ -256,7 +289,7 @@ void each_header_and_entry(std::string_view text, std::optional<std::string_view
 std::optional<std::string_view> find_value(std::string_view text, std::string_view section,
                                            std::string_view key) {
     std::optional<std::string_view> found;
-    each_header_and_entry(text, section, [&](const LineView& line) {
+    each_header_and_entry(text, section, key, [&](const LineView& line) {
         if (line.kind == LineKind::Entry && same_name(line.name, key)) {
             found = line.value;
         }
@@ -295,13 +328,16 @@ public:
             listed_ += name.size() + 1;
         }
     }
-    const std::vector<std::string_view>& names() const { return names_; }
+    const std::pmr::vector<std::string_view>& names() const { return names_; }
 
 private:
     std::size_t room_;
     std::size_t listed_ = 0;
-    std::unordered_set<std::string_view, FoldedHash, SameName> seen_;
-    std::vector<std::string_view> names_;
+    // A list of a few dozen names is kept without allocating.
+    std::array<std::byte, 2048> arena_;
+    std::pmr::monotonic_buffer_resource memory_{arena_.data(), arena_.size()};
+    std::pmr::unordered_set<std::string_view, FoldedHash, SameName> seen_{&memory_};
+    std::pmr::vector<std::string_view> names_{&memory_};
 };
 
 std::string load(LPCSTR file_name) {
@@ -314,7 +350,7 @@ std::string load(LPCSTR file_name) {
 }
 
 // Writes the first `limit` bytes of a list of names (each NUL-terminated).
-void put_list(const std::vector<std::string_view>& names, LPSTR out, std::size_t limit) {
+void put_list(const std::pmr::vector<std::string_view>& names, LPSTR out, std::size_t limit) {
     std::size_t at = 0;
     for (std::string_view name : names) {
         const std::size_t n = std::min(name.size(), limit - at);
@@ -330,7 +366,7 @@ void put_list(const std::vector<std::string_view>& names, LPSTR out, std::size_t
 // Copies a list of names into the buffer: each NUL-terminated, one more NUL at
 // the end; cut to fit, it still ends in two NULs and the result is size - 2.
 // An empty list still ends in two NULs where there is room.
-int copy_list(const std::vector<std::string_view>& names, LPSTR buffer, int size) {
+int copy_list(const std::pmr::vector<std::string_view>& names, LPSTR buffer, int size) {
     std::size_t length = 0;
     for (std::string_view name : names) {
         length += name.size() + 1;
@@ -488,7 +524,7 @@ int read_profile_text(std::string_view text, const char* section, const char* ke
         const LineKind listed = section ? LineKind::Entry : LineKind::Section;
         each_header_and_entry(text,
                               section ? std::optional<std::string_view>(section) : std::nullopt,
-                              [&](const LineView& line) {
+                              std::nullopt, [&](const LineView& line) {
                                   if (line.kind == listed) {
                                       names.add(line.name);
                                   }
