@@ -164,14 +164,18 @@ TEST_F(Profile, ListsSectionsAndKeysEndingInTwoNuls) {
 
 // A read passes over the lines of other sections looking only for a '[' that
 // starts a line (after blanks): one inside an entry or after other text is no
-// header, nor is one with a NUL or without its ']'.
+// header, nor is one with a NUL or without its ']'. A name that only begins
+// as the one read ("Bx", "kk") is another.
 TEST(ProfileText, FindsSectionsOnlyWhereALineStartsWithABracket) {
     const std::string text = "[A]\r\n"
                              "k=[B]\r\n"
                              "q=0\r\n"
                              "x [B]\r\n"
                              "w=0\r\n"
+                             "[Bx]\r\n"
+                             "k=0\r\n"
                              " \t[B]  \r\n"
+                             "kk=0\r\n"
                              "k=1\r\n"
                              "[C]\n"
                              "k=[A]\n"
@@ -200,9 +204,9 @@ TEST(ProfileText, FindsSectionsOnlyWhereALineStartsWithABracket) {
         EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), c.expected);
     }
     int n = read_profile_text(text, nullptr, nullptr, "", buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), "A\0B\0C\0D\0\0"s);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), "A\0Bx\0B\0C\0D\0\0"s);
     n = read_profile_text(text, "B", nullptr, "", buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), "k\0j\0m\0n\0\0"s);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), "kk\0k\0j\0m\0n\0\0"s);
 }
 
 TEST_F(Profile, WritesChangeOnlyTheirLinesAndLeaveNoTemporaryBehind) {
