@@ -5,6 +5,8 @@
 # FUZZ_JOBS (default 1) fuzzer processes run each target at once, sharing its
 # corpus folder (each picks up what the others found). FUZZ_TARGETS, a list of
 # names ("rc16 profile"), limits the run to those targets.
+# fuzz/<target>.dict is the target's dictionary; fuzz/<target>.options holds
+# more libFuzzer flags, one a line ('#' starts a comment).
 # New inputs go to BUILD_DIR/fuzz/found/<target>, crash inputs to
 # BUILD_DIR/fuzz/crashes/; the committed corpus is only read. Each target's
 # runs, time and jobs are printed and kept in BUILD_DIR/fuzz/campaign.txt.
@@ -49,6 +51,11 @@ for exe in "${targets[@]}"; do
   args=(-max_total_time="$each" -timeout=10 -print_final_stats=1
         -artifact_prefix="$build/fuzz/crashes/$name-")
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
+  if [ -f "$here/$name.options" ]; then
+    while read -r flag; do
+      [ -n "$flag" ] && args+=("$flag")
+    done < <(sed 's/#.*//' "$here/$name.options")
+  fi
   pids=()
   for job in $(seq 1 "$jobs"); do
     log="$build/fuzz/$name.$job.log"
