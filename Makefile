@@ -3,8 +3,8 @@
 # make test   install what is missing, build, run every test, tell the slowest
 # make fuzz-smoke  a 30-second run of every fuzz target (.ci/run does it after make test)
 # make test-asan  the same tests built with AddressSanitizer, UBSan and LeakSanitizer
-# make fuzz   run every fuzz target for FUZZ_SECONDS each in FUZZ_JOBS parallel jobs, then the
-#             sample's random input as long
+# make fuzz   run every fuzz target for FUZZ_SECONDS each in FUZZ_JOBS parallel jobs (or until
+#             FUZZ_RUNS inputs, FUZZ_SECONDS=0 for no time limit), then the sample's random input
 # make bench-peers  bench_tabdlg beside the same dialog in Qt 5 and GTK 3 (installs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -12,6 +12,8 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# The random input runs as long, ten minutes when the fuzzers have no time limit.
+FUZZ_INPUT_SECONDS ?= $(if $(filter 0,$(FUZZ_SECONDS)),600,$(FUZZ_SECONDS))
 FUZZ_JOBS ?= 4
 FUZZ_SEED ?= 1000000
 
@@ -58,8 +60,8 @@ fuzz-smoke: deps
 # once, twelve steps each, the screen checked after every step.
 fuzz: deps
 	@$(MAKE) --no-print-directory fuzz-build build
-	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
-	CORVANE_INPUT_SECONDS=$(FUZZ_SECONDS) CORVANE_INPUT_SEQUENCES=100000000 CORVANE_INPUT_STEPS=12 \
+	FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_RUNS=$(FUZZ_RUNS) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	CORVANE_INPUT_SECONDS=$(FUZZ_INPUT_SECONDS) CORVANE_INPUT_SEQUENCES=100000000 CORVANE_INPUT_STEPS=12 \
 	CORVANE_INPUT_SCREEN_EVERY=1 CORVANE_INPUT_JOBS=$(FUZZ_JOBS) CORVANE_INPUT_SEED=$(FUZZ_SEED) \
 	  $(BUILD)/tests/reliability/input_property_tests
 

@@ -4,7 +4,9 @@
 #   fuzz/run.sh --budget BUILD_DIR SECONDS all targets together for about SECONDS
 # FUZZ_JOBS (default 1) fuzzer processes run each target at once, sharing its
 # corpus folder (each picks up what the others found). FUZZ_TARGETS, a list of
-# names ("rc16 profile"), limits the run to those targets.
+# names ("rc16 profile"), limits the run to those targets. FUZZ_RUNS ends each
+# target once its jobs have run that many inputs together; SECONDS stays the
+# limit on time (0: none).
 # fuzz/<target>.dict is the target's dictionary; fuzz/<target>.options holds
 # more libFuzzer flags, one a line ('#' starts a comment).
 # New inputs go to BUILD_DIR/fuzz/found/<target>, crash inputs to
@@ -48,6 +50,19 @@ for exe in "${targets[@]}"; do
   name=$(basename "$exe" _fuzz)
   found="$build/fuzz/found/$name"
   mkdir -p "$found"
+  # The found folder keeps every input earlier runs wrote (a shorter input
+  # does not take the place of the one it reduces), and each job rereads it
+  # every second: it is first cut to the inputs that add coverage.
+  if [ -n "$(ls -A "$found")" ]; then
+    rm -rf "$found.merged"
+    mkdir "$found.merged"
+    if "$exe" -merge=1 "$found.merged" "$found" >"$build/fuzz/$name.merge.log" 2>&1; then
+      rm -rf "$found"
+      mv "$found.merged" "$found"
+    else
+      rm -rf "$found.merged"
+    fi
+  fi
   args=(-max_total_time="$each" -timeout=10 -print_final_stats=1
         -artifact_prefix="$build/fuzz/crashes/$name-")
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
@@ -56,6 +71,8 @@ for exe in "${targets[@]}"; do
       [ -n "$flag" ] && args+=("$flag")
     done < <(sed 's/#.*//' "$here/$name.options")
   fi
+  [ -n "${FUZZ_RUNS:-}" ] && args+=(-runs=$(( (FUZZ_RUNS + jobs - 1) / jobs )))
+  started=$SECONDS
   pids=()
   for job in $(seq 1 "$jobs"); do
     log="$build/fuzz/$name.$job.log"
@@ -76,7 +93,7 @@ for exe in "${targets[@]}"; do
     fi
   done
   if [ $ok -eq 1 ]; then
-    echo "$name: $runs runs in $each s, $jobs jobs" | tee -a "$summary"
+    echo "$name: $runs runs in $(( SECONDS - started )) s, $jobs jobs" | tee -a "$summary"
   else
     failed=1
   fi

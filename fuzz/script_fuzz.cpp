@@ -64,5 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    // The script's lines go with the run that made them: a run that ends with
+    // more blocks than it began with has libFuzzer look for leaks, a scan of
+    // the whole heap.
+    corvane::user::load_script({}, "fuzz");
     return 0;
 }

@@ -16,7 +16,7 @@ packages=("$@")
   libclang-rt-14-dev valgrind
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-wine fonts-liberation
-  xvfb xdotool x11-utils xclip x11-xkb-utils
+  xvfb xdotool x11-utils x11-apps xclip x11-xkb-utils
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

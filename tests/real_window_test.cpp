@@ -134,6 +134,69 @@ TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
     fs::remove_all(work);
 }
 
+// The pixels of a window as the X server holds them (xwd's image, header and
+// colour table skipped).
+std::string window_pixels(const std::string& display, const std::string& window) {
+    const std::string file =
+        fs::temp_directory_path() / ("corvane_xwd_" + std::to_string(getpid()));
+    const std::string grab = "DISPLAY=" + display + " xwd -silent -id " + window + " > " + file;
+    if (std::system(grab.c_str()) != 0) {
+        return {};
+    }
+    const std::string image = slurp(file);
+    fs::remove(file);
+    auto word = [&](std::size_t i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(image.data()) + 4 * i;
+        return std::size_t{b[0]} << 24 | std::size_t{b[1]} << 16 | std::size_t{b[2]} << 8 | b[3];
+    };
+    if (image.size() < 100) {
+        return {};
+    }
+    const std::size_t start = word(0) + 12 * word(19); // header, then the colour table
+    return start < image.size() ? image.substr(start) : std::string();
+}
+
+// When the desktop drops the window's pixels (it is unmapped, as a window
+// manager does to minimise it, and mapped again) the program shows its last
+// frame at once, though nothing in it changed.
+TEST(RealWindow, TheWindowShowsItsPixelsAgainAfterTheDesktopDropsThem) {
+    if (!have("Xvfb") || !have("xdotool") || !have("xwd")) {
+        GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
+    }
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const fs::path work =
+        fs::temp_directory_path() / ("corvane_real_map_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    std::ofstream(work / "script.txt") << "wait 6000\nquit\n";
+    const std::string& d = x.display();
+    const std::string run = "cd '" + work.string() + "' && DISPLAY=" + d +
+                            " '" WINDOWS_DEMO "' --scale 1 --script script.txt > out.txt 2>&1 &";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    char id[32] = {};
+    FILE* search = popen(
+        ("DISPLAY=" + d + " timeout 20 xdotool search --sync --class windows_demo").c_str(), "r");
+    ASSERT_NE(search, nullptr);
+    const bool found = std::fgets(id, sizeof id, search) != nullptr;
+    pclose(search);
+    ASSERT_TRUE(found) << slurp(work / "out.txt");
+    const std::string window = std::string(id).substr(0, std::string(id).find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the first frame shown
+    const std::string before = window_pixels(d, window);
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(before.find_first_not_of('\0'), std::string::npos) << "a black window";
+    const std::string cycle =
+        "DISPLAY=" + d + " xdotool windowunmap --sync " + window + " windowmap --sync " + window;
+    ASSERT_EQ(std::system(cycle.c_str()), 0);
+    std::string after;
+    for (int i = 0; i < 40 && after != before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = window_pixels(d, window);
+    }
+    EXPECT_TRUE(after == before) << "the window lost its pixels";
+    fs::remove_all(work);
+}
+
 // A classic program, built from its own sources through the WinMain entry,
 // opens its window on the X server and ends through its own menu.
 TEST(RealWindow, AClassicProgramRunsInARealWindow) {

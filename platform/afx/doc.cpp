@@ -206,10 +206,14 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     if (pFrame == nullptr) {
         BOOL bAutoDelete = pDocument->m_bAutoDelete;
         pDocument->m_bAutoDelete = FALSE; // the frame's failure must not take the document
+        const corvane::afx::CreationWatch watch;
         pFrame = CreateNewFrame(pDocument, nullptr);
         pDocument->m_bAutoDelete = bAutoDelete;
         if (pFrame == nullptr) {
-            AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+            // Out of handles the user has been told that memory ran out: one box.
+            if (!watch.ran_out()) {
+                AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+            }
             if (bCreated) {
                 delete pDocument;
             }

@@ -122,6 +122,9 @@ public:
     CreationWatch();
     // Reports how the creation ended; returns `made`.
     BOOL done(BOOL made) const;
+    // A creation since the watch began was refused a handle: the user has
+    // been told memory ran out (now or earlier in the run).
+    bool ran_out() const;
 
 private:
     std::uint64_t refusals_;

@@ -66,11 +66,15 @@ State& state() {
 
 CreationWatch::CreationWatch() : refusals_(kernel::handle_table().refusals()) {}
 
+bool CreationWatch::ran_out() const {
+    return kernel::handle_table().refusals() != refusals_;
+}
+
 BOOL CreationWatch::done(BOOL made) const {
     State& s = state();
     if (made) {
         s.memory_told = false;
-    } else if (!s.memory_told && kernel::handle_table().refusals() != refusals_) {
+    } else if (!s.memory_told && ran_out()) {
         s.memory_told = true;
         kernel::HandleReserve reserve;
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONSTOP);

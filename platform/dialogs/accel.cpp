@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corvane/kernel/handles.h"
+#include "corvane/kernel/module.h"
 #include "dialogs_state.h"
 #include "menu_internal.h"
 #include "menutemplate.h"
@@ -120,6 +121,8 @@ HACCEL WINAPI LoadAccelerators(HINSTANCE hInstance, LPCSTR lpszTableName) {
     }
     FreeResource(block);
     if (!ok) {
+        corvane::kernel::trace_refused("LoadAccelerators", hInstance, lpszTableName,
+                                       RT_ACCELERATOR, "no entry is marked the last: the table was cut");
         return HACCEL();
     }
     const std::uint16_t h = corvane::kernel::handle_table().add(HandleKind::Accel, table.get());

@@ -18,6 +18,7 @@
 #include "button.h"
 #include "control_data.h"
 #include "corvane/dialogs/control_look.h"
+#include "corvane/kernel/module.h"
 #include "corvane/user/draw_scope.h"
 #include "corvane/user/text_layout.h"
 #include "corvane/user/window_text.h"
@@ -167,12 +168,26 @@ void keep_on_screen(RECT& r) {
     OffsetRect(&r, dx, dy);
 }
 
-HWND create_from_template(HINSTANCE inst, std::span<const std::uint8_t> bytes, HWND owner,
-                          DLGPROC proc, LPARAM init, bool modal) {
-    DialogTemplate t;
-    if (!parse_dialog_template(bytes, t)) {
-        return HWND();
+// Reads a template for `call`; a refusal goes to the resource trace with the
+// reader's reason, naming the DIALOG resource (`name` null: one in memory).
+bool read_template(std::span<const std::uint8_t> bytes, DialogTemplate& t, const char* call,
+                   HINSTANCE inst, LPCSTR name) {
+    std::string why;
+    if (parse_dialog_template(bytes, t, &why)) {
+        return true;
     }
+    if (name) {
+        corvane::kernel::trace_refused(call, inst, name, RT_DIALOG, why);
+    } else {
+        corvane::kernel::trace_res("%s: the template refused: %s", call, why.c_str());
+    }
+    return false;
+}
+
+// Makes the dialog of a template read whole; its pointers still point into
+// the template's bytes.
+HWND create_from_template(HINSTANCE inst, const DialogTemplate& t, HWND owner, DLGPROC proc,
+                          LPARAM init, bool modal) {
     const bool child = (t.style & WS_CHILD) != 0;
     if (!child) {
         owner = top_level_of(owner);
@@ -335,10 +350,12 @@ HWND WINAPI CreateDialog(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwne
 HWND WINAPI CreateDialogParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner,
                               DLGPROC dlgprc, LPARAM lParamInit) {
     DialogResource res(hInstance, lpszTemplate);
-    if (res.bytes().empty()) {
+    DialogTemplate t;
+    if (res.bytes().empty() ||
+        !read_template(res.bytes(), t, "CreateDialog", hInstance, lpszTemplate)) {
         return HWND();
     }
-    return create_from_template(hInstance, res.bytes(), hwndOwner, dlgprc, lParamInit, false);
+    return create_from_template(hInstance, t, hwndOwner, dlgprc, lParamInit, false);
 }
 
 HWND WINAPI CreateDialogIndirect(HINSTANCE hInstance, const void FAR* lpvDlgTmp, HWND hwndOwner,
@@ -348,11 +365,12 @@ HWND WINAPI CreateDialogIndirect(HINSTANCE hInstance, const void FAR* lpvDlgTmp,
 
 HWND WINAPI CreateDialogIndirectParam(HINSTANCE hInstance, const void FAR* lpvDlgTmp,
                                       HWND hwndOwner, DLGPROC dlgprc, LPARAM lParamInit) {
-    if (!lpvDlgTmp) {
+    DialogTemplate t;
+    if (!lpvDlgTmp ||
+        !read_template(template_bytes(lpvDlgTmp), t, "CreateDialogIndirect", hInstance, nullptr)) {
         return HWND();
     }
-    return create_from_template(hInstance, template_bytes(lpvDlgTmp), hwndOwner, dlgprc, lParamInit,
-                                false);
+    return create_from_template(hInstance, t, hwndOwner, dlgprc, lParamInit, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -517,15 +535,10 @@ namespace corvane::user {
 
 namespace {
 
-int run_modal(HINSTANCE inst, std::span<const std::uint8_t> bytes, HWND owner, DLGPROC proc,
-              LPARAM init) {
-    DialogTemplate probe;
-    if (!parse_dialog_template(bytes, probe)) {
-        return -1;
-    }
-    const bool idle_messages = !(probe.style & DS_NOIDLEMSG);
+int run_modal(HINSTANCE inst, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM init) {
+    const bool idle_messages = !(t.style & DS_NOIDLEMSG);
     owner = top_level_of(owner);
-    HWND dlg = create_from_template(inst, bytes, owner, proc, init, true);
+    HWND dlg = create_from_template(inst, t, owner, proc, init, true);
     if (!dlg) {
         return -1;
     }
@@ -591,10 +604,12 @@ int WINAPI DialogBox(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, D
 int WINAPI DialogBoxParam(HINSTANCE hInstance, LPCSTR lpszTemplate, HWND hwndOwner, DLGPROC dlgprc,
                           LPARAM lParamInit) {
     DialogResource res(hInstance, lpszTemplate);
-    if (res.bytes().empty()) {
+    DialogTemplate t;
+    if (res.bytes().empty() ||
+        !read_template(res.bytes(), t, "DialogBox", hInstance, lpszTemplate)) {
         return -1;
     }
-    return run_modal(hInstance, res.bytes(), hwndOwner, dlgprc, lParamInit);
+    return run_modal(hInstance, t, hwndOwner, dlgprc, lParamInit);
 }
 
 int WINAPI DialogBoxIndirect(HINSTANCE hInstance, HGLOBAL hglbDlgTemplate, HWND hwndOwner,
@@ -609,8 +624,12 @@ int WINAPI DialogBoxIndirectParam(HINSTANCE hInstance, HGLOBAL hglbDlgTemplate, 
         return -1;
     }
     const DWORD size = GlobalSize(hglbDlgTemplate);
-    const int result = run_modal(hInstance, {static_cast<const std::uint8_t*>(p), size}, hwndOwner,
-                                 dlgprc, lParamInit);
+    DialogTemplate t;
+    int result = -1;
+    if (read_template({static_cast<const std::uint8_t*>(p), size}, t, "DialogBoxIndirect",
+                      hInstance, nullptr)) {
+        result = run_modal(hInstance, t, hwndOwner, dlgprc, lParamInit);
+    }
     GlobalUnlock(hglbDlgTemplate);
     return result;
 }

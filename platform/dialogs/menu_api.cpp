@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corvane/kernel/handles.h"
+#include "corvane/kernel/module.h"
 #include "corvane/user/menu_bar.h"
 #include "menu_internal.h"
 #include "menu_object.h"
@@ -80,9 +81,17 @@ HMENU build(const std::vector<MenuItemTemplate>& items, bool popup, int depth) {
     return h;
 }
 
-HMENU load_from_bytes(std::span<const std::uint8_t> bytes) {
+// The menu of a template; a refusal goes to the resource trace, naming the
+// MENU resource (`name` null: a template in memory).
+HMENU load_from_bytes(std::span<const std::uint8_t> bytes, HINSTANCE inst, LPCSTR name) {
     std::vector<MenuItemTemplate> items;
-    if (!parse_menu_template(bytes, items)) {
+    std::string why;
+    if (!parse_menu_template(bytes, items, &why)) {
+        if (name) {
+            kernel::trace_refused("LoadMenu", inst, name, RT_MENU, why);
+        } else {
+            kernel::trace_res("LoadMenuIndirect: the template refused: %s", why.c_str());
+        }
         return HMENU();
     }
     return build(items, false, 0);
@@ -125,8 +134,8 @@ HMENU WINAPI LoadMenu(HINSTANCE hInstance, LPCSTR lpszMenuName) {
     }
     HMENU menu;
     if (const void* p = LockResource(block)) {
-        menu =
-            load_from_bytes({static_cast<const std::uint8_t*>(p), SizeofResource(hInstance, res)});
+        menu = load_from_bytes({static_cast<const std::uint8_t*>(p), SizeofResource(hInstance, res)},
+                               hInstance, lpszMenuName);
         UnlockResource(block);
     }
     FreeResource(block);
@@ -146,7 +155,7 @@ HMENU WINAPI LoadMenuIndirect(const void FAR* lpmtpl) {
             size = GlobalSize(block) - static_cast<DWORD>(bytes - base);
         }
     }
-    return load_from_bytes({bytes, size});
+    return load_from_bytes({bytes, size}, HINSTANCE(), nullptr);
 }
 
 BOOL WINAPI SetMenu(HWND hwnd, HMENU hmenu) {

@@ -42,10 +42,15 @@ struct DibLayout {
     std::size_t stride = 0;
 };
 
-// Reads a header and colour table; `rows` overrides the header's height (icons).
-std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon) {
-    if (b.size() < 12) {
+// Reads a header and colour table; `icon` halves the header's height (the
+// XOR image above its mask). On refusal `why` says what was wrong.
+std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon, const char*& why) {
+    auto refuse = [&](const char* reason) {
+        why = reason;
         return std::nullopt;
+    };
+    if (b.size() < 12) {
+        return refuse("shorter than a bitmap header");
     }
     DibLayout d;
     std::uint32_t header = u32(b, 0);
@@ -56,7 +61,7 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon)
         d.width = static_cast<int>(u16(b, 4));
         height = static_cast<std::int16_t>(u16(b, 6));
         if (u16(b, 8) != 1) {
-            return std::nullopt;
+            return refuse("more than one plane");
         }
         d.bits = static_cast<int>(u16(b, 10));
         entry = 3;
@@ -66,42 +71,47 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon)
     } else if (header >= 40 && header <= b.size()) {
         d.width = static_cast<std::int32_t>(u32(b, 4));
         height = static_cast<std::int32_t>(u32(b, 8));
-        if (u16(b, 12) != 1 || u32(b, 16) != BI_RGB) {
-            return std::nullopt;
+        if (u16(b, 12) != 1) {
+            return refuse("more than one plane");
+        }
+        if (u32(b, 16) != BI_RGB) {
+            return refuse("compressed, and only uncompressed bitmaps are read");
         }
         d.bits = static_cast<int>(u16(b, 14));
         std::uint32_t used = u32(b, 32);
         if (d.bits <= 8) {
             std::size_t full = std::size_t{1} << d.bits;
             if (used > full) {
-                return std::nullopt;
+                return refuse("more colours used than its bits a pixel hold");
             }
             colors = used ? used : full;
         } else {
             colors = std::min<std::uint32_t>(used, 256); // an optional table nobody needs
         }
     } else {
-        return std::nullopt;
+        return refuse(header >= 40 ? "its header runs past the end" : "no bitmap header");
     }
     if (d.bits != 1 && d.bits != 4 && d.bits != 8 && d.bits != 16 && d.bits != 24 && d.bits != 32) {
-        return std::nullopt;
+        return refuse("not 1, 4, 8, 16, 24 or 32 bits a pixel");
     }
     if (icon) {
         if (height <= 0 || height % 2 != 0) {
-            return std::nullopt;
+            return refuse("its height is not that of an image and its mask");
         }
         height /= 2;
     }
     d.top_down = height < 0;
     long long rows = height < 0 ? -height : height;
-    if (d.width <= 0 || rows <= 0 || d.width > kMaxBitmapSide || rows > kMaxBitmapSide ||
-        d.width * rows > kMaxBitmapPixels) {
-        return std::nullopt;
+    if (d.width <= 0 || rows <= 0) {
+        return refuse("no pixels wide or high");
+    }
+    if (d.width > kMaxBitmapSide || rows > kMaxBitmapSide || d.width * rows > kMaxBitmapPixels) {
+        return refuse("larger than a bitmap may be");
     }
     d.height = static_cast<int>(rows);
     std::size_t table = header;
     if (table + colors * entry > b.size()) {
-        return std::nullopt;
+        return refuse("its colour table runs past the end");
     }
     if (d.bits <= 8) {
         d.palette.resize(colors);
@@ -114,9 +124,17 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon)
     d.bits_offset = table + colors * entry;
     d.stride = (static_cast<std::size_t>(d.width) * d.bits + 31) / 32 * 4;
     if (d.bits_offset + d.stride * d.height > b.size()) {
-        return std::nullopt;
+        return refuse("its pixels run past the end");
     }
     return d;
+}
+
+// Gives a refusal's reason to a caller that asked for it.
+std::nullopt_t refused(std::string* why, const char* reason) {
+    if (why) {
+        *why = reason;
+    }
+    return std::nullopt;
 }
 
 std::uint32_t pixel_at(const DibLayout& d, const std::uint8_t* row, int x) {
@@ -169,11 +187,12 @@ std::span<const std::uint8_t> without_file_header(std::span<const std::uint8_t> 
 
 } // namespace
 
-std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes) {
+std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes, std::string* why) {
     bytes = without_file_header(bytes);
-    auto layout = read_layout(bytes, false);
+    const char* reason = nullptr;
+    auto layout = read_layout(bytes, false, reason);
     if (!layout) {
-        return std::nullopt;
+        return refused(why, reason);
     }
     DibImage image;
     decode_rows(bytes, *layout, image.pixels);
@@ -186,15 +205,16 @@ std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes) {
 
 // ---- Icons ------------------------------------------------------------------
 
-std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes) {
-    auto layout = read_layout(bytes, true);
+std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes, std::string* why) {
+    const char* reason = nullptr;
+    auto layout = read_layout(bytes, true, reason);
     if (!layout) {
-        return std::nullopt;
+        return refused(why, reason);
     }
     std::size_t mask_stride = (static_cast<std::size_t>(layout->width) + 31) / 32 * 4;
     std::size_t mask_offset = layout->bits_offset + layout->stride * layout->height;
     if (mask_offset + mask_stride * layout->height > bytes.size()) {
-        return std::nullopt;
+        return refused(why, "its mask runs past the end");
     }
     IconImage icon;
     decode_rows(bytes, *layout, icon.image);
@@ -213,18 +233,28 @@ namespace {
 
 // The number of 14-byte entries of an icon (type 1) or cursor (type 2)
 // directory, or 0 when the header is not one or the entries do not fit.
-std::size_t group_entries(std::span<const std::uint8_t> b, unsigned type) {
+std::size_t group_entries(std::span<const std::uint8_t> b, unsigned type, std::string* why) {
     if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != type) {
+        refused(why, type == 1 ? "not an icon directory" : "not a cursor directory");
         return 0;
     }
     const std::size_t count = u16(b, 4);
-    return 6 + count * 14 <= b.size() ? count : 0;
+    if (count == 0) {
+        refused(why, "a directory of no images");
+        return 0;
+    }
+    if (6 + count * 14 > b.size()) {
+        refused(why, "its directory runs past the end");
+        return 0;
+    }
+    return count;
 }
 
 } // namespace
 
-std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b) {
-    const std::size_t count = group_entries(b, 1);
+std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b,
+                                                             std::string* why) {
+    const std::size_t count = group_entries(b, 1, why);
     if (count == 0) {
         return std::nullopt;
     }
@@ -242,19 +272,20 @@ std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::u
     return entries;
 }
 
-std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b) {
+std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b, std::string* why) {
     if (b.size() < 4) {
-        return std::nullopt;
+        return refused(why, "shorter than its hot spot");
     }
-    auto image = decode_icon(b.subspan(4));
+    auto image = decode_icon(b.subspan(4), why);
     if (!image) {
         return std::nullopt;
     }
     return CursorImage{static_cast<int>(u16(b, 0)), static_cast<int>(u16(b, 2)), std::move(*image)};
 }
 
-std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> b) {
-    const std::size_t count = group_entries(b, 2);
+std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> b,
+                                                             std::string* why) {
+    const std::size_t count = group_entries(b, 2, why);
     if (count == 0) {
         return std::nullopt;
     }
@@ -412,15 +443,19 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
 
 namespace {
 
-std::optional<DibImage> decode_resource(HINSTANCE hinst, HRSRC res) {
+std::optional<DibImage> decode_resource(HINSTANCE hinst, HRSRC res, LPCSTR name) {
     HGLOBAL mem = LoadResource(hinst, res);
     if (!mem) {
         return std::nullopt;
     }
     auto* data = static_cast<const std::uint8_t*>(LockResource(mem));
     std::optional<DibImage> image;
+    std::string why;
     if (data) {
-        image = decode_dib(std::span<const std::uint8_t>(data, SizeofResource(hinst, res)));
+        image = decode_dib(std::span<const std::uint8_t>(data, SizeofResource(hinst, res)), &why);
+        if (!image) {
+            corvane::kernel::trace_refused("LoadBitmap", hinst, name, RT_BITMAP, why);
+        }
     }
     UnlockResource(mem);
     FreeResource(mem);
@@ -446,7 +481,7 @@ HBITMAP WINAPI LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap) {
     const std::pair<WORD, WORD> key(hinst.value(), res.value());
     auto it = decoded.find(key);
     if (it == decoded.end()) {
-        std::optional<DibImage> image = decode_resource(hinst, res);
+        std::optional<DibImage> image = decode_resource(hinst, res, lpszBitmap);
         if (!image) {
             return HBITMAP{};
         }

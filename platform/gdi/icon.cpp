@@ -160,14 +160,25 @@ HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon) {
     if (auto it = s.loaded_icons.find(key); it != s.loaded_icons.end() && icon_of(it->second)) {
         return HICON{it->second};
     }
-    auto group = parse_icon_group(corvane::kernel::read_resource(hinst, lpszIcon, RT_GROUP_ICON));
+    const std::vector<std::uint8_t> directory =
+        corvane::kernel::read_resource(hinst, lpszIcon, RT_GROUP_ICON);
+    std::string why;
+    auto group = parse_icon_group(directory, &why);
     if (!group) {
+        if (!directory.empty()) {
+            corvane::kernel::trace_refused("LoadIcon", hinst, lpszIcon, RT_GROUP_ICON, why);
+        }
         return HICON{};
     }
     const IconDirEntry& entry = (*group)[best_icon(*group)];
-    auto image =
-        decode_icon(corvane::kernel::read_resource(hinst, MAKEINTRESOURCE(entry.id), RT_ICON));
+    const std::vector<std::uint8_t> bits =
+        corvane::kernel::read_resource(hinst, MAKEINTRESOURCE(entry.id), RT_ICON);
+    auto image = decode_icon(bits, &why);
     if (!image) {
+        if (!bits.empty()) {
+            corvane::kernel::trace_refused("LoadIcon", hinst, MAKEINTRESOURCE(entry.id), RT_ICON,
+                                           why);
+        }
         return HICON{};
     }
     IconObject* icon = enter_icon(std::move(image->image), std::move(image->mask), false, true);

@@ -316,6 +316,16 @@ public:
             return;
         }
         sdl_.SDL_UpdateTexture(texture_, nullptr, screen.pixels().data(), width_ * 4);
+        presented_ = true;
+        show_frame();
+    }
+
+    // The last frame again: the desktop lost the window's pixels (it was
+    // unmapped, minimised or covered) and asks for them.
+    void show_frame() {
+        if (!presented_) {
+            return;
+        }
         sdl_.SDL_RenderClear(renderer_);
         sdl_.SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         sdl_.SDL_RenderPresent(renderer_);
@@ -329,6 +339,11 @@ public:
                 out = RawEvent{};
                 out.kind = RawEvent::Kind::Quit;
                 return true;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    show_frame();
+                }
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const unsigned vk = virtual_key(e.key.keysym);
@@ -514,6 +529,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool presented_ = false; // the texture holds a frame
     std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> system_cursors_{};
     SDL_Cursor* image_cursor_ = nullptr;
     std::string title_ = "Corvane";

@@ -85,6 +85,10 @@ bool add_entries(Module& module, std::span<const std::uint8_t> image) {
         if (&module == modules().main.get()) {
             std::fprintf(stderr, "corvane: embedded resources damaged at byte %zu: %s\n",
                          error.offset, error.what.c_str());
+        } else {
+            trace_res("register_module: the resources of %s refused at byte %zu: %s",
+                      module.file_name.empty() ? "an unnamed module" : module.file_name.c_str(),
+                      error.offset, error.what.c_str());
         }
         return false;
     }
@@ -231,6 +235,18 @@ std::string trace_name(LPCSTR name) {
     return "\"" + std::string(name) + "\"";
 }
 
+std::string trace_resource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+    return type_text(type) + " " + trace_name(name) + " in " + module_text(find_module(instance));
+}
+
+void trace_refused(const char* call, HINSTANCE instance, LPCSTR name, LPCSTR type,
+                   const std::string& reason) {
+    if (res_trace_enabled()) {
+        trace_res("%s: %s refused: %s", call, trace_resource(instance, name, type).c_str(),
+                  reason.c_str());
+    }
+}
+
 void register_embedded_resources(std::span<const std::uint8_t> res_image) {
     Modules& m = modules();
     m.embedded.push_back(res_image);
@@ -247,11 +263,11 @@ HINSTANCE register_module(std::span<const std::uint8_t> res_image, std::string_v
     main_module();
     auto module = std::make_unique<Module>();
     module->image.assign(res_image.begin(), res_image.end());
+    module->file_name = std::string(name);
     if (!add_entries(*module, module->image)) {
         return {};
     }
     module->name = name.empty() ? std::string() : module_name_of(name);
-    module->file_name = std::string(name);
     module->handle = handle_table().add(HandleKind::Instance, module.get());
     if (module->handle == 0) {
         return {};

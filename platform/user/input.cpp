@@ -842,15 +842,25 @@ HCURSOR load_resource_cursor(HINSTANCE inst, LPCSTR name) {
     if (auto it = s.loaded_cursors.find(key); it != s.loaded_cursors.end()) {
         return it->second->handle;
     }
-    const auto group = corvane::gdi::parse_cursor_group(
-        corvane::kernel::read_resource(inst, name, RT_GROUP_CURSOR));
+    const std::vector<std::uint8_t> directory =
+        corvane::kernel::read_resource(inst, name, RT_GROUP_CURSOR);
+    std::string why;
+    const auto group = corvane::gdi::parse_cursor_group(directory, &why);
     if (!group) {
+        if (!directory.empty()) {
+            corvane::kernel::trace_refused("LoadCursor", inst, name, RT_GROUP_CURSOR, why);
+        }
         return HCURSOR();
     }
     const corvane::gdi::IconDirEntry& entry = (*group)[corvane::gdi::best_icon(*group)];
-    auto image = corvane::gdi::decode_cursor(
-        corvane::kernel::read_resource(inst, MAKEINTRESOURCE(entry.id), RT_CURSOR));
+    const std::vector<std::uint8_t> bits =
+        corvane::kernel::read_resource(inst, MAKEINTRESOURCE(entry.id), RT_CURSOR);
+    auto image = corvane::gdi::decode_cursor(bits, &why);
     if (!image) {
+        if (!bits.empty()) {
+            corvane::kernel::trace_refused("LoadCursor", inst, MAKEINTRESOURCE(entry.id),
+                                           RT_CURSOR, why);
+        }
         return HCURSOR();
     }
     auto cursor = std::make_unique<CursorPicture>();

@@ -258,5 +258,137 @@ TEST(MalformedTemplates, MenuLoadersRefuseThemAndLeaveNothing) {
     }
 }
 
+// A 2 x 2 BITMAPINFOHEADER of `bits` a pixel and `compression`, `height`
+// rows high as the header says, with `pixels` bytes after it.
+std::vector<std::uint8_t> dib(unsigned bits, DWORD compression, unsigned height,
+                              std::size_t pixels) {
+    Bytes b;
+    b.u32(40).u32(2).u32(height).u16(1).u16(bits).u32(compression).u32(0).u32(0).u32(0);
+    b.u32(2).u32(0).u32(0).u32(0xFFFFFF); // two colours used
+    std::vector<std::uint8_t> bytes = b.bytes();
+    bytes.resize(bytes.size() + pixels);
+    return bytes;
+}
+
+// A group directory (type 1 icons, 2 cursors) of one 2 x 2 image, RT_ICON or RT_CURSOR #1.
+std::vector<std::uint8_t> group(unsigned type) {
+    Bytes b;
+    b.u16(0).u16(type).u16(1);
+    b.u8(2).u8(2).u8(2).u8(0).u16(1).u16(1).u32(48).u16(1);
+    return b.bytes();
+}
+
+// With CORVANE_TRACE=res, each reader that refuses a resource's bytes says
+// which resource, for which call, and why; nothing is said for good ones.
+TEST(MalformedTemplates, TheResourceTraceGivesEachRefusalWithItsReason) {
+    start_platform();
+    using corvane::kernel::ResName;
+    const auto named = [](std::uint16_t type, std::vector<std::uint8_t> bytes) {
+        return Resource{ResName::from_ordinal(type), ResName::from_name("BAD"), 0x1030,
+                        std::move(bytes)};
+    };
+    const auto numbered = [](std::uint16_t type, std::vector<std::uint8_t> bytes) {
+        return Resource{ResName::from_ordinal(type), ResName::from_ordinal(1), 0x1030,
+                        std::move(bytes)};
+    };
+    Bytes three_counted;
+    three_counted.dialog(kDialog, 3).u16(8).str("MS Sans Serif");
+    button(three_counted, 1);
+    Bytes menu;
+    menu.u16(7).u16(0).u16(MF_END).u16(1).str("item");
+    Bytes accelerators;
+    accelerators.u8(FVIRTKEY).u16(VK_F1).u16(1); // no entry marked the last
+    std::vector<std::uint8_t> cursor = {1, 0, 1, 0};
+    const std::vector<std::uint8_t> odd_icon = dib(4, BI_RGB, 3, 64);
+    cursor.insert(cursor.end(), odd_icon.begin(), odd_icon.end());
+
+    struct Case {
+        const char* what;
+        std::vector<Resource> resources;
+        void (*load)(HINSTANCE);
+        const char* trace; // after "[res] "; "" for a resource read whole
+    };
+    const std::vector<Case> cases = {
+        {"a dialog counting more items than it holds",
+         {named(corvane::kernel::kResDialog, three_counted.bytes())},
+         [](HINSTANCE m) { EXPECT_FALSE(CreateDialog(m, "BAD", HWND(), Quiet)); },
+         "CreateDialog: DIALOG \"BAD\" in reliability refused: more items than the template "
+         "holds"},
+        {"the same dialog, modal",
+         {named(corvane::kernel::kResDialog, three_counted.bytes())},
+         [](HINSTANCE m) { EXPECT_EQ(DialogBox(m, "BAD", HWND(), EndAtOnce), -1); },
+         "DialogBox: DIALOG \"BAD\" in reliability refused: more items than the template holds"},
+        {"a menu template of an unknown version", {named(corvane::kernel::kResMenu, menu.bytes())},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadMenu(m, "BAD")); },
+         "LoadMenu: MENU \"BAD\" in reliability refused: unknown menu template version"},
+        {"an accelerator table cut short",
+         {named(corvane::kernel::kResAccelerator, accelerators.bytes())},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadAccelerators(m, "BAD")); },
+         "LoadAccelerators: ACCELERATOR \"BAD\" in reliability refused: no entry is marked the "
+         "last: the table was cut"},
+        {"a run-length compressed bitmap", {named(corvane::kernel::kResBitmap, dib(8, 1, 2, 8))},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadBitmap(m, "BAD")); },
+         "LoadBitmap: BITMAP \"BAD\" in reliability refused: compressed, and only uncompressed "
+         "bitmaps are read"},
+        {"a bitmap of 3 bits a pixel", {named(corvane::kernel::kResBitmap, dib(3, BI_RGB, 2, 8))},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadBitmap(m, "BAD")); },
+         "LoadBitmap: BITMAP \"BAD\" in reliability refused: not 1, 4, 8, 16, 24 or 32 bits a "
+         "pixel"},
+        {"a bitmap whose rows are cut", {named(corvane::kernel::kResBitmap, dib(4, BI_RGB, 2, 4))},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadBitmap(m, "BAD")); },
+         "LoadBitmap: BITMAP \"BAD\" in reliability refused: its pixels run past the end"},
+        {"a whole bitmap", {named(corvane::kernel::kResBitmap, dib(4, BI_RGB, 2, 8))},
+         [](HINSTANCE m) { EXPECT_TRUE(LoadBitmap(m, "BAD")); }, ""},
+        {"an icon directory of cursors", {named(corvane::kernel::kResGroupIcon, group(2))},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadIcon(m, "BAD")); },
+         "LoadIcon: GROUP_ICON \"BAD\" in reliability refused: not an icon directory"},
+        {"an icon image of an odd height",
+         {named(corvane::kernel::kResGroupIcon, group(1)),
+          numbered(corvane::kernel::kResIcon, odd_icon)},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadIcon(m, "BAD")); },
+         "LoadIcon: ICON #1 in reliability refused: its height is not that of an image and its "
+         "mask"},
+        {"a cursor directory of no images",
+         {named(corvane::kernel::kResGroupCursor, {0, 0, 2, 0, 0, 0})},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadCursor(m, "BAD")); },
+         "LoadCursor: GROUP_CURSOR \"BAD\" in reliability refused: a directory of no images"},
+        {"a cursor image of an odd height",
+         {named(corvane::kernel::kResGroupCursor, group(2)),
+          numbered(corvane::kernel::kResCursor, cursor)},
+         [](HINSTANCE m) { EXPECT_FALSE(LoadCursor(m, "BAD")); },
+         "LoadCursor: CURSOR #1 in reliability refused: its height is not that of an image and "
+         "its mask"},
+    };
+    corvane::kernel::set_res_trace(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HINSTANCE module = register_resources(c.resources);
+        ASSERT_TRUE(module);
+        ::testing::internal::CaptureStderr();
+        c.load(module);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, *c.trace ? "[res] " + std::string(c.trace) + "\n" : "");
+        corvane::kernel::unregister_module(module);
+    }
+
+    // A template in memory has no name to give.
+    HGLOBAL block = global_copy(three_counted.bytes());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(DialogBoxIndirect(corvane::kernel::main_instance(), block, HWND(), EndAtOnce), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[res] DialogBoxIndirect: the template refused: more items than the template "
+              "holds\n");
+    GlobalFree(block);
+
+    // A damaged resource image is refused whole, at the byte where it breaks.
+    const std::vector<std::uint8_t> cut = {0xFF, 5, 0, 0xFF, 1, 0, 0x30, 0x10, 200, 0, 0, 0, 1};
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(corvane::kernel::register_module(cut, "cut.dll"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("[res] register_module: the resources of cut.dll refused at byte ", 0), 0u)
+        << said;
+    corvane::kernel::set_res_trace(false);
+}
+
 } // namespace
 } // namespace reliability

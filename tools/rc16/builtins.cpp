@@ -5,6 +5,9 @@
 
 namespace corvane::rc16 {
 
+// The framework's afxres.h, generated into the build (afxres_header.cpp.in).
+extern const char kAfxResHeader[];
+
 namespace {
 
 constexpr BuiltinConstant kConstants[] = {
@@ -567,57 +570,6 @@ constexpr BuiltinConstant kConstants[] = {
     {"VK_F16", 0x7F},
     {"VK_NUMLOCK", 0x90},
     {"VK_SCROLL", 0x91},
-    // The application framework's standard command and string ids.
-    {"AFX_IDS_APP_TITLE", 0xE000},
-    {"AFX_IDS_IDLEMESSAGE", 0xE001},
-    {"AFX_IDS_HELPMODEMESSAGE", 0xE002},
-    {"ID_FILE_NEW", 0xE100},
-    {"ID_FILE_OPEN", 0xE101},
-    {"ID_FILE_CLOSE", 0xE102},
-    {"ID_FILE_SAVE", 0xE103},
-    {"ID_FILE_SAVE_AS", 0xE104},
-    {"ID_FILE_PAGE_SETUP", 0xE105},
-    {"ID_FILE_PRINT_SETUP", 0xE106},
-    {"ID_FILE_PRINT", 0xE107},
-    {"ID_FILE_PRINT_PREVIEW", 0xE108},
-    {"ID_FILE_MRU_FILE1", 0xE110},
-    {"ID_FILE_MRU_FILE2", 0xE111},
-    {"ID_FILE_MRU_FILE3", 0xE112},
-    {"ID_FILE_MRU_FILE4", 0xE113},
-    {"ID_EDIT_CLEAR", 0xE120},
-    {"ID_EDIT_CLEAR_ALL", 0xE121},
-    {"ID_EDIT_COPY", 0xE122},
-    {"ID_EDIT_CUT", 0xE123},
-    {"ID_EDIT_FIND", 0xE124},
-    {"ID_EDIT_PASTE", 0xE125},
-    {"ID_EDIT_PASTE_LINK", 0xE126},
-    {"ID_EDIT_PASTE_SPECIAL", 0xE127},
-    {"ID_EDIT_REPEAT", 0xE128},
-    {"ID_EDIT_REPLACE", 0xE129},
-    {"ID_EDIT_SELECT_ALL", 0xE12A},
-    {"ID_EDIT_UNDO", 0xE12B},
-    {"ID_EDIT_REDO", 0xE12C},
-    {"ID_WINDOW_NEW", 0xE130},
-    {"ID_WINDOW_ARRANGE", 0xE131},
-    {"ID_WINDOW_CASCADE", 0xE132},
-    {"ID_WINDOW_TILE_HORZ", 0xE133},
-    {"ID_WINDOW_TILE_VERT", 0xE134},
-    {"ID_WINDOW_SPLIT", 0xE135},
-    {"ID_APP_ABOUT", 0xE140},
-    {"ID_APP_EXIT", 0xE141},
-    {"ID_HELP_INDEX", 0xE142},
-    {"ID_HELP_USING", 0xE143},
-    {"ID_CONTEXT_HELP", 0xE144},
-    {"ID_NEXT_PANE", 0xE150},
-    {"ID_PREV_PANE", 0xE151},
-    {"ID_INDICATOR_EXT", 0xE700},
-    {"ID_INDICATOR_CAPS", 0xE701},
-    {"ID_INDICATOR_NUM", 0xE702},
-    {"ID_INDICATOR_SCRL", 0xE703},
-    {"ID_INDICATOR_OVR", 0xE704},
-    {"ID_INDICATOR_REC", 0xE705},
-    {"ID_VIEW_TOOLBAR", 0xE800},
-    {"ID_VIEW_STATUS_BAR", 0xE801},
 };
 
 // Built-in definitions that are more than a number: class names, TEXT() and
@@ -713,18 +665,23 @@ std::unordered_map<std::string, Macro> make_builtins() {
     add_number(macros, "ctlFirst", 0x400);
     add_number(macros, "ctlLast", 0x4FF);
     FileTable files;
-    Scanner scanner(kPrelude, 0, files);
-    std::vector<Token> line;
-    for (Token t = scanner.next(); t.kind != TokenKind::End; t = scanner.next()) {
-        if (t.kind != TokenKind::Newline) {
-            line.push_back(std::move(t));
-            continue;
+    for (std::string_view text : {kPrelude, std::string_view(kAfxResHeader)}) {
+        Scanner scanner(text, 0, files);
+        std::vector<Token> line;
+        for (Token t = scanner.next(); t.kind != TokenKind::End; t = scanner.next()) {
+            if (t.kind != TokenKind::Newline) {
+                line.push_back(std::move(t));
+                continue;
+            }
+            // "#" "define" NAME ...; the header's other lines (#pragma once) say nothing here.
+            if (line.size() >= 3 && line[1].text == "define") {
+                macros[line[2].text] =
+                    parse_macro_definition(line, 2, [](Loc, const std::string& m) {
+                        throw std::logic_error("built-in definition: " + m);
+                    });
+            }
+            line.clear();
         }
-        // "#" "define" NAME ...
-        macros[line[2].text] = parse_macro_definition(line, 2, [](Loc, const std::string& m) {
-            throw std::logic_error("built-in definition: " + m);
-        });
-        line.clear();
     }
     return macros;
 }

@@ -244,6 +244,7 @@ private:
 
     // [5]
     void accelerators(const ResName& name, Loc at);
+    void toolbar(const ResName& name, Loc at);
 
     // [6]
     void string_table(Loc at);
@@ -852,6 +853,31 @@ void Parser::accelerators(const ResName& name, Loc at) {
         encode_accelerators(entries), language);
 }
 
+// A toolbar's button size and its buttons' commands, SEPARATOR a gap.
+void Parser::toolbar(const ResName& name, Loc at) {
+    std::uint16_t flags = memory_options(kMoveable | kPure);
+    std::uint16_t language = language_;
+    while (common_option(language)) {
+    }
+    const std::uint16_t width = word("the buttons' width");
+    expect_comma("the width");
+    const std::uint16_t height = word("the buttons' height");
+    Loc block = peek().loc;
+    expect_begin("to open the toolbar");
+    std::vector<std::uint16_t> commands;
+    while (!block_done(block)) {
+        if (accept_keyword("SEPARATOR")) {
+            commands.push_back(0);
+        } else if (accept_keyword("BUTTON")) {
+            commands.push_back(word("a command id"));
+        } else {
+            fail(peek().loc, "expected BUTTON or SEPARATOR, found " + describe(peek()));
+        }
+    }
+    add(at, ResName::from_ordinal(kernel::kResToolbar), name, flags,
+        encode_toolbar(width, height, commands), language);
+}
+
 // [6] STRINGTABLE ---------------------------------------------------------------------
 
 void Parser::string_table(Loc) {
@@ -1204,7 +1230,8 @@ std::vector<ResourceLanguage> Parser::languages() const {
     return all;
 }
 
-constexpr std::string_view kUnsupported[] = {"FONT", "HTML", "TOOLBAR", "MESSAGETABLE"};
+// FONT needs the FONTDIR the classic compiler makes from the font files' headers.
+constexpr std::string_view kUnsupported[] = {"FONT"};
 
 void Parser::run() {
     while (peek().kind != TokenKind::End) {
@@ -1241,6 +1268,12 @@ void Parser::run() {
                 user_resource(ResName::from_ordinal(kernel::kResDlgInit), name, first.loc);
             } else if (same_keyword(type, "RCDATA")) {
                 user_resource(ResName::from_ordinal(kernel::kResRcData), name, first.loc);
+            } else if (same_keyword(type, "MESSAGETABLE")) {
+                user_resource(ResName::from_ordinal(kernel::kResMessageTable), name, first.loc);
+            } else if (same_keyword(type, "HTML")) {
+                user_resource(ResName::from_ordinal(kernel::kResHtml), name, first.loc);
+            } else if (same_keyword(type, "TOOLBAR")) {
+                toolbar(name, first.loc);
             } else if (same_keyword(type, "STRINGTABLE")) {
                 fail(first.loc, "a STRINGTABLE has no name");
             } else if (std::any_of(std::begin(kUnsupported), std::end(kUnsupported),

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "corvane/kernel/codepage.h"
 #include "corvane/kernel/resfile.h"
 #include "corvane/kernel/version.h"
 #include "corvane/rc16/images.h"
@@ -448,8 +449,14 @@ std::string type_name(const kernel::ResName& type) {
         return "GROUP_ICON";
     case kernel::kResVersion:
         return "VERSIONINFO";
+    case kernel::kResMessageTable:
+        return "MESSAGETABLE";
+    case kernel::kResHtml:
+        return "HTML";
     case kernel::kResDlgInit:
         return "DLGINIT";
+    case kernel::kResToolbar:
+        return "TOOLBAR";
     default:
         return type.to_string();
     }
@@ -500,10 +507,14 @@ std::string quoted(std::string_view text) {
             s += "\\b";
             break;
         default:
-            if (u < 0x20 || u == 0x7F) {
+            // Text is code page 1252, shown as UTF-8 as a terminal shows it;
+            // controls and the code page's unused bytes as escapes.
+            if (u < 0x20 || u == 0x7F || (u >= 0x80 && kernel::unicode_of_ansi(u) < 0xA0)) {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\x%02X", u);
                 s += buf;
+            } else if (u >= 0x80) {
+                s += kernel::ansi_to_utf8(std::string_view(&c, 1));
             } else {
                 s += c;
             }

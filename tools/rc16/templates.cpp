@@ -118,6 +118,19 @@ std::vector<std::uint8_t> encode_accelerators(const std::vector<Accelerator>& en
     return std::move(w.out);
 }
 
+std::vector<std::uint8_t> encode_toolbar(std::uint16_t width, std::uint16_t height,
+                                         const std::vector<std::uint16_t>& commands) {
+    Writer w;
+    w.word(1);
+    w.word(width);
+    w.word(height);
+    w.word(static_cast<std::uint16_t>(commands.size()));
+    for (std::uint16_t command : commands) {
+        w.word(command);
+    }
+    return std::move(w.out);
+}
+
 std::vector<std::uint8_t> encode_string_block(const std::array<std::string, 16>& strings) {
     Writer w;
     for (const std::string& s : strings) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "corvane/kernel/handles.h"
 #include "corvane/kernel/module.h"
 #include "corvane/user/state.h"
 
@@ -52,4 +53,22 @@ void AfxTest::SetUp() {
 void AfxTest::TearDown() {
     corvane::afx::reset_afx();
     corvane::user::reset_user();
+}
+
+TableFiller::TableFiller(std::size_t spare) {
+    using corvane::kernel::handle_table;
+    for (std::uint16_t h;
+         (h = handle_table().add(corvane::kernel::HandleKind::Accel, this)) != 0;) {
+        taken_.push_back(h);
+    }
+    for (; spare > 0 && !taken_.empty(); --spare) {
+        handle_table().remove(taken_.back(), corvane::kernel::HandleKind::Accel);
+        taken_.pop_back();
+    }
+}
+
+TableFiller::~TableFiller() {
+    for (std::uint16_t h : taken_) {
+        corvane::kernel::handle_table().remove(h, corvane::kernel::HandleKind::Accel);
+    }
 }

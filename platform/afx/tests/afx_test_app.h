@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,4 +42,16 @@ class AfxTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// Takes every handle ordinary callers can have, then gives `spare` of them back.
+class TableFiller {
+public:
+    explicit TableFiller(std::size_t spare);
+    ~TableFiller();
+    TableFiller(const TableFiller&) = delete;
+    TableFiller& operator=(const TableFiller&) = delete;
+
+private:
+    std::vector<std::uint16_t> taken_;
 };

@@ -198,30 +198,6 @@ public:
     }
 };
 
-// Takes every handle ordinary callers can have, then gives `spare` of them back.
-class TableFiller {
-public:
-    explicit TableFiller(std::size_t spare) {
-        for (std::uint16_t h; (h = handle_table().add(HandleKind::Accel, this)) != 0;) {
-            taken_.push_back(h);
-        }
-        for (; spare > 0 && !taken_.empty(); --spare) {
-            handle_table().remove(taken_.back(), HandleKind::Accel);
-            taken_.pop_back();
-        }
-    }
-    ~TableFiller() {
-        for (std::uint16_t h : taken_) {
-            handle_table().remove(h, HandleKind::Accel);
-        }
-    }
-    TableFiller(const TableFiller&) = delete;
-    TableFiller& operator=(const TableFiller&) = delete;
-
-private:
-    std::vector<std::uint16_t> taken_;
-};
-
 std::vector<std::size_t> live_counts() {
     auto& t = handle_table();
     return {t.live(HandleKind::Window), t.live(HandleKind::Font),   t.live(HandleKind::Brush),

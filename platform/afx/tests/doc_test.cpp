@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "afx_test_app.h"
+#include "corvane/kernel/handles.h"
 #include "corvane/user/state.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +255,46 @@ TEST_F(DocumentTest, TheSingleDocumentCycleOfNewOpenSaveAndClose) {
     EXPECT_TRUE(app.prompts.empty());
     MSG msg;
     EXPECT_TRUE(::PeekMessage(&msg, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE));
+    app.m_templateList.RemoveAll();
+    delete pTemplate;
+}
+
+// File New when the frame cannot be made for lack of handles: the user is
+// told once that memory ran out (not also that the document failed), and the
+// document and every part of the frame made so far are gone.
+TEST_F(DocumentTest, ANewDocumentWithoutHandlesSaysItOnceAndLeavesNothing) {
+    CTestApp& app = test_app();
+    auto* pTemplate = new CSingleDocTemplate(IDR_NOTES, RUNTIME_CLASS(CNotesDoc),
+                                             RUNTIME_CLASS(CNotesFrame), RUNTIME_CLASS(CNotesView));
+    app.AddDocTemplate(pTemplate);
+    // Once before counting: the frame's window class is registered on first use.
+    const auto new_and_exit = [&] {
+        app.OnFileNew();
+        ASSERT_NE(app.m_pMainWnd, nullptr);
+        app.OnAppExit();
+        MSG msg;
+        EXPECT_TRUE(::PeekMessage(&msg, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE));
+    };
+    new_and_exit();
+    const corvane::user::UserCounts before = corvane::user::user_counts();
+    auto& table = corvane::kernel::handle_table();
+    const std::size_t handles = table.live(corvane::kernel::HandleKind::Menu) +
+                                table.live(corvane::kernel::HandleKind::Global);
+    for (std::size_t spare : {0, 1, 2, 4}) {
+        SCOPED_TRACE(spare);
+        TableFiller filler(spare);
+        app.OnFileNew();
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(pTemplate->GetFirstDocPosition(), nullptr);
+        EXPECT_EQ(corvane::user::user_counts(), before);
+        EXPECT_EQ(table.live(corvane::kernel::HandleKind::Menu) +
+                      table.live(corvane::kernel::HandleKind::Global),
+                  handles);
+    }
+    EXPECT_EQ(app.prompts, std::vector<std::string>{"Insufficient memory to perform operation."});
+
+    new_and_exit();
+    EXPECT_EQ(app.prompts.size(), 1u);
     app.m_templateList.RemoveAll();
     delete pTemplate;
 }

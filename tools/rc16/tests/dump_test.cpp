@@ -127,3 +127,10 @@ TEST(Dump, FindsDamageInsideTheData) {
     EXPECT_FALSE(corvane::rc16::dump_res(image, out, error));
     EXPECT_EQ(error, "offset 22: MENU #1: menu item flags cut short");
 }
+
+// Texts are listed as a terminal shows them: code page 1252 as UTF-8, the
+// controls and the code page's five unused bytes as escapes.
+TEST(Dump, QuotesTextInUtf8WithEscapes) {
+    EXPECT_EQ(corvane::rc16::quoted("Caf\xE9 \x80 \x96 \"q\" \\ \n\t\x01\x7F\x81\x9D"),
+              "\"Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x93 \\\"q\\\" \\\\ \\n\\t\\x01\\x7F\\x81\\x9D\"");
+}

@@ -1,5 +1,8 @@
 // What classic resource editors and 32-bit scripts write, each construct
 // compiled and checked through the listing, with the warnings' texts.
+#include <cstdio>
+#include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "corvane/rc16/dump.h"
@@ -386,16 +389,34 @@ TEST(RealWorld, EachConstructCompilesToWhatTheImageCanHold) {
          "\xAC"
          "\"\n"
          "BEGIN\n"
-         "END\n",
+         "END\n"
+         "2 RCDATA BEGIN \"\xC2\xA9 \xE2\x80\x93 Caf\xC3\xA9 \xE2\x82\xAC\" END\n",
          "DIALOG #1  size 31  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
          "  style 0x80C80000  items 0  x 0  y 0  cx 80  cy 40\n"
          "  menu none\n"
          "  class default\n"
-         "  caption \"\xA9"
-         " 2026 \x96"
-         " Caf\xE9"
-         " \x80"
-         "\"\n",
+         "  caption \"\xC2\xA9 2026 \xE2\x80\x93 Caf\xC3\xA9 \xE2\x82\xAC\"\n"
+         "RCDATA #2  size 10  flags 0x0030 MOVEABLE PURE\n"
+         "  data A9 20 96 20 43 61 66 E9 20 80\n",
+         ""},
+        {"TOOLBAR",
+         "IDR_MAINFRAME TOOLBAR DISCARDABLE 16, 15\n"
+         "BEGIN\n"
+         "    BUTTON ID_FILE_NEW\n"
+         "    SEPARATOR\n"
+         "    BUTTON ID_APP_ABOUT\n"
+         "END\n",
+         "TOOLBAR IDR_MAINFRAME  size 14  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
+         "  data 01 00 10 00 0F 00 03 00 00 E1 00 00 40 E1\n",
+         ""},
+        {"MESSAGETABLE and HTML from files",
+         "1 MESSAGETABLE \"about.dlg\"\n2 HTML DISCARDABLE \"RESOURCE.H\"\n",
+         "MESSAGETABLE #1  size 83  flags 0x0030 MOVEABLE PURE\n"
+         "  data 49 44 44 5F 41 42 4F 55 54 20 44 49 41 4C 4F 47 20 30 2C 20 30 2C 20 38 30 2C 20 "
+         "34 30 0A 42 45 ...\n"
+         "HTML #2  size 64  flags 0x1030 MOVEABLE PURE DISCARDABLE\n"
+         "  data 23 64 65 66 69 6E 65 20 49 44 44 5F 4D 41 49 4E 20 31 30 30 0A 23 64 65 66 69 6E "
+         "65 20 49 44 43 ...\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -480,4 +501,69 @@ TEST(RealWorld, MemoryFlagsFollowTheClassicDefaultsAndOptions) {
         }
         EXPECT_EQ(got, c.flags) << c.script;
     }
+}
+
+// Every id of the framework's afxres.h is rc16's, with the header's value,
+// whether or not the script includes the header.
+TEST(RealWorld, TheFrameworksIdsAreThoseOfItsHeader) {
+    std::ifstream header(AFXRES_H);
+    ASSERT_TRUE(header) << AFXRES_H;
+    const std::regex define(R"(^#define (\w+) (0x[0-9A-Fa-f]+|\d+)\s*$)");
+    std::string script;
+    std::string expected;
+    int ids = 0;
+    for (std::string line; std::getline(header, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, define)) {
+            continue;
+        }
+        ++ids;
+        script += std::to_string(ids) + " RCDATA BEGIN " + m[1].str() + " END\n";
+        const auto value = static_cast<unsigned>(std::stoul(m[2].str(), nullptr, 0));
+        char data[80];
+        std::snprintf(data, sizeof data,
+                      "RCDATA #%d  size 2  flags 0x0030 MOVEABLE PURE\n  data %02X %02X\n", ids,
+                      value & 0xFF, (value >> 8) & 0xFF);
+        expected += data;
+    }
+    ASSERT_GT(ids, 50) << "the header read";
+    for (const char* include : {"", "#include \"afxres.h\"\n"}) {
+        EXPECT_EQ(compile_listing(include + script).listing, expected) << include;
+    }
+}
+
+// A script as a classic resource editor writes it: its read-only symbols,
+// the TEXTINCLUDE blocks it keeps for itself, the framework's ids in
+// accelerators and strings, and a second script included at the end.
+TEST(RealWorld, AnEditorsScriptCompilesWhole) {
+    MemoryFileSystem fs;
+    fs.add("resource.h", "//{{NO_DEPENDENCIES}}\n#define IDR_MAINFRAME 128\n"
+                         "#define ID_VIEW_GRID 32771\n#ifdef APSTUDIO_INVOKED\n"
+                         "#define _APS_NEXT_RESOURCE_VALUE 129\n#endif\n");
+    fs.add("res/app.rc2", "STRINGTABLE\nBEGIN\n  ID_VIEW_GRID \"Grid lines\\nGrid\"\nEND\n");
+    const std::string script = "#include \"resource.h\"\n"
+                               "#define APSTUDIO_READONLY_SYMBOLS\n"
+                               "#include \"afxres.h\"\n"
+                               "#undef APSTUDIO_READONLY_SYMBOLS\n"
+                               "#if !defined(AFX_RESOURCE_DLL) || defined(AFX_TARG_ENU)\n"
+                               "#ifdef _WIN32\nLANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n#endif\n"
+                               "#ifdef APSTUDIO_INVOKED\n"
+                               "1 TEXTINCLUDE DISCARDABLE\nBEGIN\n  \"resource.h\\0\"\nEND\n"
+                               "#endif\n"
+                               "IDR_MAINFRAME ACCELERATORS PRELOAD MOVEABLE PURE\nBEGIN\n"
+                               "  VK_F1, ID_HELP, VIRTKEY\n"
+                               "  VK_F1, ID_CONTEXT_HELP, VIRTKEY, SHIFT\n"
+                               "END\n"
+                               "STRINGTABLE DISCARDABLE\nBEGIN\n"
+                               "  AFX_IDS_SCCLOSE \"Close the active window\"\n"
+                               "  ID_SEPARATOR \" \"\n"
+                               "END\n"
+                               "#endif\n"
+                               "#ifndef APSTUDIO_INVOKED\n#include \"res\\app.rc2\"\n#endif\n";
+    Compiled got = compile_listing(script, fs);
+    EXPECT_EQ(got.warnings, "");
+    EXPECT_NE(got.listing.find("VIRTKEY 0x70  id 57669\n"), std::string::npos) << got.listing;
+    EXPECT_NE(got.listing.find("61190 \"Close the active window\""), std::string::npos);
+    EXPECT_NE(got.listing.find("32771 \"Grid lines\\nGrid\""), std::string::npos);
+    EXPECT_EQ(got.listing.find("TEXTINCLUDE"), std::string::npos);
 }

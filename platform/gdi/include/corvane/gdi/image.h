@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "corvane/gdi/surface.h"
@@ -20,8 +21,10 @@ struct DibImage {
 
 // A packed DIB: a BITMAPINFOHEADER (or BITMAPCOREHEADER), its colour table and
 // the bits, uncompressed, 1, 4, 8, 24 or 32 bits per pixel, bottom-up or top-down.
-// Nothing outside `bytes` is read; damaged or unsupported input gives nothing.
-std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes);
+// Nothing outside `bytes` is read; damaged or unsupported input gives nothing,
+// and `why`, if given, says what was wrong (as each reader below does).
+std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes,
+                                   std::string* why = nullptr);
 
 struct IconImage {
     Surface image;                  // the XOR image
@@ -30,7 +33,8 @@ struct IconImage {
 
 // One RT_ICON resource: a DIB of twice the icon's height, the XOR image followed
 // by the 1-bit AND mask.
-std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes);
+std::optional<IconImage> decode_icon(std::span<const std::uint8_t> bytes,
+                                     std::string* why = nullptr);
 
 struct IconDirEntry {
     int width = 0;
@@ -44,7 +48,8 @@ struct IconDirEntry {
 std::optional<IconImage> icon_image(HICON icon);
 
 // An RT_GROUP_ICON directory; nothing when damaged.
-std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> bytes);
+std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> bytes,
+                                                          std::string* why = nullptr);
 // The entry LoadIcon takes: nearest to 32 x 32, then the most colours.
 std::size_t best_icon(const std::vector<IconDirEntry>& entries);
 
@@ -55,12 +60,14 @@ struct CursorImage {
     int hotspot_y = 0;
     IconImage image;
 };
-std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> bytes);
+std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> bytes,
+                                         std::string* why = nullptr);
 
 // An RT_GROUP_CURSOR directory (entries of width, height of both masks,
 // planes, bit count, byte count and RT_CURSOR ordinal; the heights here are
 // the cursor's own); nothing when damaged.
-std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> bytes);
+std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> bytes,
+                                                            std::string* why = nullptr);
 
 // The pixels of a live bitmap (a monochrome one holds 0 and 0xFFFFFF), or null.
 const Surface* bitmap_surface(HBITMAP bitmap);

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> read_resource(HINSTANCE instance, LPCSTR name, LPCSTR 
 std::string resource_key(LPCSTR name);
 
 // The resource trace: with CORVANE_TRACE=res (a list may name msg as well,
-// "msg,res"), every resource that is asked for and not found, and every window
+// "msg,res"), every resource that is asked for and not found, every resource
+// whose reader refuses its bytes (with the reader's reason), and every window
 // that is not created, is told on stderr with the name asked for.
 bool res_trace_enabled();
 void set_res_trace(bool on);
@@ -47,5 +48,11 @@ void set_res_trace(bool on);
 void trace_res(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A resource or class name as the trace shows it: "NAME" quoted, or #12.
 std::string trace_name(LPCSTR name);
+// A resource as the trace shows it: DIALOG "PAGE" in testmod.dll.
+std::string trace_resource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+// "[res] CALL: RESOURCE refused: REASON", when the trace is on: a reader
+// found the resource's bytes damaged or of a kind it does not take.
+void trace_refused(const char* call, HINSTANCE instance, LPCSTR name, LPCSTR type,
+                   const std::string& reason);
 
 } // namespace corvane::kernel

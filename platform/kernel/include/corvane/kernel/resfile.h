@@ -64,8 +64,11 @@ enum ResType : std::uint16_t {
     kResRcData = 10,
     kResGroupCursor = 12,
     kResGroupIcon = 14,
+    kResMessageTable = 11,
     kResVersion = 16,
+    kResHtml = 23,
     kResDlgInit = 240, // the framework's initial contents of dialog controls
+    kResToolbar = 241, // a toolbar's button size and commands
 };
 
 } // namespace corvane::kernel

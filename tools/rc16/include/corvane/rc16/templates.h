@@ -88,6 +88,11 @@ struct Accelerator {
 
 std::vector<std::uint8_t> encode_accelerators(const std::vector<Accelerator>& entries);
 
+// The framework's toolbar resource: version 1, the buttons' width and height,
+// their count, then each button's command (0 for a separator), all words.
+std::vector<std::uint8_t> encode_toolbar(std::uint16_t width, std::uint16_t height,
+                                         const std::vector<std::uint16_t>& commands);
+
 // One block of 16 strings; string i has the id (block - 1) * 16 + i.
 std::vector<std::uint8_t> encode_string_block(const std::array<std::string, 16>& strings);
 
