@@ -24,30 +24,26 @@ std::string ProfileOf(int sections) {
     return text;
 }
 
-// The last entry of the last section.
-void BM_ProfileReadKey(benchmark::State& state) {
+// A read at the last section: of `key`, or of the section's keys when null.
+void ReadAtLastSection(benchmark::State& state, const char* key) {
     const int sections = static_cast<int>(state.range(0));
     const std::string text = ProfileOf(sections);
     const std::string section = "document " + std::to_string(sections - 1);
-    char buffer[64];
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            read_profile_text(text, section.c_str(), "entry9", "", buffer, sizeof buffer));
-    }
-    state.counters["bytes"] = static_cast<double>(text.size());
-}
-BENCHMARK(BM_ProfileReadKey)->Arg(10)->Arg(1000);
-
-// The keys of the last section.
-void BM_ProfileListKeys(benchmark::State& state) {
-    const int sections = static_cast<int>(state.range(0));
-    const std::string text = ProfileOf(sections);
-    const std::string section = "Document " + std::to_string(sections - 1);
     char buffer[256];
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            read_profile_text(text, section.c_str(), nullptr, "", buffer, sizeof buffer));
+            read_profile_text(text, section.c_str(), key, "", buffer, sizeof buffer));
     }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void BM_ProfileReadKey(benchmark::State& state) {
+    ReadAtLastSection(state, "entry9");
+}
+BENCHMARK(BM_ProfileReadKey)->Arg(10)->Arg(1000);
+
+void BM_ProfileListKeys(benchmark::State& state) {
+    ReadAtLastSection(state, nullptr);
 }
 BENCHMARK(BM_ProfileListKeys)->Arg(10)->Arg(1000);
 
