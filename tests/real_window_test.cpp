@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,10 +84,13 @@ public:
             display_ = ":" + number;
         }
     }
-    ~XServer() {
+    ~XServer() { stop(); }
+    // Shuts the server down, as the end of a desktop session does.
+    void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
     }
     const std::string& display() const { return display_; }
@@ -95,6 +99,65 @@ private:
     pid_t pid_ = -1;
     std::string display_;
 };
+
+// The demo program on a display, run in `work` with its output in out.txt;
+// killed at the end of the test if it still runs, so none is left behind.
+class Demo {
+public:
+    Demo(const std::string& display, const fs::path& work, const char* script) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = open((work / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || chdir(work.c_str()) != 0) {
+                _exit(127);
+            }
+            dup2(out, 1);
+            dup2(out, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            execl(WINDOWS_DEMO, WINDOWS_DEMO, "--scale", "1", "--script", script,
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Demo() {
+        if (pid_ > 0 && status_ < 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
+    // The exit status once the program has ended, waiting up to `ms`; -1 while it runs.
+    int status_within(int ms) {
+        for (int waited = 0; status_ < 0 && waited <= ms; waited += 50) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// The X window id of the demo's window, once it is mapped; empty after 20 s.
+std::string demo_window(const std::string& display) {
+    char id[32] = {};
+    FILE* search = popen(
+        ("DISPLAY=" + display + " timeout 20 xdotool search --sync --class windows_demo").c_str(),
+        "r");
+    if (!search) {
+        return {};
+    }
+    const bool found = std::fgets(id, sizeof id, search) != nullptr;
+    pclose(search);
+    return found ? std::string(id).substr(0, std::string(id).find('\n')) : std::string();
+}
 
 TEST(RealWindow, ClicksAndKeysFromTheXServerReachTheProgram) {
     if (!have("Xvfb") || !have("xdotool")) {
@@ -168,19 +231,11 @@ TEST(RealWindow, TheWindowShowsItsPixelsAgainAfterTheDesktopDropsThem) {
     const fs::path work =
         fs::temp_directory_path() / ("corvane_real_map_" + std::to_string(getpid()));
     fs::create_directories(work);
-    std::ofstream(work / "script.txt") << "wait 6000\nquit\n";
+    std::ofstream(work / "script.txt") << "wait 60000\nquit\n";
     const std::string& d = x.display();
-    const std::string run = "cd '" + work.string() + "' && DISPLAY=" + d +
-                            " '" WINDOWS_DEMO "' --scale 1 --script script.txt > out.txt 2>&1 &";
-    ASSERT_EQ(std::system(run.c_str()), 0);
-    char id[32] = {};
-    FILE* search = popen(
-        ("DISPLAY=" + d + " timeout 20 xdotool search --sync --class windows_demo").c_str(), "r");
-    ASSERT_NE(search, nullptr);
-    const bool found = std::fgets(id, sizeof id, search) != nullptr;
-    pclose(search);
-    ASSERT_TRUE(found) << slurp(work / "out.txt");
-    const std::string window = std::string(id).substr(0, std::string(id).find('\n'));
+    Demo demo(d, work, "script.txt");
+    const std::string window = demo_window(d);
+    ASSERT_FALSE(window.empty()) << slurp(work / "out.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the first frame shown
     const std::string before = window_pixels(d, window);
     ASSERT_FALSE(before.empty());
@@ -194,6 +249,28 @@ TEST(RealWindow, TheWindowShowsItsPixelsAgainAfterTheDesktopDropsThem) {
         after = window_pixels(d, window);
     }
     EXPECT_TRUE(after == before) << "the window lost its pixels";
+    fs::remove_all(work);
+}
+
+// When the X server goes away under it (the desktop session ends) the
+// program says so and ends, instead of waiting for the server for ever.
+TEST(RealWindow, TheProgramEndsWhenTheDisplayCloses) {
+    if (!have("Xvfb") || !have("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const fs::path work =
+        fs::temp_directory_path() / ("corvane_real_end_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    std::ofstream(work / "script.txt") << "wait 60000\nquit\n";
+    Demo demo(x.display(), work, "script.txt");
+    ASSERT_FALSE(demo_window(x.display()).empty()) << slurp(work / "out.txt");
+    x.stop();
+    EXPECT_EQ(demo.status_within(10000), 1);
+    EXPECT_NE(slurp(work / "out.txt").find("corvane: the display closed; the program ends"),
+              std::string::npos)
+        << slurp(work / "out.txt");
     fs::remove_all(work);
 }
 

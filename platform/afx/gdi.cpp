@@ -19,6 +19,7 @@ IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
 IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
@@ -43,6 +44,8 @@ CRuntimeClass* class_for(WORD handle) {
         return RUNTIME_CLASS(CBitmap);
     case HandleKind::Region:
         return RUNTIME_CLASS(CRgn);
+    case HandleKind::Palette:
+        return RUNTIME_CLASS(CPalette);
     default:
         return RUNTIME_CLASS(CGdiObject);
     }
@@ -65,6 +68,9 @@ CObject* make_gdi_wrapper(WORD handle) {
         break;
     case HandleKind::Region:
         object = new CRgn;
+        break;
+    case HandleKind::Palette:
+        object = new CPalette;
         break;
     default:
         object = new CGdiObject;
@@ -271,6 +277,36 @@ BOOL CRgn::RectInRegion(LPCRECT lpRect) const {
     return ::RectInRegion(*this, lpRect);
 }
 
+CPalette* CPalette::FromHandle(HPALETTE hPalette) {
+    return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette));
+}
+
+BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette) {
+    return Attach(::CreatePalette(lpLogPalette));
+}
+
+int CPalette::GetEntryCount() {
+    WORD count = 0;
+    return ::GetObject(m_hObject, sizeof count, &count) ? count : 0;
+}
+UINT CPalette::GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                                 LPPALETTEENTRY lpPaletteColors) const {
+    return ::GetPaletteEntries(*this, nStartIndex, nNumEntries, lpPaletteColors);
+}
+UINT CPalette::SetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                                 LPPALETTEENTRY lpPaletteColors) {
+    return ::SetPaletteEntries(*this, nStartIndex, nNumEntries, lpPaletteColors);
+}
+void CPalette::AnimatePalette(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) {
+    ::AnimatePalette(*this, nStartIndex, nNumEntries, lpPaletteColors);
+}
+UINT CPalette::GetNearestPaletteIndex(COLORREF crColor) const {
+    return ::GetNearestPaletteIndex(*this, crColor);
+}
+BOOL CPalette::ResizePalette(UINT nNumEntries) {
+    return ::ResizePalette(*this, nNumEntries);
+}
+
 // ---------------------------------------------------------------------------
 // [Device contexts]
 
@@ -381,6 +417,18 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
 
 int CDC::SelectObject(CRgn* pRgn) {
     return ::SelectClipRgn(m_hDC, HRGN(corvane::afx::hgdi_of(pRgn)));
+}
+
+CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
+    HPALETTE hOld =
+        ::SelectPalette(m_hDC, HPALETTE(corvane::afx::hgdi_of(pPalette)), bForceBackground);
+    return hOld ? CPalette::FromHandle(hOld) : nullptr;
+}
+UINT CDC::RealizePalette() {
+    return ::RealizePalette(m_hDC);
+}
+void CDC::UpdateColors() {
+    ::UpdateColors(m_hDC);
 }
 
 COLORREF CDC::GetBkColor() const {

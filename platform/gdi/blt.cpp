@@ -148,7 +148,7 @@ void set_conversion(Source& src, const Dc& from, const Dc& to) {
         src.bg = device_pixel(to, to.st.bk_color);
     } else if (!from.mono && to.mono) {
         src.convert = Source::Convert::ColorToMono;
-        src.mono_key = pixel_from_colorref(plain_rgb(from.st.bk_color));
+        src.mono_key = pixel_from_colorref(dc_rgb(from, from.st.bk_color));
     }
 }
 

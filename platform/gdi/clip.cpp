@@ -1,5 +1,7 @@
 // Region objects and the DC's own clip region.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "internal.h"
 
@@ -22,6 +24,33 @@ RECT ordered(int l, int t, int r, int b) {
 // Device coordinates reach no further than 16-bit values.
 const RECT kWholeDevice{-32768, -32768, 32767, 32767};
 
+HRGN new_region(Region region) {
+    auto rgn = std::make_unique<RegionObject>();
+    rgn->region = std::move(region);
+    RegionObject* r = enter(std::move(rgn));
+    return r ? HRGN{r->handle} : HRGN{};
+}
+
+// A rectangle with corners rounded by quarter ellipses of width w and height h,
+// as RoundRect paints it; a square corner when either is below one pixel.
+Region round_region(int left, int top, int right, int bottom, int w, int h) {
+    RECT box = intersect_rect(ordered(left, top, right, bottom), kWholeDevice);
+    if (rect_empty(box)) {
+        return Region();
+    }
+    double a = std::min(std::abs(static_cast<double>(w)) / 2.0, (box.right - box.left) / 2.0);
+    double b = std::min(std::abs(static_cast<double>(h)) / 2.0, (box.bottom - box.top) / 2.0);
+    if (a < 0.5 || b < 0.5) {
+        return Region(box);
+    }
+    std::vector<RECT> spans;
+    for (int y = box.top; y < box.bottom; ++y) {
+        auto [l, r] = round_span(box, a, b, y);
+        spans.push_back({l, y, r, y + 1});
+    }
+    return Region::from_rows(spans);
+}
+
 } // namespace
 
 const Region* corvane::gdi::region_of(HRGN hrgn) {
@@ -30,10 +59,7 @@ const Region* corvane::gdi::region_of(HRGN hrgn) {
 }
 
 HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
-    auto rgn = std::make_unique<RegionObject>();
-    rgn->region = Region(ordered(nLeftRect, nTopRect, nRightRect, nBottomRect));
-    RegionObject* r = enter(std::move(rgn));
-    return r ? HRGN{r->handle} : HRGN{};
+    return new_region(Region(ordered(nLeftRect, nTopRect, nRightRect, nBottomRect)));
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT FAR* lprc) {
@@ -41,6 +67,49 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT FAR* lprc) {
         return HRGN{};
     }
     return CreateRectRgn(lprc->left, lprc->top, lprc->right, lprc->bottom);
+}
+
+HRGN WINAPI CreateEllipticRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
+    return new_region(round_region(nLeftRect, nTopRect, nRightRect, nBottomRect, INT_MAX, INT_MAX));
+}
+
+HRGN WINAPI CreateEllipticRgnIndirect(const RECT FAR* lprc) {
+    if (!lprc) {
+        return HRGN{};
+    }
+    return CreateEllipticRgn(lprc->left, lprc->top, lprc->right, lprc->bottom);
+}
+
+HRGN WINAPI CreateRoundRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                               int nWidthEllipse, int nHeightEllipse) {
+    return new_region(
+        round_region(nLeftRect, nTopRect, nRightRect, nBottomRect, nWidthEllipse, nHeightEllipse));
+}
+
+HRGN WINAPI CreatePolyPolygonRgn(const POINT FAR* lppt, const int FAR* lpPolyCounts, int nCount,
+                                 int fnPolyFillMode) {
+    std::vector<std::vector<POINT>> rings;
+    if ((fnPolyFillMode != ALTERNATE && fnPolyFillMode != WINDING) ||
+        !polygon_rings(lppt, lpPolyCounts, nCount, rings)) {
+        return HRGN{};
+    }
+    for (std::vector<POINT>& ring : rings) {
+        for (POINT& p : ring) {
+            p = {clamp_coord(p.x), clamp_coord(p.y)};
+        }
+    }
+    PolygonScan scan(std::move(rings), fnPolyFillMode == WINDING);
+    int top = std::max(scan.top(), static_cast<int>(kWholeDevice.top));
+    int bottom = std::min(scan.bottom(), static_cast<int>(kWholeDevice.bottom));
+    std::vector<RECT> spans;
+    for (int y = top; y < bottom; ++y) {
+        scan.row(y, spans);
+    }
+    return new_region(Region::from_rows(spans));
+}
+
+HRGN WINAPI CreatePolygonRgn(const POINT FAR* lppt, int cPoints, int fnPolyFillMode) {
+    return CreatePolyPolygonRgn(lppt, &cPoints, 1, fnPolyFillMode);
 }
 
 void WINAPI SetRectRgn(HRGN hrgn, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {

@@ -149,6 +149,14 @@ int WINAPI GetTextCharacterExtra(HDC hdc) {
     return set_attr(hdc, 0x8000, [](Dc& dc) { return dc.st.char_extra; });
 }
 
+int WINAPI SetTextJustification(HDC hdc, int nBreakExtra, int nBreakCount) {
+    return set_attr(hdc, 0, [&](Dc& dc) {
+        dc.st.break_extra = nBreakCount > 0 ? nBreakExtra : 0;
+        dc.st.break_count = nBreakExtra != 0 ? std::max(nBreakCount, 0) : 0;
+        return 1;
+    });
+}
+
 DWORD WINAPI SetBrushOrg(HDC hdc, int nXOrg, int nYOrg) {
     return set_attr(hdc, DWORD{0}, [&](Dc& dc) {
         return pack(std::exchange(dc.st.brush_org, POINT{nXOrg, nYOrg}));
@@ -239,6 +247,11 @@ int WINAPI GetDeviceCaps(HDC hdc, int iCapability) {
         return 1;
     case NUMCOLORS:
         return mono ? 2 : -1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+               RC_STRETCHBLT | RC_STRETCHDIB;
+    case COLORRES:
+        return mono ? 1 : 24;
     case LOGPIXELSX:
     case LOGPIXELSY:
         return 96;

@@ -1,13 +1,16 @@
 // Device-independent bitmaps: the bounded decoder, CreateDIBitmap, SetDIBits,
-// LoadBitmap, and the icon resource formats that LoadIcon reads.
+// the DIB blits, GetDIBits, LoadBitmap, and the icon resource formats that
+// LoadIcon reads.
 //
 // Sections:
 //   Reading          little-endian fields from untrusted bytes
 //   Decoding         headers, colour tables, rows of 1 to 32 bits
 //   Icons            RT_GROUP_ICON directories and RT_ICON images
-//   API              CreateDIBitmap, SetDIBits, LoadBitmap
+//   API              CreateDIBitmap, SetDIBits, SetDIBitsToDevice, StretchDIBits,
+//                    GetDIBits, LoadBitmap
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "corvane/gdi/image.h"
 #include "corvane/kernel/faults.h"
@@ -333,7 +336,8 @@ using namespace corvane::gdi::detail;
 namespace {
 
 // The packed DIB behind a header and separate bits, as the decoder reads it.
-std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UINT color_use) {
+std::vector<std::uint8_t> pack_dib(const Dc& dc, const BITMAPINFO& info, const void* bits,
+                                   UINT color_use) {
     const BITMAPINFOHEADER& h = info.bmiHeader;
     if (h.biSize < 40) {
         return {};
@@ -356,13 +360,15 @@ std::vector<std::uint8_t> pack_dib(const BITMAPINFO& info, const void* bits, UIN
     auto used = static_cast<std::uint32_t>(colors);
     std::memcpy(out.data() + 32, &used, 4);
     for (std::size_t i = 0; i < colors; ++i) {
-        RGBQUAD q = info.bmiColors[i];
+        RGBQUAD q;
         if (color_use == DIB_PAL_COLORS) {
-            // Indices into the default palette, which holds the plain colours.
+            // Indices (a WORD each) into the DC's palette.
             WORD index;
             std::memcpy(&index, reinterpret_cast<const WORD*>(info.bmiColors) + i, 2);
-            COLORREF c = plain_rgb(PALETTEINDEX(index));
+            COLORREF c = dc_rgb(dc, PALETTEINDEX(index));
             q = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+        } else {
+            q = info.bmiColors[i];
         }
         std::memcpy(out.data() + header + i * 4, &q, 4);
     }
@@ -398,45 +404,282 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER FAR* lpbmih, DWORD
     return HBITMAP{b->handle};
 }
 
-int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
-                     const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi, UINT fuColorUse) {
-    Dc* dc = dc_of(hdc);
-    BitmapObject* b = bitmap_of(hbmp.value());
-    if (!dc || !b || !lpvBits || !lpbmi || lpbmi->bmiHeader.biCompression != BI_RGB) {
-        return 0;
+namespace {
+
+// A DIB of which `bits` holds only the scan lines first .. first + count - 1,
+// counted from the bottom; the others are black.
+struct Scans {
+    DibImage image;
+    int first = 0;
+    int count = 0;
+};
+
+std::optional<Scans> decode_scans(const Dc& dc, const BITMAPINFO& info, const void* bits,
+                                  UINT start, UINT lines, UINT color_use) {
+    const BITMAPINFOHEADER& h = info.bmiHeader;
+    if (!bits || h.biCompression != BI_RGB) {
+        return std::nullopt;
     }
-    std::vector<std::uint8_t> packed = pack_dib(*lpbmi, nullptr, fuColorUse);
+    std::vector<std::uint8_t> packed = pack_dib(dc, info, nullptr, color_use);
     if (packed.empty()) {
-        return 0;
+        return std::nullopt;
     }
-    // Only the rows from uStartScan (counted from the bottom) are in lpvBits.
-    const BITMAPINFOHEADER& h = lpbmi->bmiHeader;
     int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     std::size_t stride = (static_cast<std::size_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
-    int first = std::min<int>(uStartScan, rows);
-    int count = std::min<int>(cScanLines, rows - first);
+    Scans out;
+    out.first = static_cast<int>(std::min<UINT>(start, static_cast<UINT>(rows)));
+    out.count = static_cast<int>(std::min<UINT>(lines, static_cast<UINT>(rows - out.first)));
     std::size_t bits_at = packed.size() - stride * static_cast<std::size_t>(rows);
-    for (int i = 0; i < count; ++i) {
-        int stored = h.biHeight < 0 ? rows - 1 - (first + i) : first + i;
+    for (int i = 0; i < out.count; ++i) {
+        int stored = h.biHeight < 0 ? rows - 1 - (out.first + i) : out.first + i;
         std::memcpy(packed.data() + bits_at + static_cast<std::size_t>(stored) * stride,
-                    static_cast<const std::uint8_t*>(lpvBits) +
-                        static_cast<std::size_t>(i) * stride,
+                    static_cast<const std::uint8_t*>(bits) + static_cast<std::size_t>(i) * stride,
                     stride);
     }
     auto image = decode_dib(packed);
     if (!image) {
+        return std::nullopt;
+    }
+    out.image = std::move(*image);
+    return out;
+}
+
+// StretchBlt from a decoded DIB, through a memory DC holding it for the call:
+// the source rectangle in the image's pixels from its top-left corner.
+BOOL blit_image(HDC hdc, const Dc& dc, const Surface& image, int xd, int yd, int wd, int hd, int xs,
+                int ys, int ws, int hs, DWORD rop) {
+    BitmapObject* b = make_bitmap(image.width(), image.height(), dc.mono);
+    if (!b) {
+        return FALSE;
+    }
+    b->pixels = image;
+    if (dc.mono) {
+        for (int y = 0; y < image.height(); ++y) {
+            std::uint32_t* row = b->pixels.row(y);
+            std::transform(row, row + image.width(), row, mono_of);
+        }
+    }
+    Dc* source = new_dc(DcKind::Memory);
+    BOOL done = FALSE;
+    if (source) {
+        attach_bitmap(*source, b);
+        done = StretchBlt(hdc, xd, yd, wd, hd, HDC{source->handle}, xs, ys, ws, hs, rop);
+        destroy_dc(source);
+    }
+    destroy_object(b);
+    return done;
+}
+
+// A DIB's y (from its bottom-left corner when bottom-up) as a row from the top.
+int row_from_top(const BITMAPINFOHEADER& h, int y, int height) {
+    const int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    return h.biHeight < 0 ? y : rows - y - height;
+}
+
+} // namespace
+
+int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
+                     const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi, UINT fuColorUse) {
+    Dc* dc = dc_of(hdc);
+    BitmapObject* b = bitmap_of(hbmp.value());
+    if (!dc || !b || !lpbmi) {
         return 0;
     }
+    auto scans = decode_scans(*dc, *lpbmi, lpvBits, uStartScan, cScanLines, fuColorUse);
+    if (!scans) {
+        return 0;
+    }
+    const Surface& image = scans->image.pixels;
     Surface& dst = b->pixels;
-    for (int i = 0; i < count; ++i) {
-        int y = rows - 1 - (first + i); // image row from the top
+    for (int i = 0; i < scans->count; ++i) {
+        int y = image.height() - 1 - (scans->first + i); // image row from the top
         if (y >= dst.height()) {
             continue;
         }
-        for (int x = 0; x < std::min(dst.width(), image->pixels.width()); ++x) {
-            std::uint32_t p = image->pixels.pixel(x, y);
+        for (int x = 0; x < std::min(dst.width(), image.width()); ++x) {
+            std::uint32_t p = image.pixel(x, y);
             dst.row(y)[x] = b->mono ? mono_of(p) : p;
         }
+    }
+    return scans->count;
+}
+
+int WINAPI SetDIBitsToDevice(HDC hdc, int XDest, int YDest, int nWidth, int nHeight, int XSrc,
+                             int YSrc, UINT uStartScan, UINT cScanLines, const void FAR* lpvBits,
+                             const BITMAPINFO FAR* lpbmi, UINT fuColorUse) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lpbmi) {
+        return 0;
+    }
+    auto scans = decode_scans(*dc, *lpbmi, lpvBits, uStartScan, cScanLines, fuColorUse);
+    if (!scans) {
+        return 0;
+    }
+    // Only the rows the bits hold are drawn.
+    const Surface& image = scans->image.pixels;
+    const int top = row_from_top(lpbmi->bmiHeader, YSrc, nHeight);
+    const int band_top = image.height() - scans->first - scans->count;
+    const int from = std::max(top, band_top);
+    const int to = std::min(top + nHeight, band_top + scans->count);
+    if (nWidth > 0 && from < to &&
+        !blit_image(hdc, *dc, image, XDest, YDest + (from - top), nWidth, to - from, XSrc, from,
+                    nWidth, to - from, SRCCOPY)) {
+        return 0;
+    }
+    return scans->count;
+}
+
+int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int nDestWidth, int nDestHeight, int XSrc,
+                         int YSrc, int nSrcWidth, int nSrcHeight, const void FAR* lpBits,
+                         const BITMAPINFO FAR* lpBitsInfo, UINT iUsage, DWORD dwRop) {
+    Dc* dc = dc_of(hdc);
+    if (!dc || !lpBitsInfo) {
+        return 0;
+    }
+    const BITMAPINFOHEADER& h = lpBitsInfo->bmiHeader;
+    const int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    auto scans = decode_scans(*dc, *lpBitsInfo, lpBits, 0, static_cast<UINT>(rows), iUsage);
+    if (!scans ||
+        !blit_image(hdc, *dc, scans->image.pixels, XDest, YDest, nDestWidth, nDestHeight, XSrc,
+                    row_from_top(h, YSrc, nSrcHeight), nSrcWidth, nSrcHeight, dwRop)) {
+        return 0;
+    }
+    return std::abs(nSrcHeight);
+}
+
+namespace {
+
+// The colour table GetDIBits writes: black and white; the sixteen standard
+// colours; or the default palette's twenty, ten at each end, with a
+// 6 x 6 x 6 cube and a ramp of greys between them.
+std::vector<std::uint32_t> dib_table(int bits) {
+    auto px = [](COLORREF c) { return pixel_from_colorref(c); };
+    if (bits == 1) {
+        return {0, 0xFFFFFF};
+    }
+    if (bits == 4) {
+        std::vector<std::uint32_t> t;
+        for (COLORREF c :
+             {RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0), RGB(0, 0, 128),
+              RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128),
+              RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 0, 255), RGB(255, 0, 255),
+              RGB(0, 255, 255), RGB(255, 255, 255)}) {
+            t.push_back(px(c));
+        }
+        return t;
+    }
+    const auto& reserved = default_palette();
+    std::vector<std::uint32_t> t;
+    for (std::size_t i = 0; i < 10; ++i) {
+        t.push_back(px(reserved[i]));
+    }
+    for (int r = 0; r < 6; ++r) {
+        for (int g = 0; g < 6; ++g) {
+            for (int b = 0; b < 6; ++b) {
+                t.push_back(px(RGB(r * 51, g * 51, b * 51)));
+            }
+        }
+    }
+    for (int i = 0; i < 20; ++i) {
+        const int v = 8 + i * 12;
+        t.push_back(px(RGB(v, v, v)));
+    }
+    for (std::size_t i = 10; i < 20; ++i) {
+        t.push_back(px(reserved[i]));
+    }
+    return t;
+}
+
+unsigned nearest_entry(const std::vector<std::uint32_t>& table, std::uint32_t p) {
+    auto distance = [p](std::uint32_t q) {
+        const int r = static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((q >> 16) & 0xFF);
+        const int g = static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((q >> 8) & 0xFF);
+        const int b = static_cast<int>(p & 0xFF) - static_cast<int>(q & 0xFF);
+        return r * r + g * g + b * b;
+    };
+    unsigned best = 0;
+    for (unsigned i = 1; i < table.size(); ++i) {
+        if (distance(table[i]) < distance(table[best])) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+// One row of pixels as DIB bits of `bits` per pixel.
+void encode_row(const std::uint32_t* px, int width, int bits,
+                const std::vector<std::uint32_t>& table,
+                std::unordered_map<std::uint32_t, unsigned>& found, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = px[x];
+        if (bits == 24) {
+            out[x * 3] = static_cast<std::uint8_t>(p);
+            out[x * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
+            out[x * 3 + 2] = static_cast<std::uint8_t>(p >> 16);
+            continue;
+        }
+        auto it = found.find(p);
+        if (it == found.end()) {
+            it = found.emplace(p, nearest_entry(table, p)).first;
+        }
+        const std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(bits);
+        out[bit / 8] =
+            static_cast<std::uint8_t>(out[bit / 8] | (it->second << (8 - bits - bit % 8)));
+    }
+}
+
+} // namespace
+
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines, void FAR* lpvBits,
+                     BITMAPINFO FAR* lpbi, UINT uUsage) {
+    Dc* dc = dc_of(hdc);
+    BitmapObject* b = bitmap_of(hbmp.value());
+    if (!dc || !b || !lpbi || lpbi->bmiHeader.biSize < 40 || uUsage != DIB_RGB_COLORS) {
+        return 0;
+    }
+    BITMAPINFOHEADER& h = lpbi->bmiHeader;
+    const Surface& s = b->pixels;
+    const int width = s.width(), height = s.height();
+    const bool top_down = h.biHeight < 0;
+    if (h.biBitCount == 0) {
+        h.biBitCount = b->mono ? 1 : 24;
+    }
+    const int bits = h.biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
+        return 0;
+    }
+    const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+    h.biWidth = width;
+    h.biHeight = top_down ? -height : height;
+    h.biPlanes = 1;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(height));
+    h.biClrUsed = 0;
+    h.biClrImportant = 0;
+    const std::vector<std::uint32_t> table =
+        bits <= 8 ? dib_table(bits) : std::vector<std::uint32_t>{};
+    // The table follows the header, of whatever size the caller gave it.
+    auto* colors = reinterpret_cast<std::uint8_t*>(lpbi) + h.biSize;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::uint32_t p = table[i];
+        const RGBQUAD q{static_cast<BYTE>(p), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p >> 16),
+                        0};
+        std::memcpy(colors + i * sizeof q, &q, sizeof q);
+    }
+    if (!lpvBits) {
+        return height;
+    }
+    const int first = static_cast<int>(std::min<UINT>(uStartScan, static_cast<UINT>(height)));
+    const int count =
+        static_cast<int>(std::min<UINT>(cScanLines, static_cast<UINT>(height - first)));
+    std::unordered_map<std::uint32_t, unsigned> found;
+    auto* out = static_cast<std::uint8_t*>(lpvBits);
+    for (int i = 0; i < count; ++i) {
+        const int line = first + i;
+        const int y = top_down ? line : height - 1 - line;
+        std::uint8_t* row = out + static_cast<std::size_t>(i) * stride;
+        std::memset(row, 0, stride);
+        encode_row(s.row(y), width, bits, table, found, row);
     }
     return count;
 }

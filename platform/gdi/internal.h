@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "corvane/gdi/image.h"
@@ -78,6 +79,7 @@ struct RegionObject : Object {
 
 struct PaletteObject : Object {
     PaletteObject() : Object(HandleKind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
 };
 
 struct IconObject : Object {
@@ -94,6 +96,7 @@ struct DcState {
     WORD brush = 0;
     WORD font = 0;
     WORD bitmap = 0; // memory DCs only
+    WORD palette = 0;
     COLORREF text_color = RGB(0, 0, 0);
     COLORREF bk_color = RGB(255, 255, 255);
     int bk_mode = OPAQUE;
@@ -102,6 +105,8 @@ struct DcState {
     int stretch_mode = BLACKONWHITE;
     int poly_fill_mode = ALTERNATE;
     int char_extra = 0;
+    int break_extra = 0; // SetTextJustification: spread over break_count break characters
+    int break_count = 0;
     POINT position{0, 0};
     POINT brush_org{0, 0};
     POINT window_org{0, 0};
@@ -198,6 +203,9 @@ inline BitmapObject* bitmap_of(WORD h) {
 inline RegionObject* region_of(WORD h) {
     return object_of<RegionObject>(h, HandleKind::Region);
 }
+inline PaletteObject* palette_of(WORD h) {
+    return object_of<PaletteObject>(h, HandleKind::Palette);
+}
 inline IconObject* icon_of(WORD h) {
     return object_of<IconObject>(h, HandleKind::Icon);
 }
@@ -212,9 +220,13 @@ void destroy_dc(Dc* dc);
 void attach_bitmap(Dc& dc, BitmapObject* bitmap);
 
 // Colours: a COLORREF as a pixel of this DC (monochrome DCs take black or white
-// by brightness); palette-relative colours read as RGB.
+// by brightness). dc_rgb reads a PALETTEINDEX in the DC's palette, plain_rgb in
+// the default palette; PALETTERGB is plain RGB.
 std::uint32_t device_pixel(const Dc& dc, COLORREF c);
+COLORREF dc_rgb(const Dc& dc, COLORREF c);
 COLORREF plain_rgb(COLORREF c);
+// The twenty reserved colours of the default palette.
+const std::array<COLORREF, 20>& default_palette();
 std::uint32_t mono_of(std::uint32_t pixel);
 
 // ---- Raster -----------------------------------------------------------------
@@ -307,6 +319,37 @@ template <class F> void for_each_clipped(const Region& clip, const RECT& area, F
 }
 // A logical rectangle in surface pixels, with left <= right and top <= bottom.
 RECT surface_rect(const Dc& dc, long long left, long long top, long long right, long long bottom);
+
+// Shapes, shared by the drawing calls and the regions of the same shapes.
+// Row y of a box with corners rounded by quarter ellipses of half-axes a and b
+// (an ellipse when they are half the box): the pixels [first, second) whose
+// centres lie inside; empty outside the box.
+std::pair<int, int> round_span(const RECT& box, double a, double b, int y);
+
+// The rings of a PolyPolygon call: n of counts[i] points each, at least two;
+// false (and none) for a null array, no rings or a ring of fewer points.
+bool polygon_rings(const POINT* points, const int* counts, int n,
+                   std::vector<std::vector<POINT>>& rings);
+
+// Closed polygons scanned row by row through pixel centres: a pixel is inside
+// when its centre is, by the ALTERNATE or WINDING rule over all the rings.
+class PolygonScan {
+public:
+    PolygonScan(std::vector<std::vector<POINT>> rings, bool winding);
+    // The rows that can hold pixels: [top, bottom).
+    int top() const { return top_; }
+    int bottom() const { return bottom_; }
+    // Appends row y's spans, left to right, neither overlapping nor touching.
+    void row(int y, std::vector<RECT>& out);
+    const std::vector<std::vector<POINT>>& rings() const { return rings_; }
+
+private:
+    std::vector<std::vector<POINT>> rings_;
+    bool winding_;
+    int top_ = 0;
+    int bottom_ = 0;
+    std::vector<std::pair<double, int>> crossings_;
+};
 
 // Fonts, for the text code: the realised font of the DC's selected font.
 RealFont& dc_font(Dc& dc);

@@ -20,7 +20,6 @@ namespace corvane::gdi::detail {
 
 namespace {
 
-// The twenty reserved colours of the default palette.
 constexpr std::array<COLORREF, 20> kDefaultPalette = {
     RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
     RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
@@ -30,6 +29,10 @@ constexpr std::array<COLORREF, 20> kDefaultPalette = {
 };
 
 } // namespace
+
+const std::array<COLORREF, 20>& default_palette() {
+    return kDefaultPalette;
+}
 
 COLORREF plain_rgb(COLORREF c) {
     if ((c >> 24) == 0x01) {
@@ -44,8 +47,19 @@ std::uint32_t mono_of(std::uint32_t p) {
     return r * 30 + g * 59 + b * 11 >= 128 * 100 ? 0xFFFFFF : 0;
 }
 
+COLORREF dc_rgb(const Dc& dc, COLORREF c) {
+    const PaletteObject* palette = palette_of(dc.st.palette);
+    if ((c >> 24) != 0x01 || !palette) {
+        return plain_rgb(c);
+    }
+    // An index past the palette's end takes its first entry.
+    std::size_t index = c & 0xFFFF;
+    const PALETTEENTRY& e = palette->entries[index < palette->entries.size() ? index : 0];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
+}
+
 std::uint32_t device_pixel(const Dc& dc, COLORREF c) {
-    std::uint32_t p = pixel_from_colorref(plain_rgb(c));
+    std::uint32_t p = pixel_from_colorref(dc_rgb(dc, c));
     return dc.mono ? mono_of(p) : p;
 }
 
@@ -324,7 +338,7 @@ int WINAPI GetObject(HGDIOBJ hgdiobj, int cbBuffer, void FAR* lpvObject) {
         return copy(&bm, sizeof(BITMAP));
     }
     case HandleKind::Palette: {
-        WORD entries = 20;
+        auto entries = static_cast<WORD>(palette_of(h)->entries.size());
         return copy(&entries, sizeof(WORD));
     }
     default:

@@ -172,6 +172,29 @@ Region Region::from_rects(const std::vector<RECT>& rects) {
     return region;
 }
 
+Region Region::from_rows(const std::vector<RECT>& spans) {
+    Region region;
+    std::size_t last_band = 0;
+    std::vector<Interval> band;
+    for (std::size_t i = 0; i < spans.size();) {
+        int top = spans[i].top;
+        band.clear();
+        for (; i < spans.size() && spans[i].top == top; ++i) {
+            const RECT& r = spans[i];
+            if (rect_empty(r)) {
+                continue;
+            }
+            if (!band.empty() && r.left <= band.back().right) {
+                band.back().right = std::max(band.back().right, r.right);
+            } else {
+                band.push_back({r.left, r.right});
+            }
+        }
+        append_band(region.rects_, last_band, top, top + 1, band);
+    }
+    return region;
+}
+
 RECT Region::bounds() const {
     if (rects_.empty()) {
         return RECT{0, 0, 0, 0};

@@ -64,8 +64,12 @@ void ensure_stock() {
         make_font(stock_font(16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
     s.stock[SYSTEM_FIXED_FONT] =
         make_font(stock_font(15, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys"));
-    if (PaletteObject* palette = enter(std::make_unique<PaletteObject>())) {
-        s.stock[DEFAULT_PALETTE] = palette->handle;
+    auto palette = std::make_unique<PaletteObject>();
+    for (COLORREF c : default_palette()) {
+        palette->entries.push_back(PALETTEENTRY{GetRValue(c), GetGValue(c), GetBValue(c), 0});
+    }
+    if (PaletteObject* entered = enter(std::move(palette))) {
+        s.stock[DEFAULT_PALETTE] = entered->handle;
     }
     if (BitmapObject* bitmap = make_bitmap(1, 1, true)) {
         s.default_bitmap = bitmap->handle;
@@ -103,6 +107,9 @@ void forget_in_state(DcState& st, const Object& object) {
     if (object.kind == HandleKind::Bitmap && st.bitmap == object.handle) {
         st.bitmap = state().default_bitmap;
     }
+    if (object.kind == HandleKind::Palette && st.palette == object.handle) {
+        st.palette = stock_handle(DEFAULT_PALETTE);
+    }
 }
 
 } // namespace
@@ -139,6 +146,7 @@ Dc* new_dc(DcKind kind) {
     dc->st.pen = stock_handle(BLACK_PEN);
     dc->st.brush = stock_handle(WHITE_BRUSH);
     dc->st.font = stock_handle(SYSTEM_FONT);
+    dc->st.palette = stock_handle(DEFAULT_PALETTE);
     state().dcs.insert(dc.get());
     return dc.release();
 }

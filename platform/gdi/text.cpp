@@ -20,15 +20,34 @@ int string_length(LPCSTR s, int count) {
     return count < 0 ? static_cast<int>(std::strlen(s)) : count;
 }
 
-int advance(RealFont& font, const unsigned char* s, int i, int extra, const int* dx) {
-    return dx ? dx[i] : font.glyph(s[i]).advance + extra;
+// Where each character moves the pen: the caller's dx, or the glyph's advance
+// plus the character extra, with SetTextJustification's break extra shared by
+// the break characters (break_extra / break_count each, one more for the first
+// break_extra % break_count of them).
+std::vector<int> advances(const Dc& dc, RealFont& font, const unsigned char* s, int n,
+                          const int* dx) {
+    std::vector<int> out(static_cast<std::size_t>(n));
+    if (dx) {
+        std::copy(dx, dx + n, out.begin());
+        return out;
+    }
+    const int count = dc.st.break_count, extra = dc.st.break_extra;
+    const unsigned char break_char = font.metrics().break_char;
+    for (int i = 0, breaks = 0; i < n; ++i) {
+        int a = font.glyph(s[i]).advance + dc.st.char_extra;
+        if (count > 0 && s[i] == break_char) {
+            a += extra / count + (breaks < std::abs(extra % count) ? (extra < 0 ? -1 : 1) : 0);
+            ++breaks;
+        }
+        out[static_cast<std::size_t>(i)] = a;
+    }
+    return out;
 }
 
-// The width of the characters along the baseline.
-int run_width(RealFont& font, const unsigned char* s, int n, int extra, const int* dx) {
+int run_width(const std::vector<int>& adv) {
     int pen = 0;
-    for (int i = 0; i < n; ++i) {
-        pen += advance(font, s, i, extra, dx);
+    for (int a : adv) {
+        pen += a;
     }
     return pen;
 }
@@ -78,10 +97,10 @@ std::uint64_t blit_glyph(Dc& dc, const Glyph& g, int x, int y, const std::vector
 
 // The rectangles of the clip, within the limit if any, that the cells of the
 // upright glyphs reach when the run starts at `origin` (the top of its cell).
-std::vector<RECT> clip_reached(Dc& dc, RealFont& font, const unsigned char* s, int n, int extra,
-                               const int* dx, POINT origin, const RECT* limit) {
+std::vector<RECT> clip_reached(Dc& dc, RealFont& font, const unsigned char* s, int n,
+                               const std::vector<int>& adv, POINT origin, const RECT* limit) {
     RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (int i = 0, pen = 0; i < n; pen += advance(font, s, i, extra, dx), ++i) {
+    for (int i = 0, pen = 0; i < n; pen += adv[static_cast<std::size_t>(i)], ++i) {
         const Glyph& g = font.glyph(s[i]);
         const int x = origin.x + pen + g.left, y = origin.y + g.top;
         box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + g.width),
@@ -154,7 +173,8 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
     RealFont& font = dc_font(*dc);
     const FontMetrics& m = font.metrics();
     const auto* text = reinterpret_cast<const unsigned char*>(lpszString);
-    const int width = run_width(font, text, n, dc->st.char_extra, lpDx);
+    const std::vector<int> adv = advances(*dc, font, text, n, lpDx);
+    const int width = run_width(adv);
     int q = quarter_turns_of(*dc);
 
     UINT align = dc->st.text_align;
@@ -193,16 +213,15 @@ BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOptions, const 
         dc->surface->row(y)[x] = ink;
         ++written;
     };
-    const int extra = dc->st.char_extra;
     if (q == 0) { // upright: the glyphs' runs, clipped a rectangle at a time
         const std::vector<RECT> reach =
-            clip_reached(*dc, font, text, n, extra, lpDx, POINT{ox + u0, oy + v0}, limit);
-        for (int i = 0, pen = 0; i < n; pen += advance(font, text, i, extra, lpDx), ++i) {
+            clip_reached(*dc, font, text, n, adv, POINT{ox + u0, oy + v0}, limit);
+        for (int i = 0, pen = 0; i < n; pen += adv[static_cast<std::size_t>(i)], ++i) {
             const Glyph& g = font.glyph(text[i]);
             written += blit_glyph(*dc, g, ox + u0 + pen + g.left, oy + v0 + g.top, reach, ink);
         }
     } else {
-        for (int i = 0, pen = 0; i < n; pen += advance(font, text, i, extra, lpDx), ++i) {
+        for (int i = 0, pen = 0; i < n; pen += adv[static_cast<std::size_t>(i)], ++i) {
             const Glyph& g = font.glyph(text[i]);
             for (int y = 0; y < g.height; ++y) {
                 const std::uint8_t* row = g.ink.data() + static_cast<std::size_t>(y * g.width);
@@ -345,8 +364,9 @@ SIZE text_extent(HDC hdc, std::string_view text) {
         return SIZE{0, 0};
     }
     RealFont& font = dc_font(*dc);
-    int width = run_width(font, reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size()), dc->st.char_extra, nullptr);
+    const int width =
+        run_width(advances(*dc, font, reinterpret_cast<const unsigned char*>(text.data()),
+                           static_cast<int>(text.size()), nullptr));
     return SIZE{width, font.metrics().height};
 }
 

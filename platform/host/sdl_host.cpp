@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -226,6 +228,31 @@ SDL_SystemCursor system_cursor(Pointer p) {
     }
 }
 
+// Set when the X server went away under the program (it was shut down, or the
+// session ended): the window and renderer went with it, so the host's
+// teardown must not talk to it, or Xlib waits for the server for ever.
+bool g_display_lost = false;
+
+// Xlib's handler of a lost connection; Xlib ends the process if it returns.
+[[noreturn]] int display_lost(void*) {
+    g_display_lost = true;
+    std::fputs("corvane: the display closed; the program ends\n", stderr);
+    std::exit(1);
+}
+
+// Has Xlib call display_lost when the X server goes away; its own handler
+// ends the process from inside the event read, and the host's teardown at
+// exit then waits for an answer that never comes.
+void watch_x_connection() {
+    using Handler = int (*)(void*);
+    static Handler (*set_handler)(Handler) = nullptr;
+    std::string error;
+    if (kernel::open_library("libX11.so.6",
+                             {kernel::library_symbol("XSetIOErrorHandler", set_handler)}, error)) {
+        set_handler(display_lost);
+    }
+}
+
 class SdlHost final : public Host {
 public:
     explicit SdlHost(const Sdl& sdl) : sdl_(sdl) {}
@@ -243,6 +270,9 @@ public:
             error =
                 std::string("the video driver \"") + (driver ? driver : "") + "\" shows nothing";
             return false;
+        }
+        if (std::strcmp(driver, "x11") == 0) {
+            watch_x_connection();
         }
         if (scale <= 0) {
             SDL_DisplayMode mode;
@@ -280,6 +310,9 @@ public:
     }
 
     ~SdlHost() override {
+        if (g_display_lost) {
+            return;
+        }
         if (audio_) {
             sdl_.SDL_CloseAudioDevice(audio_);
         }

@@ -410,6 +410,22 @@ public:
     operator HRGN() const { return HRGN(m_hObject); }
 };
 
+class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
+public:
+    CPalette() = default;
+    static CPalette* FromHandle(HPALETTE hPalette);
+    BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
+    int GetEntryCount();
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                           LPPALETTEENTRY lpPaletteColors) const;
+    UINT SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors);
+    void AnimatePalette(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors);
+    UINT GetNearestPaletteIndex(COLORREF crColor) const;
+    BOOL ResizePalette(UINT nNumEntries);
+    operator HPALETTE() const { return HPALETTE(m_hObject); }
+};
+
 // ---------------------------------------------------------------------------
 // [Device contexts]
 
@@ -441,6 +457,9 @@ public:
     CBitmap* SelectObject(CBitmap* pBitmap);
     int SelectObject(CRgn* pRgn);
     CGdiObject* SelectObject(CGdiObject* pObject);
+    CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
+    UINT RealizePalette();
+    void UpdateColors();
 
     COLORREF GetBkColor() const;
     COLORREF SetBkColor(COLORREF crColor);

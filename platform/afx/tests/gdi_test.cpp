@@ -101,6 +101,50 @@ TEST_F(GdiWrapperTest, SelectObjectReturnsTheWrapperOfTheObjectReplaced) {
     EXPECT_EQ(dc.MoveTo(1, 1), CPoint(5, 7));
 }
 
+TEST_F(GdiWrapperTest, PalettesWrapTheirEntriesAndSelectIntoTheDc) {
+    struct {
+        WORD version = 0x300, count = 3;
+        PALETTEENTRY entries[3] = {{255, 0, 0, 0}, {0, 0, 255, PC_RESERVED}, {40, 40, 40, 0}};
+    } log;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap colour;
+    ASSERT_TRUE(colour.CreateBitmap(1, 1, 1, 32, nullptr));
+    CBitmap* mono = dc.SelectObject(&colour);
+    const std::size_t palettes = live(HandleKind::Palette);
+    {
+        CPalette palette;
+        ASSERT_TRUE(palette.CreatePalette(reinterpret_cast<LPLOGPALETTE>(&log)));
+        EXPECT_EQ(live(HandleKind::Palette), palettes + 1);
+        EXPECT_EQ(palette.GetEntryCount(), 3);
+        EXPECT_EQ(palette.GetNearestPaletteIndex(RGB(10, 0, 200)), 1u);
+        PALETTEENTRY green{0, 255, 0, 0};
+        palette.AnimatePalette(0, 1, &green); // entry 0 is not PC_RESERVED
+        EXPECT_EQ(palette.SetPaletteEntries(2, 1, &green), 1u);
+        PALETTEENTRY got[3] = {};
+        EXPECT_EQ(palette.GetPaletteEntries(0, 3, got), 3u);
+        EXPECT_EQ(got[0].peRed, 255);
+        EXPECT_EQ(got[2].peGreen, 255);
+        EXPECT_TRUE(palette.ResizePalette(5));
+        EXPECT_EQ(palette.GetEntryCount(), 5);
+
+        CPalette* original = dc.SelectPalette(&palette, FALSE);
+        ASSERT_NE(original, nullptr);
+        EXPECT_TRUE(original->IsKindOf(RUNTIME_CLASS(CPalette)));
+        EXPECT_EQ(original->m_hObject, ::GetStockObject(DEFAULT_PALETTE));
+        EXPECT_EQ(dc.RealizePalette(), 0u);
+        dc.UpdateColors();
+        EXPECT_EQ(::GetNearestColor(dc.GetSafeHdc(), PALETTEINDEX(2)), RGB(0, 255, 0));
+        EXPECT_EQ(dc.SelectPalette(original, FALSE), &palette);
+        EXPECT_EQ(CPalette::FromHandle(palette), &palette);
+    }
+    EXPECT_EQ(live(HandleKind::Palette), palettes);
+    CPalette none;
+    EXPECT_FALSE(none.CreatePalette(nullptr));
+    EXPECT_EQ(dc.SelectPalette(&none, FALSE), nullptr);
+    dc.SelectObject(mono);
+}
+
 TEST(Geometry, RectanglesHaveTheirRightAndBottomEdgesOutside) {
     CRect r(10, 20, 30, 60);
     EXPECT_EQ(r.Width(), 20);

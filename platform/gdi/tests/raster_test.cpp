@@ -713,6 +713,12 @@ TEST_F(Objects, EveryCallRefusesNullStaleAndForeignDcs) {
         EXPECT_FALSE(Rectangle(bad, 0, 0, 2, 2));
         EXPECT_FALSE(Ellipse(bad, 0, 0, 2, 2));
         EXPECT_FALSE(Polygon(bad, pts, 3));
+        int counts[] = {3};
+        EXPECT_FALSE(PolyPolygon(bad, pts, counts, 1));
+        EXPECT_FALSE(Arc(bad, 0, 0, 2, 2, 0, 0, 0, 0));
+        EXPECT_FALSE(Pie(bad, 0, 0, 2, 2, 0, 0, 0, 0));
+        EXPECT_FALSE(Chord(bad, 0, 0, 2, 2, 0, 0, 0, 0));
+        EXPECT_FALSE(FloodFill(bad, 0, 0, 0));
         EXPECT_FALSE(Polyline(bad, pts, 3));
         EXPECT_EQ(SetPixel(bad, 0, 0, 0), CLR_INVALID);
         EXPECT_EQ(GetPixel(bad, 0, 0), CLR_INVALID);

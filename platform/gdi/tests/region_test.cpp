@@ -127,6 +127,19 @@ TEST(Region, SameSetsCompareEqualWhateverTheirHistory) {
     }
 }
 
+// Rows given one by one, touching, overlapping, repeating the row above, empty
+// or skipped, make the canonical region of their union.
+TEST(Region, FromRowsIsTheUnionOfItsSpans) {
+    std::vector<RECT> spans = {{2, 0, 5, 1}, {5, 0, 7, 1}, {2, 1, 7, 2}, {1, 2, 4, 3},
+                               {3, 2, 6, 3}, {8, 2, 9, 3}, {4, 3, 4, 4}, {1, 5, 4, 6},
+                               {6, 5, 9, 6}, {1, 6, 4, 7}, {6, 6, 9, 7}};
+    Region rows = Region::from_rows(spans);
+    EXPECT_TRUE(canonical(rows));
+    EXPECT_EQ(rows, Region::from_rects(spans));
+    EXPECT_EQ(rows.rects().size(), 5u); // rows 0-1 as one band, row 2, rows 5-6
+    EXPECT_TRUE(Region::from_rows({}).empty());
+}
+
 TEST(Region, RightAndBottomEdgesAreOutside) {
     Region r(RECT{2, 3, 5, 7});
     EXPECT_TRUE(r.contains(2, 3));

@@ -123,6 +123,47 @@ TEST_F(Text, MsSansSerifEightPointExtentsAndMetrics) {
     EXPECT_EQ(text_extent(HDC{}, "y").cx, 0);
 }
 
+TEST_F(Text, JustificationSpreadsTheBreakExtraOverTheSpaces) {
+    HDC dc = canvas(60, 16);
+    HFONT f = make_font(-11, "MS Sans Serif");
+    SelectObject(dc, f);
+    int w = 0, space = 0;
+    GetCharWidth(dc, 'W', 'W', &w);
+    GetCharWidth(dc, ' ', ' ', &space);
+    const int plain = 3 * w + 2 * space;
+    ASSERT_EQ(LOWORD(GetTextExtent(dc, "W W W", 5)), plain);
+
+    // Five pixels over two breaks: the first takes three, the second two.
+    EXPECT_EQ(SetTextJustification(dc, 5, 2), 1);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "W W W", 5)), plain + 5);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "W W", 3)), 2 * w + space + 3);
+    EXPECT_EQ(text_extent(dc, "W W W").cx, plain + 5);
+    const auto justified = ink(dc, 0, 0, "W W W");
+    SetTextJustification(dc, 0, 0);
+    fill(kSentinel);
+    for (int x : {0, w + space + 3, 2 * w + 2 * space + 5})
+        TextOut(dc, x, 0, "W", 1);
+    EXPECT_EQ(picture(), justified);
+
+    // Given widths are used as they are.
+    SetTextJustification(dc, 5, 2);
+    int dx[5] = {w, space, w, space, w};
+    fill(kSentinel);
+    ExtTextOut(dc, 0, 0, 0, nullptr, "W W W", 5, dx);
+    const auto given = picture();
+    SetTextJustification(dc, 0, 0);
+    EXPECT_EQ(given, ink(dc, 0, 0, "W W W"));
+
+    // A negative extra narrows the line; a call with 0 ends justification.
+    SetTextJustification(dc, -3, 2);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "W W W", 5)), plain - 3);
+    SetTextJustification(dc, 0, 2);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "W W W", 5)), plain);
+    SetTextJustification(dc, 4, 0);
+    EXPECT_EQ(LOWORD(GetTextExtent(dc, "W W W", 5)), plain);
+    EXPECT_EQ(SetTextJustification(HDC{}, 5, 2), 0);
+}
+
 TEST_F(Text, AlignmentMovesTheReferencePoint) {
     HDC dc = canvas(40, 40);
     HFONT f = make_font(-11, "MS Sans Serif");

@@ -2,15 +2,17 @@
 // and the bitmap and icon resources (LoadBitmap, LoadIcon, DrawIcon).
 //
 // Sections:
-//   1. Structures        LOGPEN, LOGBRUSH, LOGFONT, TEXTMETRIC, BITMAP, the DIB headers
+//   1. Structures        LOGPEN, LOGBRUSH, LOGFONT, TEXTMETRIC, BITMAP, the DIB headers,
+//                        LOGPALETTE
 //   2. Constants         stock objects, pens, brushes, fonts, text, raster operations,
-//                        regions, bitmaps, icons
+//                        regions, bitmaps, palettes, icons
 //   3. Device contexts   CreateCompatibleDC, DeleteDC, SaveDC, attributes, origins
 //   4. Objects           CreatePen .. CreateFont, SelectObject, DeleteObject, GetObject
 //   5. Drawing           lines, rectangles, ellipses, pixels, fills and frames
 //   6. Text              TextOut, ExtTextOut, extents and metrics
 //   7. Bitmaps           CreateBitmap, DIBs, BitBlt, StretchBlt, resources, icons
 //   8. Regions and clip  region objects and the DC's clip region
+//   9. Palettes          logical palettes on a true-colour display
 //
 // Coordinates are logical units of the MM_TEXT mapping: pixels, with the window
 // and viewport origins applied. Rectangles include left and top and exclude right
@@ -161,6 +163,21 @@ typedef struct BITMAPFILEHEADER {
 } BITMAPFILEHEADER;
 WIN16_LAYOUT_CHECK(sizeof(BITMAPFILEHEADER) == 14);
 
+typedef struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags; // PC_*
+} PALETTEENTRY;
+typedef PALETTEENTRY FAR* LPPALETTEENTRY;
+
+typedef struct LOGPALETTE {
+    WORD palVersion; // 0x300
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+} LOGPALETTE;
+typedef LOGPALETTE FAR* LPLOGPALETTE;
+
 #pragma pack(pop)
 
 // ---------------------------------------------------------------------------
@@ -262,6 +279,10 @@ WIN16_LAYOUT_CHECK(sizeof(BITMAPFILEHEADER) == 14);
 #define ALTERNATE 1
 #define WINDING 2
 
+// ExtFloodFill types
+#define FLOODFILLBORDER 0
+#define FLOODFILLSURFACE 1
+
 // Mapping modes: only MM_TEXT is supported
 #define MM_TEXT 1
 
@@ -359,9 +380,16 @@ WIN16_LAYOUT_CHECK(sizeof(BITMAPFILEHEADER) == 14);
 // Invalid colour (GetPixel outside the clip region, SetPixel failing)
 #define CLR_INVALID 0xFFFFFFFF
 
-// Palette-relative colours; without a palette both read as plain RGB.
+// Palette-relative colours: PALETTEINDEX takes that entry of the DC's palette
+// (the default palette's twenty colours until one is selected); PALETTERGB is
+// the plain colour on a true-colour display.
 #define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
 #define PALETTEINDEX(i) ((COLORREF)(0x01000000 | (DWORD)(WORD)(i)))
+
+// Palette entry flags
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
 
 // Stock icons for LoadIcon(NULL, ...)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
@@ -414,7 +442,8 @@ DWORD WINAPI GetViewportOrg(HDC hdc);
 DWORD WINAPI OffsetViewportOrg(HDC hdc, int nXOffset, int nYOffset);
 BOOL WINAPI DPtoLP(HDC hdc, POINT FAR* lppt, int cPoints);
 BOOL WINAPI LPtoDP(HDC hdc, POINT FAR* lppt, int cPoints);
-// Device capabilities: HORZRES, VERTRES, BITSPIXEL, PLANES, LOGPIXELSX/Y, NUMCOLORS.
+// Device capabilities: HORZRES, VERTRES, BITSPIXEL, PLANES, LOGPIXELSX/Y, NUMCOLORS,
+// RASTERCAPS and the palette's.
 #define HORZSIZE 4
 #define VERTSIZE 6
 #define HORZRES 8
@@ -422,8 +451,25 @@ BOOL WINAPI LPtoDP(HDC hdc, POINT FAR* lppt, int cPoints);
 #define BITSPIXEL 12
 #define PLANES 14
 #define NUMCOLORS 24
+#define RASTERCAPS 38
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define SIZEPALETTE 104
+#define NUMRESERVED 106
+#define COLORRES 108
+// RASTERCAPS bits. A true-colour display has no RC_PALETTE: SIZEPALETTE and
+// NUMRESERVED are 0 and COLORRES 24.
+#define RC_BITBLT 0x0001
+#define RC_BANDING 0x0002
+#define RC_SCALING 0x0004
+#define RC_BITMAP64 0x0008
+#define RC_GDI20_OUTPUT 0x0010
+#define RC_DI_BITMAP 0x0080
+#define RC_PALETTE 0x0100
+#define RC_DIBTODEV 0x0200
+#define RC_BIGFONT 0x0400
+#define RC_STRETCHBLT 0x0800
+#define RC_STRETCHDIB 0x2000
 int WINAPI GetDeviceCaps(HDC hdc, int iCapability);
 
 // ---------------------------------------------------------------------------
@@ -471,8 +517,16 @@ DWORD WINAPI GetCurrentPosition(HDC hdc);
 // which becomes the current position.
 BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd);
 BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints);
+// Calls the function for each point LineTo would paint from the start towards,
+// but not including, the end.
+typedef void(CALLBACK* LINEDDAPROC)(int x, int y, LPARAM lParam);
+void WINAPI LineDDA(int nXStart, int nYStart, int nXEnd, int nYEnd, LINEDDAPROC lpLineFunc,
+                    LPARAM lpData);
 // Filled with the brush (ALTERNATE or WINDING) and outlined with the pen.
 BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints);
+// nCount closed polygons of lpPolyCounts[i] points each, filled as one shape
+// (where they overlap, by the fill mode) and each outlined with the pen.
+BOOL WINAPI PolyPolygon(HDC hdc, const POINT FAR* lppt, const int FAR* lpPolyCounts, int nCount);
 // Outline in the pen, interior in the brush, inside left..right-1, top..bottom-1.
 BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
@@ -480,8 +534,24 @@ BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nB
 // a square corner when either is below 1.
 BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
                       int nWidth, int nHeight);
+// Part of the ellipse of the box, counter-clockwise from where the line from its
+// centre through (nXStartArc, nYStartArc) meets it to where the line through
+// (nXEndArc, nYEndArc) does; the whole ellipse when the two lines are the same.
+// Arc draws that part of the ellipse's outline in the pen; Pie fills the sector
+// it spans and Chord the segment it cuts off, outlined in the pen as Ellipse is.
+BOOL WINAPI Arc(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                int nXStartArc, int nYStartArc, int nXEndArc, int nYEndArc);
+BOOL WINAPI Pie(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                int nXStartArc, int nYStartArc, int nXEndArc, int nYEndArc);
+BOOL WINAPI Chord(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                  int nXStartArc, int nYStartArc, int nXEndArc, int nYEndArc);
 COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref);
 COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos);
+// Fills with the brush, from the start point, the area bounded by crColor
+// (FLOODFILLBORDER) or of the colour crColor (FLOODFILLSURFACE), within the clip.
+// FALSE when the start point is outside the clip or not in such an area.
+BOOL WINAPI FloodFill(HDC hdc, int nXStart, int nYStart, COLORREF crColor);
+BOOL WINAPI ExtFloodFill(HDC hdc, int nXStart, int nYStart, COLORREF crColor, UINT fuFillType);
 
 int WINAPI FillRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr);
 // A one-pixel border inside the rectangle, in the brush.
@@ -509,6 +579,11 @@ int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths);
 int WINAPI SetTextCharacterExtra(HDC hdc, int nCharExtra);
 int WINAPI GetTextCharacterExtra(HDC hdc);
+// The next TextOut, ExtTextOut without lpDx and GetTextExtent spread nBreakExtra
+// pixels over nBreakCount break characters (the font's tmBreakChar, a space):
+// nBreakExtra / nBreakCount each, one more for the first nBreakExtra %
+// nBreakCount of a string's breaks. A call with nBreakExtra 0 ends it. Returns 1.
+int WINAPI SetTextJustification(HDC hdc, int nBreakExtra, int nBreakCount);
 
 // (a * b) / c rounded to the nearest integer; -1 when c is 0 or the result
 // does not fit 16 bits.
@@ -533,6 +608,27 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER FAR* lpbmih, DWORD
 // Scan lines count from the bottom of the DIB; returns the lines set.
 int WINAPI SetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines,
                      const void FAR* lpvBits, const BITMAPINFO FAR* lpbmi, UINT fuColorUse);
+// The bitmap's scan lines from uStartScan (from the bottom) as DIB bits of the
+// header's biBitCount (1, 4, 8 or 24; 0: the bitmap's own, 1 or 24), DIB_RGB_COLORS
+// only. Fills in the header (size, biSizeImage) and the colour table: black and
+// white, the sixteen standard colours, or the default palette's twenty with a
+// colour cube and greys between; each pixel takes the nearest entry. With null
+// bits only the header and table: returns the bitmap's height. Otherwise the
+// lines copied; 0 on failure.
+int WINAPI GetDIBits(HDC hdc, HBITMAP hbmp, UINT uStartScan, UINT cScanLines, void FAR* lpvBits,
+                     BITMAPINFO FAR* lpbi, UINT uUsage);
+// DIB bits straight to a DC, unscaled: (XSrc, YSrc) is the source's lower-left
+// corner in the DIB; lpvBits holds only the cScanLines lines from uStartScan, and
+// only those are drawn. Returns the lines set.
+int WINAPI SetDIBitsToDevice(HDC hdc, int XDest, int YDest, int nWidth, int nHeight, int XSrc,
+                             int YSrc, UINT uStartScan, UINT cScanLines, const void FAR* lpvBits,
+                             const BITMAPINFO FAR* lpbmi, UINT fuColorUse);
+// StretchBlt from DIB bits, the source rectangle's lower-left corner at
+// (XSrc, YSrc) of the DIB; the DIB's colours are its own, whatever the DC's text
+// and background colours. Returns the source's scan lines, 0 on failure.
+int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int nDestWidth, int nDestHeight, int XSrc,
+                         int YSrc, int nSrcWidth, int nSrcHeight, const void FAR* lpBits,
+                         const BITMAPINFO FAR* lpBitsInfo, UINT iUsage, DWORD dwRop);
 LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits);
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cBits, const void FAR* lpvBits);
 
@@ -567,6 +663,16 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon);
 
 HRGN WINAPI CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 HRGN WINAPI CreateRectRgnIndirect(const RECT FAR* lprc);
+// The pixels Ellipse and RoundRect paint for the same box, outline included, and
+// those Polygon fills (pixel centres inside); coordinates are 16-bit.
+HRGN WINAPI CreateEllipticRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+HRGN WINAPI CreateEllipticRgnIndirect(const RECT FAR* lprc);
+HRGN WINAPI CreateRoundRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect,
+                               int nWidthEllipse, int nHeightEllipse);
+// fnPolyFillMode ALTERNATE or WINDING; null for fewer than two points.
+HRGN WINAPI CreatePolygonRgn(const POINT FAR* lppt, int cPoints, int fnPolyFillMode);
+HRGN WINAPI CreatePolyPolygonRgn(const POINT FAR* lppt, const int FAR* lpPolyCounts, int nCount,
+                                 int fnPolyFillMode);
 void WINAPI SetRectRgn(HRGN hrgn, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 // hrgnDest = hrgnSrc1 op hrgnSrc2; returns the result's type or ERROR.
 int WINAPI CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode);
@@ -590,6 +696,39 @@ int WINAPI OffsetClipRgn(HDC hdc, int nXOffset, int nYOffset);
 int WINAPI GetClipBox(HDC hdc, RECT FAR* lprc);
 BOOL WINAPI PtVisible(HDC hdc, int nXPos, int nYPos);
 BOOL WINAPI RectVisible(HDC hdc, const RECT FAR* lprc);
+
+// ---------------------------------------------------------------------------
+// 9. Palettes
+// ---------------------------------------------------------------------------
+// The display is true colour: a logical palette is a table of colours that
+// PALETTEINDEX reads in the DC it is selected into, and realising it maps
+// nothing, as there is no system palette.
+
+// palVersion 0x300 and at least one entry; null otherwise.
+HPALETTE WINAPI CreatePalette(const LOGPALETTE FAR* lplgpl);
+// Returns the palette replaced (the stock DEFAULT_PALETTE in a new DC), null
+// for a bad handle.
+HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hpal, BOOL bForceBackground);
+// The entries mapped into the system palette: 0 here.
+UINT WINAPI RealizePalette(HDC hdc);
+// Copy at most nEntries from iStart; return the entries copied (0 on failure).
+// A null buffer to GetPaletteEntries gives the palette's size. The stock
+// palette cannot be changed.
+UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT nEntries, PALETTEENTRY FAR* lppe);
+UINT WINAPI SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT nEntries,
+                              const PALETTEENTRY FAR* lppe);
+// The entry nearest the colour (by the sum of squared differences), 0xFFFF for
+// a bad handle.
+UINT WINAPI GetNearestPaletteIndex(HPALETTE hpal, COLORREF crColor);
+// Replaces the entries from iStart that are PC_RESERVED, the others kept; what
+// is drawn does not change on a true-colour display.
+void WINAPI AnimatePalette(HPALETTE hpal, UINT iStart, UINT nEntries, const PALETTEENTRY FAR* lppe);
+// New entries are black.
+BOOL WINAPI ResizePalette(HPALETTE hpal, UINT nEntries);
+// The system palette: a true-colour display has none, so 0 and nothing copied.
+UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT nEntries, PALETTEENTRY FAR* lppe);
+// Nothing to recolour on a true-colour display; 0 only for a bad DC.
+int WINAPI UpdateColors(HDC hdc);
 
 #ifdef __cplusplus
 }

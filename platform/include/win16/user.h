@@ -34,6 +34,9 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT msg, UINT id, DWORD time);
+// GrayString's output function: draws lpData's nCount characters (or whatever
+// lpData describes) at (0, 0) of a monochrome DC; FALSE stops GrayString.
+typedef BOOL(CALLBACK* GRAYSTRINGPROC)(HDC, LPARAM lpData, int nCount);
 
 typedef struct MSG {
     HWND hwnd;
@@ -728,6 +731,25 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 // lprcScroll is null.
 void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT FAR* lprcScroll,
                          const RECT FAR* lprcClip);
+
+// Text with tabs: each tab moves to the next of the tab stops, pixels from
+// nTabOrigin (GetTabbedTextExtent: from the string's start), in increasing
+// order; past the last (or with none) every eight average characters, and a
+// single stop is the distance between them all. Each run between tabs starts
+// at its own position; an opaque background fills up to the run's tab stop.
+// Returns width and height as MAKELONG, 0 on failure. A negative nCount takes
+// the whole string.
+LONG WINAPI TabbedTextOut(HDC hdc, int x, int y, LPCSTR lpString, int nCount, int nTabPositions,
+                          const int FAR* lpnTabStopPositions, int nTabOrigin);
+DWORD WINAPI GetTabbedTextExtent(HDC hdc, LPCSTR lpString, int nCount, int nTabPositions,
+                                 const int FAR* lpnTabStopPositions);
+// Draws grey, within nWidth x nHeight at (X, Y): the string lpData (nCount 0:
+// its length) or what lpOutputFunc draws. A display with a solid grey
+// (COLOR_GRAYTEXT not black) draws in that colour; without one, every other
+// pixel in a checkerboard, in hbr (null: the DC's brush). A zero width or
+// height is the string's extent. FALSE when the output function fails.
+BOOL WINAPI GrayString(HDC hdc, HBRUSH hbr, GRAYSTRINGPROC lpOutputFunc, LPARAM lpData, int nCount,
+                       int X, int Y, int nWidth, int nHeight);
 
 // The caret belongs to one window at a time; it blinks by XOR while shown.
 // A bitmap of (HBITMAP)1 makes a grey caret.

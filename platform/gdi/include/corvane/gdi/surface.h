@@ -70,6 +70,9 @@ public:
     explicit Region(const RECT& r);
     // The union of any rectangles, overlapping or not.
     static Region from_rects(const std::vector<RECT>& rects);
+    // The union of spans one pixel high, sorted by top, then left; spans of one
+    // row may touch or overlap. Linear in the spans, for shapes built row by row.
+    static Region from_rows(const std::vector<RECT>& spans);
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT>& rects() const { return rects_; }
     RECT bounds() const; // all zero when empty
