@@ -2,10 +2,10 @@
 // Every section and key the reader lists must read back; writing one entry
 // must read back as written and leave every entry of the other sections as it
 // was.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,12 +32,16 @@ bool is_fuzz_section(const std::string& s) {
            (s[3] | 0x20) == 'z';
 }
 
-// Up to 8 sections and 24 keys in all, with their values: each read walks
-// the whole text, and more would only repeat the same walks.
-std::map<std::pair<std::string, std::string>, std::string> read_entries(const std::string& text) {
+struct Entry {
+    std::string section, key, value;
+};
+
+// Up to 8 sections and 24 keys in all, with their values, in the order read:
+// each read walks the whole text, and more would only repeat the same walks.
+std::vector<Entry> read_entries(const std::string& text) {
     std::vector<char> buffer(2 * text.size() + 16);
     const int capacity = static_cast<int>(buffer.size());
-    std::map<std::pair<std::string, std::string>, std::string> entries;
+    std::vector<Entry> entries;
     int n = read_profile_text(text, nullptr, nullptr, "", buffer.data(), capacity);
     std::vector<std::string> sections = split_list(buffer, n);
     if (sections.size() > 8) {
@@ -66,7 +70,8 @@ std::map<std::pair<std::string, std::string>, std::string> read_entries(const st
                 buffer[0] == '\x02') {
                 std::abort();
             }
-            entries[{section, key}] = std::string(buffer.data(), static_cast<std::size_t>(n));
+            entries.push_back(
+                {section, key, std::string(buffer.data(), static_cast<std::size_t>(n))});
         }
     }
     return entries;
@@ -84,9 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const auto after = read_entries(text);
-    for (const auto& [name, entry] : before) {
-        auto found = after.find(name);
-        if (found == after.end() || found->second != entry) {
+    for (const Entry& entry : before) {
+        auto found = std::find_if(after.begin(), after.end(), [&](const Entry& e) {
+            return e.section == entry.section && e.key == entry.key;
+        });
+        if (found == after.end() || found->value != entry.value) {
             std::abort();
         }
     }

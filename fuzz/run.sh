@@ -7,6 +7,8 @@
 # names ("rc16 profile"), limits the run to those targets. FUZZ_RUNS ends each
 # target once its jobs have run that many inputs together; SECONDS stays the
 # limit on time (0: none).
+# fuzz/<target>.dict is the target's dictionary; fuzz/<target>.options holds
+# more libFuzzer flags, one a line ('#' starts a comment).
 # New inputs go to BUILD_DIR/fuzz/found/<target>, crash inputs to
 # BUILD_DIR/fuzz/crashes/; the committed corpus is only read. Each target's
 # runs, time and jobs are printed and kept in BUILD_DIR/fuzz/campaign.txt.
@@ -64,6 +66,11 @@ for exe in "${targets[@]}"; do
   args=(-max_total_time="$each" -timeout=10 -print_final_stats=1
         -artifact_prefix="$build/fuzz/crashes/$name-")
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
+  if [ -f "$here/$name.options" ]; then
+    while read -r flag; do
+      [ -n "$flag" ] && args+=("$flag")
+    done < <(sed 's/#.*//' "$here/$name.options")
+  fi
   [ -n "${FUZZ_RUNS:-}" ] && args+=(-runs=$(( (FUZZ_RUNS + jobs - 1) / jobs )))
   started=$SECONDS
   pids=()

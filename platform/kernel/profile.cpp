@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,37 +106,49 @@ ReadResult read_file(const fs::path& path, std::string& text) {
 
 // ---- Lines ------------------------------------------------------------------
 
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto ca = static_cast<unsigned char>(a[i]);
-        auto cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z') {
-            ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        }
-        if (cb >= 'A' && cb <= 'Z') {
-            cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        }
-        if (ca != cb) {
+    const char* x = a.data();
+    for (const char* y = b.data(); x != a.data() + a.size(); ++x, ++y) {
+        if (lower(*x) != lower(*y)) {
             return false;
         }
     }
     return true;
 }
 
+// The text from `first` up to `last`. Every line read goes through the
+// functions below, which walk pointers rather than positions.
+std::string_view between(const char* first, const char* last) {
+    return {first, static_cast<std::size_t>(last - first)};
+}
+
+const char* find_char(const char* first, const char* last, char c) {
+    return static_cast<const char*>(std::memchr(first, c, static_cast<std::size_t>(last - first)));
+}
+
 // A stray CR counts as blank: a last line "k=v\r" must read the same once a
 // write has given it its line end (and the CR became part of a CRLF).
 std::string_view trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
+    const char* first = s.data();
+    const char* last = first + s.size();
+    while (first != last && is_blank(*first)) {
+        ++first;
     }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
+    while (last != first && is_blank(last[-1])) {
+        --last;
     }
-    return s;
+    return between(first, last);
 }
 
 enum class LineKind { Other, Section, Entry };
@@ -148,31 +162,35 @@ struct LineView {
 
 LineView classify(std::string_view text) {
     LineView line;
-    std::string_view s = trim(text);
-    if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos) {
+    const std::string_view s = trim(text);
+    const char* const first = s.data();
+    const char* const last = first + s.size();
+    if (first == last || *first == ';' || find_char(first, last, '\0')) {
         return line;
     }
-    if (s.front() == '[') {
-        std::size_t close = s.find(']');
-        if (close == std::string_view::npos) {
-            return line;
+    if (*first == '[') {
+        if (const char* close = find_char(first, last, ']')) {
+            line.kind = LineKind::Section;
+            line.name = trim(between(first + 1, close));
         }
-        line.kind = LineKind::Section;
-        line.name = trim(s.substr(1, close - 1));
         return line;
     }
-    std::size_t eq = s.find('=');
-    if (eq == std::string_view::npos || trim(s.substr(0, eq)).empty()) {
+    const char* eq = find_char(first, last, '=');
+    if (!eq) {
+        return line;
+    }
+    const std::string_view name = trim(between(first, eq));
+    if (name.empty()) {
         return line;
     }
     line.kind = LineKind::Entry;
-    line.name = trim(s.substr(0, eq));
-    std::string_view value = trim(s.substr(eq + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
+    line.name = name;
+    line.value = trim(between(eq + 1, last));
+    const char* value = line.value.data();
+    const char* value_end = value + line.value.size();
+    if (value_end - value >= 2 && (*value == '"' || *value == '\'') && value_end[-1] == *value) {
+        line.value = between(value + 1, value_end - 1);
     }
-    line.value = value;
     return line;
 }
 
@@ -191,34 +209,113 @@ template <class Visit> void each_line(std::string_view text, Visit visit) {
     }
 }
 
-// Each line with the section it belongs to ("" before the first header is no
-// section), without copying: what every read walks.
-template <class Visit> void each_entry_line(std::string_view text, Visit visit) {
-    std::optional<std::string_view> section;
-    each_line(text, [&](std::string_view body, std::string_view) {
-        LineView line = classify(body);
-        if (line.kind == LineKind::Section) {
-            section = line.name;
+// Where the next line that may be a section header starts, looking on from
+// `from` in the text that starts at `begin`: the line of the next '[' that
+// only blanks precede. The lines passed over are entries or nothing, found
+// without reading them one by one. Null when no such line follows.
+const char* next_header_line(const char* begin, const char* from, const char* last) {
+    for (const char* open = find_char(from, last, '['); open;
+         open = find_char(open + 1, last, '[')) {
+        const char* start = open;
+        while (start != begin && is_blank(start[-1])) {
+            --start;
         }
-        visit(line, section);
-    });
+        if (start == begin || start[-1] == '\n') {
+            return start;
+        }
+    }
+    return nullptr;
+}
+
+const char* skip_blanks(const char* first, const char* last) {
+    while (first != last && is_blank(*first)) {
+        ++first;
+    }
+    return first;
+}
+
+// Whether the text from `first` can begin `name` (letter case aside). A line
+// whose name begins otherwise is not named `name`, and need not be read further.
+bool may_begin(const char* first, const char* last, std::string_view name) {
+    return static_cast<std::size_t>(last - first) >= name.size() &&
+           same_name(between(first, first + name.size()), name);
+}
+
+// The section headers of a text and, when `section` is given, the entries of
+// that section (in each of its blocks), without copying: what every read
+// walks. Outside that section only headers that may name it are read; inside
+// it, when `key` is given, only entries that may have that key. The walk
+// stops when `visit` returns false.
+template <class Visit>
+void each_header_and_entry(std::string_view text, std::optional<std::string_view> section,
+                           std::optional<std::string_view> key, Visit visit) {
+    const char* const begin = text.data();
+    const char* const last = begin + text.size();
+    bool in = false; // before the first header the lines are in no section
+    for (const char* at = begin; at != last;) {
+        const char* line_start = at;
+        if (!in) {
+            if (!(line_start = next_header_line(begin, at, last))) {
+                return;
+            }
+            const char* open = skip_blanks(line_start, last);
+            if (section && !may_begin(skip_blanks(open + 1, last), last, *section)) {
+                at = open + 1; // another section's header, or none: still outside
+                continue;
+            }
+        }
+        const char* nl = find_char(line_start, last, '\n');
+        const char* end = nl ? nl : last;
+        at = nl ? nl + 1 : last;
+        if (in && key) {
+            const char* first = skip_blanks(line_start, end);
+            if ((first == end || *first != '[') && !may_begin(first, end, *key)) {
+                continue; // another key's entry, or nothing
+            }
+        }
+        // A CR before the line end is a blank to classify, as it is to trim.
+        const LineView line = classify(between(line_start, end));
+        if (line.kind == LineKind::Section) {
+            in = section && same_name(line.name, *section);
+        } else if (line.kind != LineKind::Entry) {
+            continue;
+        }
+        if (!visit(line)) {
+            return;
+        }
+    }
 }
 
 std::optional<std::string_view> find_value(std::string_view text, std::string_view section,
                                            std::string_view key) {
     std::optional<std::string_view> found;
-    each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
-        if (!found && in && line.kind == LineKind::Entry && same_name(*in, section) &&
-            same_name(line.name, key)) {
+    each_header_and_entry(text, section, key, [&](const LineView& line) {
+        if (line.kind == LineKind::Entry && same_name(line.name, key)) {
             found = line.value;
         }
+        return !found;
     });
     return found;
 }
 
-// Names in first-seen order, each once (without regard to case).
-// Only as many as a list of `room` bytes can show are kept: the rest would be
-// cut from the list anyway.
+// A hash that letter case does not change, for names that match as same_name does.
+struct FoldedHash {
+    std::size_t operator()(std::string_view name) const {
+        std::size_t h = 14695981039346656037u; // FNV-1a
+        for (char c : name) {
+            h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211u;
+        }
+        return h;
+    }
+};
+
+struct SameName {
+    bool operator()(std::string_view a, std::string_view b) const { return same_name(a, b); }
+};
+
+// Names in first-seen order, each once (without regard to case), as parts of
+// the text they were read from. Only as many as a list of `room` bytes can
+// show are kept: the rest would be cut from the list anyway.
 class UniqueNames {
 public:
     explicit UniqueNames(std::size_t room) : room_(room) {}
@@ -226,24 +323,21 @@ public:
         if (listed_ > room_) {
             return;
         }
-        std::string folded(name);
-        for (char& c : folded) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        if (seen_.insert(std::move(folded)).second) {
-            names_.emplace_back(name);
+        if (seen_.insert(name).second) {
+            names_.push_back(name);
             listed_ += name.size() + 1;
         }
     }
-    const std::vector<std::string>& names() const { return names_; }
+    const std::pmr::vector<std::string_view>& names() const { return names_; }
 
 private:
     std::size_t room_;
     std::size_t listed_ = 0;
-    std::unordered_set<std::string> seen_;
-    std::vector<std::string> names_;
+    // A list of a few dozen names is kept without allocating.
+    std::array<std::byte, 2048> arena_;
+    std::pmr::monotonic_buffer_resource memory_{arena_.data(), arena_.size()};
+    std::pmr::unordered_set<std::string_view, FoldedHash, SameName> seen_{&memory_};
+    std::pmr::vector<std::string_view> names_{&memory_};
 };
 
 std::string load(LPCSTR file_name) {
@@ -255,27 +349,43 @@ std::string load(LPCSTR file_name) {
     return text;
 }
 
+// Writes the first `limit` bytes of a list of names (each NUL-terminated).
+void put_list(const std::pmr::vector<std::string_view>& names, LPSTR out, std::size_t limit) {
+    std::size_t at = 0;
+    for (std::string_view name : names) {
+        const std::size_t n = std::min(name.size(), limit - at);
+        std::memcpy(out + at, name.data(), n);
+        at += n;
+        if (at == limit) {
+            return;
+        }
+        out[at++] = '\0';
+    }
+}
+
 // Copies a list of names into the buffer: each NUL-terminated, one more NUL at
 // the end; cut to fit, it still ends in two NULs and the result is size - 2.
-int copy_list(const std::vector<std::string>& names, LPSTR buffer, int size) {
-    std::string list;
-    for (const std::string& n : names) {
-        list += n;
-        list += '\0';
+// An empty list still ends in two NULs where there is room.
+int copy_list(const std::pmr::vector<std::string_view>& names, LPSTR buffer, int size) {
+    std::size_t length = 0;
+    for (std::string_view name : names) {
+        length += name.size() + 1;
     }
-    if (list.empty()) {
-        list += '\0'; // an empty list still ends in two NULs where there is room
+    const auto room = static_cast<std::size_t>(size);
+    if (names.empty() && room >= 2) {
+        buffer[0] = buffer[1] = '\0';
+        return 0;
     }
-    if (list.size() + 1 <= static_cast<std::size_t>(size)) {
-        std::memcpy(buffer, list.data(), list.size());
-        buffer[list.size()] = '\0';
-        return names.empty() ? 0 : static_cast<int>(list.size());
+    if (length + 1 <= room) {
+        put_list(names, buffer, length);
+        buffer[length] = '\0';
+        return static_cast<int>(length);
     }
     if (size == 1) {
         buffer[0] = '\0';
         return 0;
     }
-    std::memcpy(buffer, list.data(), static_cast<std::size_t>(size - 2));
+    put_list(names, buffer, room - 2);
     buffer[size - 2] = '\0';
     buffer[size - 1] = '\0';
     return size - 2;
@@ -310,13 +420,10 @@ template <class Visit> void each_span(std::string_view text, Visit visit) {
 // old one: no more than the old text and the new are ever held. False when
 // nothing changed.
 bool edit(std::string& text, std::string_view section, LPCSTR key, LPCSTR value) {
-    std::string_view end = "\n";
-    each_line(text, [&, found = false](std::string_view, std::string_view e) mutable {
-        if (!found && !e.empty()) {
-            end = e;
-            found = true;
-        }
-    });
+    // New lines end as the text's first line does.
+    const std::size_t first_nl = text.find('\n');
+    const std::string_view end =
+        first_nl != std::string::npos && first_nl > 0 && text[first_nl - 1] == '\r' ? "\r\n" : "\n";
     std::string out;
     bool in = false; // the line lies in a block of the section
     bool changed = false;
@@ -414,13 +521,15 @@ int read_profile_text(std::string_view text, const char* section, const char* ke
     }
     if (!section || !key) {
         UniqueNames names(static_cast<std::size_t>(buffer_size));
-        each_entry_line(text, [&](const LineView& line, std::optional<std::string_view> in) {
-            if (!section && line.kind == LineKind::Section) {
-                names.add(line.name);
-            } else if (section && in && line.kind == LineKind::Entry && same_name(*in, section)) {
-                names.add(line.name);
-            }
-        });
+        const LineKind listed = section ? LineKind::Entry : LineKind::Section;
+        each_header_and_entry(text,
+                              section ? std::optional<std::string_view>(section) : std::nullopt,
+                              std::nullopt, [&](const LineView& line) {
+                                  if (line.kind == listed) {
+                                      names.add(line.name);
+                                  }
+                                  return true;
+                              });
         return copy_list(names.names(), buffer, buffer_size);
     }
     if (std::optional<std::string_view> value = find_value(text, section, key)) {

@@ -17,6 +17,7 @@
 
 namespace fs = std::filesystem;
 using corvane::kernel::profile_path;
+using corvane::kernel::read_profile_text;
 using corvane::kernel::settings_folder;
 
 namespace {
@@ -159,6 +160,53 @@ TEST_F(Profile, ListsSectionsAndKeysEndingInTwoNuls) {
     n = GetPrivateProfileString("Recent File List", nullptr, "", small, sizeof small, "TEST.INI");
     EXPECT_EQ(n, 7);
     EXPECT_EQ(std::string(small, 9), "File1\0F\0\0"s);
+}
+
+// A read passes over the lines of other sections looking only for a '[' that
+// starts a line (after blanks): one inside an entry or after other text is no
+// header, nor is one with a NUL or without its ']'. A name that only begins
+// as the one read ("Bx", "kk") is another.
+TEST(ProfileText, FindsSectionsOnlyWhereALineStartsWithABracket) {
+    const std::string text = "[A]\r\n"
+                             "k=[B]\r\n"
+                             "q=0\r\n"
+                             "x [B]\r\n"
+                             "w=0\r\n"
+                             "[Bx]\r\n"
+                             "k=0\r\n"
+                             " \t[B]  \r\n"
+                             "kk=0\r\n"
+                             "k=1\r\n"
+                             "[C]\n"
+                             "k=[A]\n"
+                             "[b]\n"
+                             "k=2\n"
+                             "j=3\n"
+                             "[B\0]\n"
+                             "m=4\n"
+                             "[B\n"
+                             "n=5\n"
+                             "\r[D]\n"
+                             "z=6"s;
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A", "k", "[B]"}, {"A", "x", "-"}, {"B", "k", "1"}, {"B", "q", "-"},   {"B", "w", "-"},
+        {"B", "j", "3"},   {"B", "m", "4"}, {"B", "n", "5"}, {"C", "k", "[A]"}, {"D", "z", "6"},
+    };
+    char buffer[64];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        const int n = read_profile_text(text, c.section, c.key, "-", buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), c.expected);
+    }
+    int n = read_profile_text(text, nullptr, nullptr, "", buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), "A\0Bx\0B\0C\0D\0\0"s);
+    n = read_profile_text(text, "B", nullptr, "", buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n) + 1), "kk\0k\0j\0m\0n\0\0"s);
 }
 
 TEST_F(Profile, WritesChangeOnlyTheirLinesAndLeaveNoTemporaryBehind) {
