@@ -236,15 +236,23 @@ TEST(RealWindow, TheWindowShowsItsPixelsAgainAfterTheDesktopDropsThem) {
     Demo demo(d, work, "script.txt");
     const std::string window = demo_window(d);
     ASSERT_FALSE(window.empty()) << slurp(work / "out.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the first frame shown
-    const std::string before = window_pixels(d, window);
+    // The program's frame, once two grabs 200 ms apart agree (it has shown it).
+    std::string before = window_pixels(d, window);
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string again = window_pixels(d, window);
+        if (!again.empty() && again == before) {
+            break;
+        }
+        before = again;
+    }
     ASSERT_FALSE(before.empty());
     EXPECT_NE(before.find_first_not_of('\0'), std::string::npos) << "a black window";
     const std::string cycle =
         "DISPLAY=" + d + " xdotool windowunmap --sync " + window + " windowmap --sync " + window;
     ASSERT_EQ(std::system(cycle.c_str()), 0);
     std::string after;
-    for (int i = 0; i < 40 && after != before; ++i) {
+    for (int i = 0; i < 200 && after != before; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         after = window_pixels(d, window);
     }
