@@ -495,8 +495,9 @@ BOOL curve(HDC hdc, Curve kind, int left, int top, int right, int bottom, int xs
         double r = 1.0 / std::sqrt((c / a) * (c / a) + (s / b) * (s / b));
         return std::pair<double, double>{cx + r * c, cy - r * s};
     };
-    auto [px, py] = on_ellipse(start);
-    auto [qx, qy] = on_ellipse(start + sweep);
+    const std::pair<double, double> p = on_ellipse(start);
+    const std::pair<double, double> q = on_ellipse(start + sweep);
+    const double px = p.first, py = p.second, qx = q.first, qy = q.second;
     // Whether the pixel centre lies in the sector, or on the arc's side of the chord.
     auto in_sector = [&](double x, double y) {
         return whole || std::fmod(angle(x, y) - start + 2 * kTurn, kTurn) <= sweep;
