@@ -190,12 +190,6 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     bool attached_at_creation = st.pending_window != this;
     st.pending_window = outer;
     if (!hWnd) {
-        // Refused before its first message (no class, no handle left): no
-        // WM_NCDESTROY will come, so the object's clean-up runs here, as it
-        // would have with its window (a view or frame deletes itself).
-        if (!attached_at_creation) {
-            PostNcDestroy();
-        }
         return FALSE;
     }
     // A window of a class that is not the framework's saw its first messages
