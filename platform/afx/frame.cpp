@@ -55,6 +55,10 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
         if (hMenu) {
             ::DestroyMenu(hMenu); // fails harmlessly if the window took it along
         }
+        // Gone with its window, as its callers expect, even when none was made.
+        if (corvane::afx::state().refused_unseen) {
+            PostNcDestroy();
+        }
         return watch.done(FALSE);
     }
     return watch.done(TRUE);
@@ -112,8 +116,12 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
     auto* pView = static_cast<CWnd*>(pObject);
     CRect rcClient;
     GetClientRect(&rcClient);
-    // On failure the view deletes itself (PostNcDestroy).
+    // A view whose window was made and destroyed has deleted itself
+    // (PostNcDestroy); one refused before its first message has not.
     if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, this, nID, pContext)) {
+        if (corvane::afx::state().refused_unseen) {
+            delete pView;
+        }
         return nullptr;
     }
     return pView;

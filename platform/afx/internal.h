@@ -91,6 +91,10 @@ struct State {
     bool close_waiting = false;
     // The out-of-memory message was shown and no creation has succeeded since.
     bool memory_told = false;
+    // The last CWnd::CreateEx that failed was refused before its window's
+    // first message (no class, no handle left): the object saw no WM_NCDESTROY
+    // and has not cleaned up after itself.
+    bool refused_unseen = false;
 };
 
 State& state();

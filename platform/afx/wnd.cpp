@@ -190,6 +190,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     bool attached_at_creation = st.pending_window != this;
     st.pending_window = outer;
     if (!hWnd) {
+        st.refused_unseen = !attached_at_creation;
         return FALSE;
     }
     // A window of a class that is not the framework's saw its first messages
