@@ -327,6 +327,12 @@ ResName Parser::resource_name(std::string_view what) {
         if (t.text.empty() || t.text.find('\0') != std::string::npos) {
             fail(t.loc, std::string(what) + " must not be empty or hold a NUL");
         }
+        // In the image a name that begins with 0xFF is a number's mark.
+        if (static_cast<unsigned char>(t.text[0]) == 0xFF) {
+            fail(t.loc, std::string(what) +
+                            " must not begin with the byte 0xFF, which the image takes for the "
+                            "mark of a number");
+        }
         return ResName::from_name(take().text);
     }
     if (!expression().starts_expression()) {

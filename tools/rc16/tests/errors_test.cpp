@@ -61,6 +61,13 @@ TEST(Errors, NameTheFileLineColumnAndFault) {
         {"70000 RCDATA BEGIN 1 END\n",
          "input.rc:1:1: error: a resource name 70000 is out of range (0 to 65535)"},
         {"IDD_X\n", "input.rc:1:1: error: resource IDD_X has no type"},
+        // The image would take the name for a number: the fuzzer's find.
+        {"STR \"\xFF\xFFTEXT\" \"a.bin\"\n",
+         "input.rc:1:5: error: a resource type must not begin with the byte 0xFF, which the "
+         "image takes for the mark of a number"},
+        {"\"\xFFname\" RCDATA BEGIN 1 END\n",
+         "input.rc:1:1: error: a resource name must not begin with the byte 0xFF, which the "
+         "image takes for the mark of a number"},
         {"#pragma code_page(65001)\n1 DIALOG 0,0,1,1 CAPTION \"a \xCE\xA9\" BEGIN END\n",
          "input.rc:2:29: error: character U+03A9 has no place in the Western code page (1252)"},
         {"#pragma code_page(65001)\n1 RCDATA BEGIN \"\xC3\" END\n",
