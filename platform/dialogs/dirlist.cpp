@@ -126,8 +126,7 @@ constexpr DirMessages kComboBox{CB_RESETCONTENT, CB_DIR, CB_GETCURSEL, CB_GETLBT
 // The classic buffer of a selected name.
 constexpr std::size_t kSelectBuffer = 128;
 
-int dir_list(HWND dlg, LPSTR path, int list_id, int static_id, UINT attrs,
-             const DirMessages& m) {
+int dir_list(HWND dlg, LPSTR path, int list_id, int static_id, UINT attrs, const DirMessages& m) {
     namespace fs = std::filesystem;
     HWND list = list_id ? GetDlgItem(dlg, list_id) : HWND();
     if (!IsWindow(dlg) || (list_id && !list)) {
@@ -135,17 +134,17 @@ int dir_list(HWND dlg, LPSTR path, int list_id, int static_id, UINT attrs,
     }
     std::string given = path && *path ? path : "*.*";
     std::replace(given.begin(), given.end(), '\\', '/');
-    std::string folder, spec = given;
+    std::string folder, pattern = given;
     std::error_code ec;
     if (!has_wildcard(given) && fs::is_directory(given, ec)) {
         folder = given;
-        spec = "*.*";
+        pattern = "*.*";
     } else if (const std::size_t slash = given.find_last_of('/'); slash != std::string::npos) {
         folder = given.substr(0, slash + 1);
-        spec = given.substr(slash + 1);
+        pattern = given.substr(slash + 1);
     }
-    if (spec.empty()) {
-        spec = "*.*";
+    if (pattern.empty()) {
+        pattern = "*.*";
     }
     if (!folder.empty()) {
         fs::current_path(folder, ec);
@@ -154,12 +153,12 @@ int dir_list(HWND dlg, LPSTR path, int list_id, int static_id, UINT attrs,
         }
     }
     // Written only when it changed, so the usual literal "*.*" stays untouched.
-    if (path && spec != path) {
-        std::memcpy(path, spec.c_str(), spec.size() + 1);
+    if (path && pattern != path) {
+        std::memcpy(path, pattern.c_str(), pattern.size() + 1);
     }
     if (list) {
         SendMessage(list, m.reset, 0, 0);
-        SendMessage(list, m.dir, attrs, reinterpret_cast<LPARAM>(spec.c_str()));
+        SendMessage(list, m.dir, attrs, reinterpret_cast<LPARAM>(pattern.c_str()));
     }
     if (static_id) {
         const std::string here = fs::current_path(ec).string();

@@ -25,10 +25,10 @@ protected:
     void SetUp() override {
         Platform::SetUp();
         home_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("corvane_dlgdir_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("corvane_dlgdir_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sub");
         for (const char* f : {"a.txt", "B.TXT", "c.doc", ".hidden", "sub/d.txt"}) {
@@ -59,15 +59,13 @@ protected:
         const LRESULT n = SendDlgItemMessage(dlg_, id, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < n; ++i) {
             char buf[256] = {};
-            SendDlgItemMessage(dlg_, id, combo ? CB_GETLBTEXT : LB_GETTEXT,
-                               static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+            SendDlgItemMessage(dlg_, id, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                               reinterpret_cast<LPARAM>(buf));
             out.push_back(buf);
         }
         return out;
     }
-    std::string path_text() const {
-        return text_of(GetDlgItem(dlg_, kPath));
-    }
+    std::string path_text() const { return text_of(GetDlgItem(dlg_, kPath)); }
     int list(std::string& path, UINT attrs, int id = kList) {
         std::vector<char> buf(path.begin(), path.end());
         buf.resize(256, '\0');
@@ -145,14 +143,14 @@ TEST_F(DlgDirTest, FailuresChangeNothing) {
     EXPECT_EQ(fs::current_path(), dir_);
     EXPECT_EQ(items(kList), before);
 
-    char spec[] = "sub";
-    EXPECT_EQ(DlgDirList(dlg_, spec, 99, kPath, 0), 0) << "no such list box";
+    char pattern[] = "sub";
+    EXPECT_EQ(DlgDirList(dlg_, pattern, 99, kPath, 0), 0) << "no such list box";
     EXPECT_EQ(fs::current_path(), dir_);
-    EXPECT_EQ(DlgDirList(HWND(), spec, kList, kPath, 0), 0);
+    EXPECT_EQ(DlgDirList(HWND(), pattern, kList, kPath, 0), 0);
 
     // No list box: only the folder and the path change.
-    EXPECT_EQ(DlgDirList(dlg_, spec, 0, kPath, 0), 1);
-    EXPECT_STREQ(spec, "*.*");
+    EXPECT_EQ(DlgDirList(dlg_, pattern, 0, kPath, 0), 1);
+    EXPECT_STREQ(pattern, "*.*");
     EXPECT_EQ(fs::current_path(), dir_ / "sub");
     EXPECT_EQ(path_text(), (dir_ / "sub").string());
 
@@ -191,7 +189,7 @@ TEST_F(DlgDirTest, SelectGivesFoldersWithASlashAndFilesAsTheyAre) {
         EXPECT_EQ(std::string(buf), c.want);
     }
 
-    // The classic walk: the selected folder and a spec make the next listing.
+    // The classic walk: the selected folder and a pattern make the next listing.
     SendDlgItemMessage(dlg_, kList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
                        reinterpret_cast<LPARAM>("[sub]"));
     ASSERT_TRUE(DlgDirSelect(dlg_, buf, kList));

@@ -358,9 +358,9 @@ typedef MEASUREITEMSTRUCT FAR* LPMEASUREITEMSTRUCT;
 #define DDL_DRIVES 0x4000
 #define DDL_EXCLUSIVE 0x8000
 
-// A folder's listing in a dialog's list box. lpszPath is a file spec with
-// wildcards, a folder, or a folder and a spec ('/' or '\\' between them):
-// the folder becomes the current folder, lpszPath is left holding the spec
+// A folder's listing in a dialog's list box. lpszPath is a file pattern with
+// wildcards, a folder, or a folder and a pattern ('/' or '\\' between them):
+// the folder becomes the current folder, lpszPath is left holding the pattern
 // alone ("*.*" for a folder), the list box (when idListBox is not 0) is
 // refilled as LB_DIR fills it, and the static control idStaticPath (when not
 // 0) shows the current folder's full path. Folders are listed as "[name]",
