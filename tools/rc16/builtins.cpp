@@ -7,6 +7,7 @@ namespace corvane::rc16 {
 
 // The framework's afxres.h, generated into the build (afxres_header.cpp.in).
 extern const char kAfxResHeader[];
+extern const char kAfxResScript[];
 
 namespace {
 
@@ -609,10 +610,11 @@ constexpr std::string_view kPrelude = R"(
 )";
 
 constexpr std::string_view kHeaders[] = {
-    "windows.h",  "winres.h",   "afxres.h",  "winuser.h",  "windef.h", "wingdi.h",
-    "winbase.h",  "winnt.h",    "dlgs.h",    "commctrl.h", "winver.h", "ver.h",
-    "winresrc.h", "richedit.h", "commdlg.h", "windowsx.h", "tchar.h",  "shellapi.h",
-    "winnls.h",   "prsht.h",    "verrsrc.h", "winerror.h", "afxwin.h", "sdkddkver.h",
+    "windows.h",   "winres.h",    "afxres.h",    "winuser.h",  "windef.h",  "wingdi.h",
+    "winbase.h",   "winnt.h",     "dlgs.h",      "commctrl.h", "winver.h",  "ver.h",
+    "winresrc.h",  "richedit.h",  "commdlg.h",   "windowsx.h", "tchar.h",   "shellapi.h",
+    "winnls.h",    "prsht.h",     "verrsrc.h",   "winerror.h", "afxwin.h",  "sdkddkver.h",
+    "afxprint.rc", "afxolecl.rc", "afxolesv.rc", "afxdb.rc",   "afxctl.rc",
 };
 
 Token number_token(std::int64_t value) {
@@ -693,13 +695,24 @@ const std::unordered_map<std::string, Macro>& builtin_macros() {
     return macros;
 }
 
-bool is_builtin_header(std::string_view name) {
+namespace {
+
+std::string_view base_name(std::string_view name) {
     std::size_t slash = name.find_last_of("/\\");
-    if (slash != std::string_view::npos) {
-        name.remove_prefix(slash + 1);
-    }
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+} // namespace
+
+bool is_builtin_header(std::string_view name) {
+    name = base_name(name);
     return std::any_of(std::begin(kHeaders), std::end(kHeaders),
                        [&](std::string_view header) { return same_letters(header, name); });
+}
+
+std::string_view builtin_script(std::string_view name) {
+    return same_letters(base_name(name), "afxres.rc") ? std::string_view(kAfxResScript)
+                                                      : std::string_view();
 }
 
 } // namespace corvane::rc16

@@ -281,6 +281,14 @@ void Preprocessor::include_file(const std::string& name, bool angled, Loc at, bo
         open(candidate, files_.add(candidate), std::move(file.bytes));
         return;
     }
+    // The framework's standard script, built in: not a file the output depends on.
+    if (std::string_view script = builtin_script(name); !script.empty()) {
+        charge_input(script.size(), at);
+        open_.push_back(std::make_unique<OpenFile>(
+            name, files_.add(name), std::vector<std::uint8_t>(script.begin(), script.end()),
+            files_));
+        return;
+    }
     if (!passable) {
         fail(at, "cannot open include file '" + name + "'");
     }

@@ -567,3 +567,53 @@ TEST(RealWorld, AnEditorsScriptCompilesWhole) {
     EXPECT_NE(got.listing.find("32771 \"Grid lines\\nGrid\""), std::string::npos);
     EXPECT_EQ(got.listing.find("TEXTINCLUDE"), std::string::npos);
 }
+
+// The framework's standard script, which every editor-written script of the
+// framework includes at its end: built in, each of its texts in the image,
+// beside the program's own strings; the other framework scripts, for parts
+// the framework does not have, are passed over. A copy beside the script (a
+// translation) is read instead. Only real files count as dependencies.
+TEST(RealWorld, TheFrameworksStandardScriptIsBuiltIn) {
+    std::ifstream rc(AFXRES_RC);
+    ASSERT_TRUE(rc) << AFXRES_RC;
+    const std::regex entry(R"re(^\s*(AFX_ID\w+)\s+"(.*)"\s*$)re");
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (std::string line; std::getline(rc, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, entry)) {
+            texts.emplace_back(m[1].str(), m[2].str());
+        }
+    }
+    ASSERT_GT(texts.size(), 20U) << "the script read";
+    const std::string script = "#include \"afxres.h\"\n"
+                               "STRINGTABLE DISCARDABLE\nBEGIN\n"
+                               "  AFX_IDS_APP_TITLE \"Notes\"\n"
+                               "  AFX_IDS_IDLEMESSAGE \"Ready\"\n"
+                               "END\n"
+                               "#ifndef APSTUDIO_INVOKED\n"
+                               "#include \"afxres.rc\"  // Standard components\n"
+                               "#include \"afxprint.rc\"\n"
+                               "#endif\n";
+    Compiled got = compile_listing(script);
+    EXPECT_EQ(got.warnings, "");
+    EXPECT_NE(got.listing.find("57344 \"Notes\""), std::string::npos) << got.listing;
+    for (const auto& [id, text] : texts) {
+        EXPECT_NE(got.listing.find("\"" + text + "\"\n"), std::string::npos) << id;
+    }
+    EXPECT_NE(got.listing.find("61706 \"Insufficient memory to perform operation.\""),
+              std::string::npos);
+
+    MemoryFileSystem fs;
+    fs.add("app.rc", script);
+    EXPECT_EQ(corvane::rc16::compile("app.rc", fs, {}).dependencies,
+              std::vector<std::string>{"app.rc"});
+
+    fs.add("afxres.rc", "STRINGTABLE\nBEGIN\n  AFX_IDP_ASK_TO_SAVE \"Keep %1?\"\nEND\n");
+    corvane::rc16::CompileResult translated = corvane::rc16::compile("app.rc", fs, {});
+    EXPECT_EQ(translated.dependencies, (std::vector<std::string>{"app.rc", "afxres.rc"}));
+    std::ostringstream listing;
+    std::string error;
+    ASSERT_TRUE(corvane::rc16::dump_res(translated.res, listing, error)) << error;
+    EXPECT_NE(listing.str().find("61699 \"Keep %1?\""), std::string::npos) << listing.str();
+    EXPECT_EQ(listing.str().find("Insufficient memory"), std::string::npos);
+}

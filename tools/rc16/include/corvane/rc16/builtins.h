@@ -20,8 +20,13 @@ struct BuiltinConstant {
 // #undef of one of these names hides it for that script only.
 const std::unordered_map<std::string, Macro>& builtin_macros();
 
-// True for the names of system headers whose contents are built in; such an
-// include that is not found is passed over.
+// True for the names of system headers whose contents are built in, and of
+// the framework's resource scripts for parts it does not have (printing, OLE,
+// databases, controls): such an include that is not found is passed over.
 bool is_builtin_header(std::string_view name);
+
+// The text of the framework's standard resource script for an include of
+// "afxres.rc" (in any folder) that is not found; empty for any other name.
+std::string_view builtin_script(std::string_view name);
 
 } // namespace corvane::rc16
