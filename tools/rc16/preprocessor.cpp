@@ -48,13 +48,16 @@ bool is_word(const Token& t, std::string_view word) {
 struct Preprocessor::OpenFile {
     OpenFile(std::string p, std::uint32_t index, std::vector<std::uint8_t> b,
              const FileTable& files)
-        : path(std::move(p)), bytes(std::move(b)),
+        : path(std::move(p)), bytes(std::move(b)), unicode(unicode_text(bytes)),
           scanner(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                   index, files),
           header_only(header_file(path)) {}
 
     std::string path;
     std::vector<std::uint8_t> bytes;
+    // The file says it is UTF-8 or UTF-16: its strings are read as UTF-8
+    // whatever the code page pragma.
+    bool unicode;
     Scanner scanner;
     std::vector<Conditional> conditionals;
     bool active = true;
@@ -148,7 +151,7 @@ bool Preprocessor::next(std::vector<Token>& out) {
             continue;
         }
         f.scanner.set_lenient(!f.active);
-        f.scanner.set_utf8(utf8_);
+        f.scanner.set_utf8(utf8_ || f.unicode);
         Token first = f.scanner.next();
         if (first.kind == TokenKind::End) {
             if (!f.conditionals.empty()) {
@@ -442,7 +445,7 @@ void Preprocessor::pragma(OpenFile& f, const std::vector<Token>& line) {
         fail(page.loc, "code page " + page.text +
                            " is not supported (1252, 65001 or DEFAULT; text is kept in 1252)");
     }
-    f.scanner.set_utf8(utf8_);
+    f.scanner.set_utf8(utf8_ || f.unicode);
 }
 
 Macro parse_macro_definition(const std::vector<Token>& line, std::size_t first,

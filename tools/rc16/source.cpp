@@ -12,6 +12,59 @@ CompileError::CompileError(const std::string& file, Loc loc, const std::string& 
                          ": error: " + message),
       message_(message), line_(loc.line), column_(loc.column) {}
 
+namespace {
+
+void append_utf8(std::vector<std::uint8_t>& out, std::uint32_t u) {
+    auto put = [&](std::uint32_t b) { out.push_back(static_cast<std::uint8_t>(b)); };
+    if (u < 0x80) {
+        put(u);
+    } else if (u < 0x800) {
+        put(0xC0 | u >> 6);
+        put(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        put(0xE0 | u >> 12);
+        put(0x80 | (u >> 6 & 0x3F));
+        put(0x80 | (u & 0x3F));
+    } else {
+        put(0xF0 | u >> 18);
+        put(0x80 | (u >> 12 & 0x3F));
+        put(0x80 | (u >> 6 & 0x3F));
+        put(0x80 | (u & 0x3F));
+    }
+}
+
+} // namespace
+
+bool unicode_text(std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        return true;
+    }
+    if (bytes.size() < 2 ||
+        !((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        return false;
+    }
+    const bool big_endian = bytes[0] == 0xFE;
+    auto unit = [&](std::size_t i) -> std::uint32_t {
+        return big_endian ? std::uint32_t{bytes[i]} << 8 | bytes[i + 1]
+                          : std::uint32_t{bytes[i + 1]} << 8 | bytes[i];
+    };
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes.size() / 2 * 3);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        std::uint32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) < 0xE000) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            u = 0xFFFD;
+        }
+        append_utf8(out, u);
+    }
+    bytes = std::move(out);
+    return true;
+}
+
 FileSystem::Result DiskFileSystem::read(const std::string& path, std::size_t limit) const {
     Result result;
     struct stat info {};

@@ -617,3 +617,55 @@ TEST(RealWorld, TheFrameworksStandardScriptIsBuiltIn) {
     EXPECT_NE(listing.str().find("61699 \"Keep %1?\""), std::string::npos) << listing.str();
     EXPECT_EQ(listing.str().find("Insufficient memory"), std::string::npos);
 }
+
+// Scripts as today's editors save them: UTF-16 with its byte order mark, in
+// either order, or UTF-8 with its mark. Their strings reach the image in the
+// Western code page whatever the code page pragma says (an editor writes
+// code_page(1252) into a UTF-16 script); an included file without a mark is
+// read as it is.
+TEST(RealWorld, ScriptsWithAByteOrderMarkAreReadAsUnicode) {
+    const std::u16string text = u"#pragma code_page(1252)\r\n#include \"ids.h\"\r\n"
+                                u"STRINGTABLE\r\nBEGIN\r\n  ID_ONE \"caf\u00e9 \u00a9 \u20ac\"\r\n"
+                                u"  ID_TWO \"\xe9\"\r\nEND\r\n";
+    auto utf16 = [&](bool big_endian) {
+        std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t c : text) {
+            const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+            out += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    std::string utf8 = "\xEF\xBB\xBF";
+    for (char16_t c : text) {
+        const auto u = static_cast<unsigned>(c);
+        if (u < 0x80) {
+            utf8 += static_cast<char>(u);
+        } else if (u < 0x800) {
+            utf8 += {static_cast<char>(0xC0 | u >> 6), static_cast<char>(0x80 | (u & 0x3F))};
+        } else {
+            utf8 += {static_cast<char>(0xE0 | u >> 12), static_cast<char>(0x80 | (u >> 6 & 0x3F)),
+                     static_cast<char>(0x80 | (u & 0x3F))};
+        }
+    }
+    MemoryFileSystem fs;
+    // An ANSI header beside it: its string keeps its byte.
+    fs.add("ids.h", "#define ID_ONE 1\n#define ID_TWO 2\n");
+    for (const std::string& script : {utf16(false), utf16(true), utf8}) {
+        Compiled got = compile_listing(script, fs);
+        EXPECT_NE(got.listing.find("  1 \"caf\xC3\xA9 \xC2\xA9 \xE2\x82\xAC\"\n"),
+                  std::string::npos)
+            << got.listing;
+    }
+    MemoryFileSystem lone;
+    lone.add("app.rc", std::string("\xFF\xFE"
+                                   "1\0 \0R\0C\0D\0A\0T\0A\0 \0{\0\"\0\x00\xD8\"\0}\0",
+                                   30));
+    try {
+        corvane::rc16::compile("app.rc", lone, {});
+        ADD_FAILURE() << "a lone surrogate compiled";
+    } catch (const CompileError& e) {
+        EXPECT_STREQ(e.what(),
+                     "app.rc:1:12: error: character U+FFFD has no place in the Western code page "
+                     "(1252)");
+    }
+}

@@ -49,6 +49,11 @@ private:
     std::uint32_t column_;
 };
 
+// A script's own encoding, by the mark at its start: true for UTF-8 with its
+// mark and for UTF-16 in either byte order, which becomes UTF-8 in place (a
+// lone surrogate becomes U+FFFD). Text without a mark stays as it is.
+bool unicode_text(std::vector<std::uint8_t>& bytes);
+
 // What the compiler may read. Paths use '/' separators.
 class FileSystem {
 public:
