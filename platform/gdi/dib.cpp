@@ -43,6 +43,8 @@ struct DibLayout {
     std::vector<std::uint32_t> palette; // pixels 0x00RRGGBB
     std::size_t bits_offset = 0;        // where the rows start
     std::size_t stride = 0;
+    int rle = 0;               // 4 or 8: the pixels are run-length encoded
+    std::size_t rle_bytes = 0; // and take this many bytes from bits_offset
 };
 
 // Reads a header and colour table; `icon` halves the header's height (the
@@ -77,10 +79,20 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon,
         if (u16(b, 12) != 1) {
             return refuse("more than one plane");
         }
-        if (u32(b, 16) != BI_RGB) {
-            return refuse("compressed, and only uncompressed bitmaps are read");
-        }
         d.bits = static_cast<int>(u16(b, 14));
+        const std::uint32_t compression = u32(b, 16);
+        if (compression == BI_RLE8 || compression == BI_RLE4) {
+            d.rle = compression == BI_RLE8 ? 8 : 4;
+            if (d.bits != d.rle) {
+                return refuse("run-length encoded with other bits a pixel than its encoding's");
+            }
+            if (icon) {
+                return refuse("an icon image run-length encoded");
+            }
+            d.rle_bytes = u32(b, 20);
+        } else if (compression != BI_RGB) {
+            return refuse("compressed other than by RLE4 or RLE8");
+        }
         std::uint32_t used = u32(b, 32);
         if (d.bits <= 8) {
             std::size_t full = std::size_t{1} << d.bits;
@@ -104,6 +116,9 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon,
         height /= 2;
     }
     d.top_down = height < 0;
+    if (d.top_down && d.rle) {
+        return refuse("run-length encoded from the top down");
+    }
     long long rows = height < 0 ? -height : height;
     if (d.width <= 0 || rows <= 0) {
         return refuse("no pixels wide or high");
@@ -126,7 +141,11 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon,
     }
     d.bits_offset = table + colors * entry;
     d.stride = (static_cast<std::size_t>(d.width) * d.bits + 31) / 32 * 4;
-    if (d.bits_offset + d.stride * d.height > b.size()) {
+    if (d.rle) {
+        // The size in the header bounds the runs; without one they take the rest.
+        const std::size_t rest = b.size() - d.bits_offset;
+        d.rle_bytes = d.rle_bytes && d.rle_bytes < rest ? d.rle_bytes : rest;
+    } else if (d.bits_offset + d.stride * d.height > b.size()) {
         return refuse("its pixels run past the end");
     }
     return d;
@@ -170,7 +189,69 @@ const std::uint8_t* row_of(std::span<const std::uint8_t> b, const DibLayout& d, 
     return b.data() + offset + static_cast<std::size_t>(stored) * stride;
 }
 
+// Run-length encoded pixels, bottom row first: a count and a colour index
+// (RLE4: two, alternating) repeat; a 0 escape ends a row (0), the image (1),
+// moves on by dx, dy (2), or gives that many indexes as they are, padded to a
+// word. Pixels the runs skip or do not reach keep index 0; runs past the right
+// edge are cut; runs cut short by the end of the data end the image.
+void decode_rle(std::span<const std::uint8_t> b, const DibLayout& d, Surface& out) {
+    const std::span<const std::uint8_t> runs = b.subspan(d.bits_offset, d.rle_bytes);
+    const std::uint32_t background = d.palette.empty() ? 0 : d.palette[0];
+    out.resize(d.width, d.height);
+    for (int y = 0; y < d.height; ++y) {
+        std::fill_n(out.row(y), d.width, background);
+    }
+    long long x = 0;
+    long long y = 0; // from the bottom
+    auto put = [&](unsigned index) {
+        if (x < d.width && y < d.height) {
+            out.row(d.height - 1 - static_cast<int>(y))[x] =
+                index < d.palette.size() ? d.palette[index] : 0;
+        }
+        ++x;
+    };
+    std::size_t i = 0;
+    while (i + 1 < runs.size() && y < d.height) {
+        const unsigned count = runs[i];
+        const unsigned value = runs[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (unsigned k = 0; k < count && x < d.width; ++k) {
+                put(d.rle == 8 ? value : (k % 2 ? value & 0x0F : value >> 4));
+            }
+            continue;
+        }
+        if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (i + 1 >= runs.size()) {
+                break;
+            }
+            x += runs[i];
+            y += runs[i + 1];
+            i += 2;
+        } else {
+            const std::size_t bytes = d.rle == 8 ? value : (value + 1) / 2;
+            if (i + bytes > runs.size()) {
+                break;
+            }
+            for (unsigned k = 0; k < value; ++k) {
+                const unsigned byte = runs[i + (d.rle == 8 ? k : k / 2)];
+                put(d.rle == 8 ? byte : (k % 2 ? byte & 0x0F : byte >> 4));
+            }
+            i += bytes + bytes % 2;
+        }
+    }
+}
+
 void decode_rows(std::span<const std::uint8_t> b, const DibLayout& d, Surface& out) {
+    if (d.rle) {
+        decode_rle(b, d, out);
+        return;
+    }
     out.resize(d.width, d.height);
     for (int y = 0; y < d.height; ++y) {
         const std::uint8_t* row = row_of(b, d, d.bits_offset, d.stride, y);
@@ -256,7 +337,7 @@ std::size_t group_entries(std::span<const std::uint8_t> b, unsigned type, std::s
 } // namespace
 
 std::optional<std::vector<IconDirEntry>> parse_icon_group(std::span<const std::uint8_t> b,
-                                                             std::string* why) {
+                                                          std::string* why) {
     const std::size_t count = group_entries(b, 1, why);
     if (count == 0) {
         return std::nullopt;
@@ -287,7 +368,7 @@ std::optional<CursorImage> decode_cursor(std::span<const std::uint8_t> b, std::s
 }
 
 std::optional<std::vector<IconDirEntry>> parse_cursor_group(std::span<const std::uint8_t> b,
-                                                             std::string* why) {
+                                                            std::string* why) {
     const std::size_t count = group_entries(b, 2, why);
     if (count == 0) {
         return std::nullopt;
@@ -353,7 +434,13 @@ std::vector<std::uint8_t> pack_dib(const Dc& dc, const BITMAPINFO& info, const v
         return {};
     }
     std::size_t stride = (static_cast<std::size_t>(h.biWidth) * depth + 31) / 32 * 4;
-    std::vector<std::uint8_t> out(header + colors * 4 + stride * static_cast<std::size_t>(rows));
+    // Run-length encoded bits are as long as the header says.
+    const bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+    const std::size_t pixels = rle ? h.biSizeImage : stride * static_cast<std::size_t>(rows);
+    if (rle && (pixels == 0 || pixels > kMaxBitmapPixels)) {
+        return {};
+    }
+    std::vector<std::uint8_t> out(header + colors * 4 + pixels);
     std::memcpy(out.data(), &h, header);
     std::uint32_t size40 = 40;
     std::memcpy(out.data(), &size40, 4);
@@ -373,8 +460,7 @@ std::vector<std::uint8_t> pack_dib(const Dc& dc, const BITMAPINFO& info, const v
         std::memcpy(out.data() + header + i * 4, &q, 4);
     }
     if (bits) {
-        std::memcpy(out.data() + header + colors * 4, bits,
-                    stride * static_cast<std::size_t>(rows));
+        std::memcpy(out.data() + header + colors * 4, bits, pixels);
     }
     return out;
 }
@@ -417,14 +503,25 @@ struct Scans {
 std::optional<Scans> decode_scans(const Dc& dc, const BITMAPINFO& info, const void* bits,
                                   UINT start, UINT lines, UINT color_use) {
     const BITMAPINFOHEADER& h = info.bmiHeader;
-    if (!bits || h.biCompression != BI_RGB) {
+    if (!bits) {
+        return std::nullopt;
+    }
+    int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) {
+        // Runs cannot be cut into scan lines: they always give the whole image.
+        auto image = decode_dib(pack_dib(dc, info, bits, color_use));
+        if (!image) {
+            return std::nullopt;
+        }
+        return Scans{std::move(*image), 0, rows};
+    }
+    if (h.biCompression != BI_RGB) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> packed = pack_dib(dc, info, nullptr, color_use);
     if (packed.empty()) {
         return std::nullopt;
     }
-    int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     std::size_t stride = (static_cast<std::size_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
     Scans out;
     out.first = static_cast<int>(std::min<UINT>(start, static_cast<UINT>(rows)));

@@ -284,5 +284,45 @@ TEST_F(Dibs, StretchDIBitsScalesWithTheDibsOwnColours) {
     EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 2, 2, 0, 0, 0, 2, nullptr, dib.bmi(), DIB_RGB_COLORS), 0);
 }
 
+// Run-length encoded bits, as bitmap files carry them, are drawn and set whole
+// (their scan lines cannot be told apart); their size comes from the header.
+TEST_F(Dibs, RunLengthEncodedBitsAreDrawnWhole) {
+    const Image image = {{R, B, B}, {B, B, R}};
+    struct {
+        BITMAPINFOHEADER h{};
+        RGBQUAD colors[2]{{0, 0, 255, 0}, {128, 0, 0, 0}};
+    } info;
+    // Bottom row: B B R; top row: R, then two B.
+    const std::uint8_t runs[] = {2, 1, 1, 0, 0, 0, 1, 0, 2, 1, 0, 1};
+    info.h.biSize = sizeof info.h;
+    info.h.biWidth = 3;
+    info.h.biHeight = 2;
+    info.h.biPlanes = 1;
+    info.h.biBitCount = 8;
+    info.h.biCompression = BI_RLE8;
+    info.h.biSizeImage = sizeof runs;
+    info.h.biClrUsed = 2;
+    const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+    HDC dc = canvas(5, 4);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 1, 1, 3, 2, 0, 0, 0, 2, runs, bmi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(region(1, 1, image), image);
+    EXPECT_TRUE(untouched_outside(1, 1, 3, 2));
+
+    HBITMAP copy = CreateBitmap(3, 2, 1, 32, nullptr);
+    EXPECT_EQ(SetDIBits(dc, copy, 0, 2, runs, bmi, DIB_RGB_COLORS), 2);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, copy);
+    EXPECT_EQ(GetPixel(memory, 0, 0), R);
+    EXPECT_EQ(GetPixel(memory, 2, 1), R);
+    EXPECT_EQ(GetPixel(memory, 1, 0), B);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(copy);
+
+    info.h.biSizeImage = 0; // no size: nothing to tell where the runs end
+    EXPECT_EQ(SetDIBitsToDevice(dc, 1, 1, 3, 2, 0, 0, 0, 2, runs, bmi, DIB_RGB_COLORS), 0);
+    DeleteDC(dc);
+}
+
 } // namespace
 } // namespace corvane::gdi::testing

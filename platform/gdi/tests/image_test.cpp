@@ -94,11 +94,70 @@ TEST_F(Images, DamagedDibsAreRefusedAtEveryLength) {
     wide[4] = 0xFF; // width 255: the rows no longer fit
     EXPECT_FALSE(decode_dib(wide));
     Bytes compressed = good;
-    compressed[16] = BI_RLE4;
+    compressed[16] = 3; // bit fields: not a classic compression
+    EXPECT_FALSE(decode_dib(compressed));
+    compressed[16] = BI_RLE8; // on 4 bits a pixel
     EXPECT_FALSE(decode_dib(compressed));
     Bytes colours = good;
     colours[32] = 17; // more colours than 4 bits can index
     EXPECT_FALSE(decode_dib(colours));
+}
+
+// A run-length encoded DIB: the header of `dib` with its compression, and the runs.
+Bytes rle_dib(int w, int h, int bits, std::vector<std::uint32_t> palette, const Bytes& runs) {
+    Bytes b = dib(w, h, bits, std::move(palette), {});
+    b[16] = bits == 8 ? BI_RLE8 : BI_RLE4;
+    b[20] = static_cast<std::uint8_t>(runs.size());
+    b.insert(b.end(), runs.begin(), runs.end());
+    return b;
+}
+
+TEST_F(Images, RunLengthEncodedDibsDecodeAsTheirRunsSay) {
+    const std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::vector<std::uint32_t>> rows; // from the top
+    };
+    const Case cases[] = {
+        // Bottom row: a run of three; then three indexes as they are (padded to
+        // a word); then a move right by one and a run of two. Skipped pixels
+        // keep index 0; the last row is never reached.
+        {"RLE8",
+         rle_dib(4, 4, 8, {R, G, B, W},
+                 {3, 1, 0, 0, 0, 3, 2, 3, 0, 0, 0, 0, 0, 2, 1, 0, 2, 3, 0, 1}),
+         {{R, R, R, R}, {R, W, W, R}, {B, W, R, R}, {G, G, G, R}}},
+        // Runs alternate their two indexes; a run past the right edge is cut;
+        // five indexes as they are take three bytes and a pad byte.
+        {"RLE4",
+         rle_dib(3, 2, 4, {R, G, B, W}, {5, 0x12, 0, 0, 0, 5, 0x30, 0x12, 0x30, 0, 0, 1}),
+         {{W, R, G}, {G, B, G}}},
+        // A move down past the top, and data that ends without its end mark.
+        {"RLE8, moved out", rle_dib(2, 2, 8, {R, G}, {1, 1, 0, 2, 0, 5, 2, 1}), {{R, R}, {G, R}}},
+    };
+    for (const Case& c : cases) {
+        auto image = decode_dib(c.bytes);
+        ASSERT_TRUE(image) << c.what;
+        for (std::size_t y = 0; y < c.rows.size(); ++y)
+            for (std::size_t x = 0; x < c.rows[y].size(); ++x)
+                EXPECT_EQ(image->pixels.pixel(static_cast<int>(x), static_cast<int>(y)),
+                          c.rows[y][x])
+                    << c.what << " at " << x << ", " << y;
+        // Every cut of the runs decodes, reading nothing past its end.
+        const std::size_t runs_at = c.bytes.size() - c.bytes[20];
+        for (std::size_t n = runs_at; n < c.bytes.size(); ++n) {
+            Bytes cut(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+            cut[20] = 0;
+            EXPECT_TRUE(decode_dib(cut)) << c.what << " cut to " << n;
+        }
+    }
+    Bytes top_down = cases[0].bytes;
+    top_down[11] = 0xFF; // a negative height: runs only go bottom up
+    top_down[8] = 0xFC;
+    top_down[9] = top_down[10] = 0xFF;
+    std::string why;
+    EXPECT_FALSE(decode_dib(top_down, &why));
+    EXPECT_EQ(why, "run-length encoded from the top down");
 }
 
 class Resources : public GdiTest {

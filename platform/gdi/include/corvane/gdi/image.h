@@ -20,11 +20,11 @@ struct DibImage {
 };
 
 // A packed DIB: a BITMAPINFOHEADER (or BITMAPCOREHEADER), its colour table and
-// the bits, uncompressed, 1, 4, 8, 24 or 32 bits per pixel, bottom-up or top-down.
+// the bits: 1, 4, 8, 24 or 32 bits per pixel, bottom-up or top-down, or run-length
+// encoded (RLE4, RLE8) bottom-up.
 // Nothing outside `bytes` is read; damaged or unsupported input gives nothing,
 // and `why`, if given, says what was wrong (as each reader below does).
-std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes,
-                                   std::string* why = nullptr);
+std::optional<DibImage> decode_dib(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
 
 struct IconImage {
     Surface image;                  // the XOR image
