@@ -8,6 +8,12 @@
 #include <win16/user.h>
 #include <win16/dialogs.h>
 #include <ctl3d.h>
+/* The C library after <windows.h>, as classic programs include it: NULL
+ * stays the 0 that handles take. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
 
 static const COLORREF rgPalette[] = {RGB(255, 0, 0), PALETTERGB(0, 128, 0), PALETTEINDEX(3)};
 static const LONG lPacked = MAKELONG(0x1234, 0xABCD);
@@ -23,6 +29,8 @@ int ClassicHeadersC(HANDLE hAny, LPCSTR lpszName)
     NPSTR npsz = (NPSTR)lpszName;
     MSG msg;
     msg.hwnd = NULL;
+    if (LoadCursor(NULL, IDC_ARROW) == NULL || FindWindow(NULL, "x") != NULL)
+        return (int)strlen(lpszName);
     if (hInst > 32 && hbr != 0 && IS_INTRESOURCE(MAKEINTRESOURCE(7)))
         return (int)(rgPalette[0] + lPacked) + (npsz != NULL) + (msg.hwnd == 0);
     return 0;

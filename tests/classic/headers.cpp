@@ -8,6 +8,11 @@
 #include <win16/user.h>
 #include <win16/dialogs.h>
 #include <ctl3d.h>
+// The C library after <windows.h>: without STRICT, NULL stays the 0 that
+// handles take.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <type_traits>
 
@@ -32,6 +37,9 @@ int ClassicHeadersCxx(HANDLE hAny) {
 #else
     HINSTANCE hInst = hAny;
     HBRUSH hbr = GetStockObject(WHITE_BRUSH);
+    if (LoadCursor(NULL, IDC_ARROW) == NULL) {
+        return static_cast<int>(strlen("x"));
+    }
     return hInst > 32 && hbr != 0 ? 1 : 0;
 #endif
 }

@@ -86,8 +86,25 @@ typedef int HFILE;
 typedef int(FAR PASCAL* FARPROC)();
 
 // In C and without STRICT a handle is a plain integer, so a null handle is the
-// integer 0: NULL is 0, as it was for the 16-bit compilers.
+// integer 0: NULL is 0, as it was for the 16-bit compilers. The C library's
+// headers that define NULL again as a pointer come first, so a program that
+// includes them after <windows.h> (as classic programs do) keeps NULL 0.
 #if !defined(__cplusplus) || !defined(STRICT)
+#ifdef __cplusplus
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#else
+#include <locale.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <wchar.h>
+#endif
 #undef NULL
 #define NULL 0
 #endif
