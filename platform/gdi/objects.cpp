@@ -207,6 +207,11 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb) {
     }
 }
 
+HBRUSH WINAPI CreateDIBPatternBrush(HGLOBAL hglbDIBPacked, UINT fnColorSpec) {
+    LOGBRUSH log{BS_DIBPATTERN, fnColorSpec, static_cast<SHORT>(hglbDIBPacked.value())};
+    return CreateBrushIndirect(&log);
+}
+
 HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf) {
     if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateFontIndirect) || !lplf) {
         return HFONT{};

@@ -405,7 +405,16 @@ typedef LOGPALETTE FAR* LPLOGPALETTE;
 // A memory DC compatible with `hdc` (null: the screen), with a 1 x 1 monochrome
 // bitmap selected until the caller selects one.
 HDC WINAPI CreateCompatibleDC(HDC hdc);
-// Memory DCs only; the DCs of windows are released through USER.
+// The display's driver is "DISPLAY" (any case; the device, port and init data
+// are not read): a DC on the whole screen, as GetDC(NULL) gives. An IC answers
+// GetDeviceCaps, GetTextMetrics and the other queries but paints nothing. Any
+// other driver is a printer's, and none is installed: null.
+HDC WINAPI CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
+                    const void FAR* lpvInitData);
+HDC WINAPI CreateIC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
+                    const void FAR* lpvInitData);
+// Memory DCs and those of CreateDC and CreateIC; the DCs of windows are
+// released through USER.
 BOOL WINAPI DeleteDC(HDC hdc);
 // Saves the attributes, selected objects, origins and clip region; returns the
 // new save depth (1 for the first), 0 on failure.
@@ -486,6 +495,11 @@ HBRUSH WINAPI CreateHatchBrush(int fnStyle, COLORREF crColor);
 // colour and its 1 pixels in the background colour.
 HBRUSH WINAPI CreatePatternBrush(HBITMAP hbmp);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb);
+// The 8 x 8 pattern from the top-left of a packed DIB (BITMAPINFO and bits) in
+// global memory, copied: the block may be freed afterwards. fnColorSpec is
+// DIB_RGB_COLORS or DIB_PAL_COLORS, as CreateBrushIndirect takes it in lbColor
+// with BS_DIBPATTERN. Null for a bad block or a DIB that cannot be read.
+HBRUSH WINAPI CreateDIBPatternBrush(HGLOBAL hglbDIBPacked, UINT fnColorSpec);
 HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight,
                         BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet,
                         BYTE fbOutputPrecision, BYTE fbClipPrecision, BYTE fbQuality,
