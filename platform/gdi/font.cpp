@@ -391,6 +391,102 @@ bool RealFont::Request::operator<(const Request& o) const {
                     o.synthetic_italic);
 }
 
+TEXTMETRIC text_metrics(const FontMetrics& m, const LOGFONT& lf) {
+    TEXTMETRIC tm{};
+    tm.tmHeight = static_cast<SHORT>(m.height);
+    tm.tmAscent = static_cast<SHORT>(m.ascent);
+    tm.tmDescent = static_cast<SHORT>(m.descent);
+    tm.tmInternalLeading = static_cast<SHORT>(m.internal_leading);
+    tm.tmExternalLeading = static_cast<SHORT>(m.external_leading);
+    tm.tmAveCharWidth = static_cast<SHORT>(m.ave_width);
+    tm.tmMaxCharWidth = static_cast<SHORT>(m.max_width);
+    tm.tmWeight = static_cast<SHORT>(m.weight);
+    tm.tmItalic = lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    tm.tmFirstChar = m.first_char;
+    tm.tmLastChar = m.last_char;
+    tm.tmDefaultChar = m.default_char;
+    tm.tmBreakChar = m.break_char;
+    tm.tmPitchAndFamily = m.pitch_family;
+    tm.tmCharSet = m.charset;
+    tm.tmOverhang = static_cast<SHORT>(m.overhang);
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    return tm;
+}
+
+std::vector<ListedFont> list_fonts(LPCSTR face) {
+    std::vector<ListedFont> out;
+    // The font CreateFontIndirect makes for `lf`, when it is this face's own.
+    auto add = [&](const FaceEntry& entry, LOGFONT lf) {
+        std::strncpy(lf.lfFaceName, entry.name, LF_FACESIZE - 1);
+        auto request = request_for(entry, lf);
+        if (!request || request->synthetic_bold || request->synthetic_italic) {
+            return;
+        }
+        const RealFont& font = realise(lf);
+        if (font.request().face != entry.name || !font.request().file.has_filename()) {
+            return;
+        }
+        ListedFont f;
+        f.real = font.metrics();
+        f.metrics = text_metrics(f.real, lf);
+        f.type = entry.raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE;
+        LOGFONT& l = f.log;
+        l.lfHeight = f.metrics.tmHeight;
+        l.lfWidth = f.metrics.tmAveCharWidth;
+        l.lfWeight = f.metrics.tmWeight;
+        l.lfItalic = lf.lfItalic;
+        l.lfCharSet = f.metrics.tmCharSet;
+        l.lfOutPrecision = entry.raster ? OUT_STRING_PRECIS : OUT_STROKE_PRECIS;
+        l.lfClipPrecision = CLIP_STROKE_PRECIS;
+        l.lfQuality = entry.raster ? DRAFT_QUALITY : PROOF_QUALITY;
+        // TEXTMETRIC's pitch bit is set for a variable pitch; LOGFONT names the pitch.
+        l.lfPitchAndFamily = static_cast<BYTE>(
+            (f.metrics.tmPitchAndFamily & 0xF0) |
+            ((f.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH));
+        std::memcpy(l.lfFaceName, lf.lfFaceName, LF_FACESIZE);
+        out.push_back(f);
+    };
+    if (!face) {
+        for (const FaceEntry& entry : face_table()) {
+            add(entry, LOGFONT{});
+        }
+        return out;
+    }
+    const FaceEntry* entry = face_named(face);
+    if (!entry) {
+        return out;
+    }
+    if (!entry->raster) {
+        for (int style = 0; style < 4; ++style) {
+            LOGFONT lf{};
+            lf.lfWeight = style & 1 ? FW_BOLD : FW_NORMAL;
+            lf.lfItalic = style & 2 ? 1 : 0;
+            add(*entry, lf);
+        }
+        return out;
+    }
+    // Each strike once, smallest first, by its cell height.
+    std::vector<int> heights;
+    for (const char* name : entry->files) {
+        if (auto file = find_file(name)) {
+            for (const Strike& s : strikes_of(*file)) {
+                heights.push_back(s.height);
+            }
+        }
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    for (int h : heights) {
+        LOGFONT lf{};
+        lf.lfHeight = static_cast<SHORT>(h);
+        add(*entry, lf);
+    }
+    return out;
+}
+
 int quarter_turns(int escapement) {
     int e = ((escapement % 3600) + 3600) % 3600;
     return ((e + 450) / 900) % 4;
@@ -451,6 +547,9 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
             os2 ? static_cast<int>(std::lround(static_cast<double>(os2->xAvgCharWidth) * w / em))
                 : request.ppem / 2;
         m.max_width = static_cast<int>((sm.max_advance + 63) >> 6);
+        m.em_units = em;
+        m.cell_units = os2 ? os2->usWinAscent + os2->usWinDescent : face->ascender - face->descender;
+        m.ave_width_units = os2 ? os2->xAvgCharWidth : em / 2;
         m.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
         bool fixed = FT_IS_FIXED_WIDTH(face);
         int family = FF_SWISS;

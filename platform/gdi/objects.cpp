@@ -257,6 +257,24 @@ BOOL WINAPI UnrealizeObject(HGDIOBJ hgdiobj) {
     return kind == HandleKind::Brush || kind == HandleKind::Palette;
 }
 
+int WINAPI EnumObjects(HDC hdc, int nObjectType, GOBJENUMPROC lpObjectFunc, LPARAM lParam) {
+    if (!dc_of(hdc) || !lpObjectFunc || (nObjectType != OBJ_PEN && nObjectType != OBJ_BRUSH)) {
+        return 0;
+    }
+    // The sixteen colours: the default palette without its four extra colours.
+    const auto& palette = default_palette();
+    int result = 1;
+    for (std::size_t i = 0; i < palette.size() && result != 0; ++i) {
+        if (i >= 8 && i < 12) {
+            continue;
+        }
+        LOGPEN pen{PS_SOLID, {1, 0}, palette[i]};
+        LOGBRUSH brush{BS_SOLID, palette[i], 0};
+        result = nObjectType == OBJ_PEN ? lpObjectFunc(&pen, lParam) : lpObjectFunc(&brush, lParam);
+    }
+    return result;
+}
+
 // ---- Selection --------------------------------------------------------------
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {

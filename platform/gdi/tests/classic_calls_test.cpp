@@ -1,7 +1,10 @@
 // Calls classic programs make beside the everyday drawing: DIB pattern brushes,
-// the display's DCs and ICs.
+// the display's DCs and ICs, the font and object lists.
 #include <cstring>
+#include <filesystem>
+#include <string>
 
+#include "corvane/gdi/text.h"
 #include "gdi_fixture.h"
 #include "win16/kernel.h"
 
@@ -124,6 +127,205 @@ TEST_F(DisplayDcs, DeleteDcLeavesTheWindowManagersDcs) {
     EXPECT_FALSE(DeleteDC(window_dc));
     EXPECT_EQ(GetDeviceCaps(window_dc, HORZRES), 640);
     delete_screen_dc(window_dc);
+}
+
+// What the font lists hand their callbacks, one entry a call.
+struct Listed {
+    LOGFONT lf;
+    TEXTMETRIC tm;
+    int type;
+    std::string full_name, style;
+    NEWTEXTMETRIC ntm;
+};
+using ListedFonts = std::vector<Listed>;
+
+int CALLBACK collect_font(const LOGFONT FAR* lf, const TEXTMETRIC FAR* tm, int type, LPARAM data) {
+    reinterpret_cast<ListedFonts*>(data)->push_back({*lf, *tm, type, {}, {}, {}});
+    return 1;
+}
+
+int CALLBACK collect_family(const ENUMLOGFONT FAR* elf, const NEWTEXTMETRIC FAR* ntm, int type,
+                            LPARAM data) {
+    TEXTMETRIC tm{};
+    std::memcpy(&tm, ntm, sizeof tm);
+    reinterpret_cast<ListedFonts*>(data)->push_back(
+        {elf->elfLogFont, tm, type, elf->elfFullName, elf->elfStyle, *ntm});
+    return 1;
+}
+
+// Answers the count of calls so far, 0 at the second: the list stops there.
+int CALLBACK stop_at_second(const LOGFONT FAR*, const TEXTMETRIC FAR*, int, LPARAM data) {
+    int& calls = *reinterpret_cast<int*>(data);
+    return ++calls == 2 ? 0 : calls + 40;
+}
+
+class FontLists : public GdiTest {
+protected:
+    void TearDown() override {
+        set_font_directories(saved_dirs_);
+        GdiTest::TearDown();
+    }
+    ListedFonts fonts(HDC dc, const char* face) {
+        ListedFonts out;
+        EXPECT_EQ(EnumFonts(dc, face, collect_font, reinterpret_cast<LPARAM>(&out)), 1);
+        return out;
+    }
+    static std::vector<std::string> faces(const ListedFonts& list) {
+        std::vector<std::string> out;
+        for (const Listed& f : list)
+            out.push_back(f.lf.lfFaceName);
+        return out;
+    }
+    std::vector<std::filesystem::path> saved_dirs_ = font_directories();
+};
+
+TEST_F(FontLists, EachFaceThePlatformHasOnce) {
+    HDC dc = canvas(4, 4);
+    set_font_directories({"/usr/share/wine/fonts"});
+    const ListedFonts bitmap_only = fonts(dc, nullptr);
+    EXPECT_EQ(faces(bitmap_only), (std::vector<std::string>{"MS Sans Serif", "Courier", "System",
+                                                            "Fixedsys", "Small Fonts"}));
+    for (const Listed& f : bitmap_only)
+        EXPECT_EQ(f.type, RASTER_FONTTYPE) << f.lf.lfFaceName;
+
+    set_font_directories({"/usr/share/wine/fonts", "/usr/share/fonts/truetype/liberation"});
+    const ListedFonts all = fonts(dc, nullptr);
+    EXPECT_EQ(faces(all),
+              (std::vector<std::string>{"MS Sans Serif", "Arial", "Times New Roman", "Courier New",
+                                        "Courier", "System", "Fixedsys", "Small Fonts"}));
+    EXPECT_EQ(all[1].type, TRUETYPE_FONTTYPE);
+    EXPECT_EQ(all[3].lf.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+    EXPECT_EQ(all[1].lf.lfPitchAndFamily, VARIABLE_PITCH | FF_SWISS);
+}
+
+// Every font listed is the one CreateFontIndirect makes of its LOGFONT.
+TEST_F(FontLists, AFaceListsItsSizesOrStylesAndEachMakesItsFont) {
+    HDC dc = canvas(4, 4);
+    set_font_directories({"/usr/share/wine/fonts", "/usr/share/fonts/truetype/liberation"});
+    struct Case {
+        const char* asked;
+        const char* face;
+        std::size_t at_least;
+    };
+    for (const Case c : {Case{"MS Sans Serif", "MS Sans Serif", 3}, Case{"helv", "Arial", 4},
+                         Case{"Courier", "Courier", 1}, Case{"Times New Roman", "Times New Roman", 4}}) {
+        const ListedFonts list = fonts(dc, c.asked);
+        ASSERT_GE(list.size(), c.at_least) << c.asked;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Listed& f = list[i];
+            EXPECT_STREQ(f.lf.lfFaceName, c.face);
+            if (f.type == RASTER_FONTTYPE && i > 0) {
+                EXPECT_GT(f.tm.tmHeight, list[i - 1].tm.tmHeight) << c.asked; // each size once
+            }
+            HFONT font = CreateFontIndirect(&f.lf);
+            SelectObject(dc, font);
+            TEXTMETRIC tm{};
+            GetTextMetrics(dc, &tm);
+            char face[LF_FACESIZE] = {};
+            GetTextFace(dc, sizeof face, face);
+            EXPECT_STREQ(face, c.face) << c.asked << " #" << i;
+            EXPECT_EQ(tm.tmHeight, f.tm.tmHeight) << c.asked << " #" << i;
+            EXPECT_EQ(tm.tmWeight, f.tm.tmWeight) << c.asked << " #" << i;
+            EXPECT_EQ(tm.tmItalic, f.tm.tmItalic) << c.asked << " #" << i;
+            EXPECT_EQ(f.lf.lfHeight, f.tm.tmHeight);
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
+            DeleteObject(font);
+        }
+    }
+    EXPECT_TRUE(fonts(dc, "No Such Face").empty());
+}
+
+TEST_F(FontLists, FamiliesNameTheirStyles) {
+    HDC dc = canvas(4, 4);
+    set_font_directories({"/usr/share/wine/fonts", "/usr/share/fonts/truetype/liberation"});
+    ListedFonts arial;
+    EXPECT_EQ(EnumFontFamilies(dc, "Arial", collect_family, reinterpret_cast<LPARAM>(&arial)), 1);
+    ASSERT_EQ(arial.size(), 4u);
+    const struct {
+        const char* full;
+        const char* style;
+        DWORD flags;
+    } expected[] = {{"Arial", "Regular", NTM_REGULAR},
+                    {"Arial Bold", "Bold", NTM_BOLD},
+                    {"Arial Italic", "Italic", NTM_ITALIC},
+                    {"Arial Bold Italic", "Bold Italic", NTM_BOLD | NTM_ITALIC}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(arial[i].full_name, expected[i].full);
+        EXPECT_EQ(arial[i].style, expected[i].style);
+        EXPECT_EQ(arial[i].ntm.ntmFlags, expected[i].flags);
+        EXPECT_EQ(arial[i].ntm.ntmSizeEM, 2048);
+        EXPECT_GT(arial[i].ntm.ntmCellHeight, arial[i].ntm.ntmSizeEM);
+        EXPECT_GT(arial[i].ntm.ntmAvgWidth, 0);
+    }
+    ListedFonts system;
+    EnumFontFamilies(dc, "System", collect_family, reinterpret_cast<LPARAM>(&system));
+    ASSERT_FALSE(system.empty());
+    EXPECT_EQ(system[0].type, RASTER_FONTTYPE);
+    EXPECT_EQ(system[0].ntm.ntmSizeEM, 0);
+    EXPECT_EQ(system[0].tm.tmHeight, system[0].ntm.tmHeight);
+}
+
+TEST_F(FontLists, TheCallbackStopsTheListAndGivesTheResult) {
+    HDC dc = canvas(4, 4);
+    int calls = 0;
+    EXPECT_EQ(EnumFonts(dc, nullptr, stop_at_second, reinterpret_cast<LPARAM>(&calls)), 0);
+    EXPECT_EQ(calls, 2);
+    calls = 0;
+    // One font only: its callback's answer is the result.
+    set_font_directories({"/usr/share/wine/fonts"});
+    EXPECT_EQ(EnumFonts(dc, "System", stop_at_second, reinterpret_cast<LPARAM>(&calls)), 41);
+    EXPECT_EQ(EnumFonts(HDC{}, nullptr, stop_at_second, 0), 0);
+    EXPECT_EQ(EnumFonts(dc, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(EnumFontFamilies(dc, nullptr, nullptr, 0), 0);
+}
+
+struct Objects {
+    std::vector<LOGPEN> pens;
+    std::vector<LOGBRUSH> brushes;
+    int stop_after = 1000;
+};
+
+int CALLBACK collect_pen(void FAR* object, LPARAM data) {
+    auto& o = *reinterpret_cast<Objects*>(data);
+    o.pens.push_back(*static_cast<LOGPEN*>(object));
+    return static_cast<int>(o.pens.size()) == o.stop_after ? 0 : 5;
+}
+
+int CALLBACK collect_brush(void FAR* object, LPARAM data) {
+    auto& o = *reinterpret_cast<Objects*>(data);
+    o.brushes.push_back(*static_cast<LOGBRUSH*>(object));
+    return 5;
+}
+
+using ObjectLists = GdiTest;
+
+TEST_F(ObjectLists, SolidPensAndBrushesOfTheSixteenColours) {
+    HDC dc = canvas(4, 4);
+    Objects o;
+    EXPECT_EQ(EnumObjects(dc, OBJ_PEN, collect_pen, reinterpret_cast<LPARAM>(&o)), 5);
+    EXPECT_EQ(EnumObjects(dc, OBJ_BRUSH, collect_brush, reinterpret_cast<LPARAM>(&o)), 5);
+    ASSERT_EQ(o.pens.size(), 16u);
+    ASSERT_EQ(o.brushes.size(), 16u);
+    const COLORREF sixteen[16] = {
+        RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+        RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+        RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
+        RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(o.pens[i].lopnStyle, static_cast<UINT>(PS_SOLID));
+        EXPECT_EQ(o.pens[i].lopnWidth.x, 1);
+        EXPECT_EQ(o.pens[i].lopnColor, sixteen[i]) << i;
+        EXPECT_EQ(o.brushes[i].lbStyle, static_cast<UINT>(BS_SOLID));
+        EXPECT_EQ(o.brushes[i].lbColor, sixteen[i]) << i;
+    }
+    Objects stopped;
+    stopped.stop_after = 3;
+    EXPECT_EQ(EnumObjects(dc, OBJ_PEN, collect_pen, reinterpret_cast<LPARAM>(&stopped)), 0);
+    EXPECT_EQ(stopped.pens.size(), 3u);
+    for (int kind : {0, 3, 6})
+        EXPECT_EQ(EnumObjects(dc, kind, collect_pen, reinterpret_cast<LPARAM>(&o)), 0) << kind;
+    EXPECT_EQ(EnumObjects(HDC{}, OBJ_PEN, collect_pen, reinterpret_cast<LPARAM>(&o)), 0);
+    EXPECT_EQ(o.pens.size(), 16u);
 }
 
 } // namespace

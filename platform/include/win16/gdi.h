@@ -72,29 +72,55 @@ typedef struct LOGFONT {
 typedef LOGFONT FAR* LPLOGFONT;
 WIN16_LAYOUT_CHECK(sizeof(LOGFONT) == 50);
 
-typedef struct TEXTMETRIC {
-    SHORT tmHeight;
-    SHORT tmAscent;
-    SHORT tmDescent;
-    SHORT tmInternalLeading;
-    SHORT tmExternalLeading;
-    SHORT tmAveCharWidth;
-    SHORT tmMaxCharWidth;
-    SHORT tmWeight;
-    BYTE tmItalic;
-    BYTE tmUnderlined;
-    BYTE tmStruckOut;
-    BYTE tmFirstChar;
-    BYTE tmLastChar;
-    BYTE tmDefaultChar;
-    BYTE tmBreakChar;
-    BYTE tmPitchAndFamily;
-    BYTE tmCharSet;
-    SHORT tmOverhang;
-    SHORT tmDigitizedAspectX;
+// The fields TEXTMETRIC and NEWTEXTMETRIC share, in their order.
+#define WIN16_TEXTMETRIC_FIELDS                                                                    \
+    SHORT tmHeight;                                                                                \
+    SHORT tmAscent;                                                                                \
+    SHORT tmDescent;                                                                               \
+    SHORT tmInternalLeading;                                                                       \
+    SHORT tmExternalLeading;                                                                       \
+    SHORT tmAveCharWidth;                                                                          \
+    SHORT tmMaxCharWidth;                                                                          \
+    SHORT tmWeight;                                                                                \
+    BYTE tmItalic;                                                                                 \
+    BYTE tmUnderlined;                                                                             \
+    BYTE tmStruckOut;                                                                              \
+    BYTE tmFirstChar;                                                                              \
+    BYTE tmLastChar;                                                                               \
+    BYTE tmDefaultChar;                                                                            \
+    BYTE tmBreakChar;                                                                              \
+    BYTE tmPitchAndFamily;                                                                         \
+    BYTE tmCharSet;                                                                                \
+    SHORT tmOverhang;                                                                              \
+    SHORT tmDigitizedAspectX;                                                                      \
     SHORT tmDigitizedAspectY;
+
+typedef struct TEXTMETRIC {
+    WIN16_TEXTMETRIC_FIELDS
 } TEXTMETRIC;
 typedef TEXTMETRIC FAR* LPTEXTMETRIC;
+
+// What EnumFontFamilies tells of an outline font: TEXTMETRIC, then the style
+// (NTM_*) and the em square, the cell height and the average width in design
+// units. A bitmap font has only the TEXTMETRIC part (the rest is 0).
+typedef struct NEWTEXTMETRIC {
+    WIN16_TEXTMETRIC_FIELDS
+    DWORD ntmFlags;
+    UINT ntmSizeEM;
+    UINT ntmCellHeight;
+    UINT ntmAvgWidth;
+} NEWTEXTMETRIC;
+typedef NEWTEXTMETRIC FAR* LPNEWTEXTMETRIC;
+
+#define LF_FULLFACESIZE 64
+
+// A font as EnumFontFamilies lists it: "Arial Bold Italic", "Bold Italic".
+typedef struct ENUMLOGFONT {
+    LOGFONT elfLogFont;
+    char elfFullName[LF_FULLFACESIZE];
+    char elfStyle[LF_FACESIZE];
+} ENUMLOGFONT;
+typedef ENUMLOGFONT FAR* LPENUMLOGFONT;
 
 // The 16-bit layout: 14 bytes. bmBits is always 0 here: bitmap bits are read and
 // written through GetBitmapBits, SetBitmapBits and SetDIBits.
@@ -337,6 +363,16 @@ typedef LOGPALETTE FAR* LPLOGPALETTE;
 #define FF_SCRIPT 0x40
 #define FF_DECORATIVE 0x50
 
+// Font types of the font enumeration calls
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+
+// NEWTEXTMETRIC ntmFlags
+#define NTM_ITALIC 0x00000001L
+#define NTM_BOLD 0x00000020L
+#define NTM_REGULAR 0x00000040L
+
 // TEXTMETRIC tmPitchAndFamily bits (TMPF_FIXED_PITCH set means variable pitch)
 #define TMPF_FIXED_PITCH 0x01
 #define TMPF_VECTOR 0x02
@@ -517,6 +553,14 @@ BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
 // Returns the bytes copied; with a null buffer, the bytes there are to copy.
 int WINAPI GetObject(HGDIOBJ hgdiobj, int cbBuffer, void FAR* lpvObject);
 BOOL WINAPI UnrealizeObject(HGDIOBJ hgdiobj);
+// The pens (OBJ_PEN: LOGPEN) or brushes (OBJ_BRUSH: LOGBRUSH) the display
+// offers: solid, one pixel wide for pens, in each of its sixteen colours,
+// black first. Stops when the callback returns 0; returns what the last
+// callback returned, 0 for a bad DC, another kind or no callback.
+#define OBJ_PEN 1
+#define OBJ_BRUSH 2
+typedef int(CALLBACK* GOBJENUMPROC)(void FAR* lpLogObject, LPARAM lParam);
+int WINAPI EnumObjects(HDC hdc, int nObjectType, GOBJENUMPROC lpObjectFunc, LPARAM lParam);
 COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF cr);
 
 // ---------------------------------------------------------------------------
@@ -590,6 +634,20 @@ BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, SIZE FA
 BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm);
 // Copies the face name (cut to cbBuffer - 1 characters); returns its length.
 int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
+// The fonts of the faces the platform has, to the callback with its LOGFONT,
+// metrics and font type (RASTER_FONTTYPE, TRUETYPE_FONTTYPE). A null face
+// lists each face once, at its default size; a face name (or one the mapper
+// takes for it) lists each size of a bitmap face, each style of an outline
+// face. The listing stops when the callback returns 0. Returns what the last
+// callback returned: 1 when none was called, 0 for a bad DC or no callback.
+typedef int(CALLBACK* OLDFONTENUMPROC)(const LOGFONT FAR* lplf, const TEXTMETRIC FAR* lptm,
+                                       int nFontType, LPARAM lParam);
+typedef int(CALLBACK* FONTENUMPROC)(const ENUMLOGFONT FAR* lpelf, const NEWTEXTMETRIC FAR* lpntm,
+                                    int nFontType, LPARAM lParam);
+int WINAPI EnumFonts(HDC hdc, LPCSTR lpszFace, OLDFONTENUMPROC lpFontFunc, LPARAM lParam);
+// The same fonts, each with its full name and style name ("Bold", "Regular").
+int WINAPI EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumFontFamProc,
+                            LPARAM lParam);
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths);
 int WINAPI SetTextCharacterExtra(HDC hdc, int nCharExtra);
 int WINAPI GetTextCharacterExtra(HDC hdc);
