@@ -70,6 +70,7 @@ struct BitmapObject : Object {
     Surface pixels; // a monochrome bitmap holds only 0 and 0xFFFFFF
     bool mono = false;
     Dc* selected_in = nullptr;
+    SIZE dimension{0, 0}; // SetBitmapDimension's size, tenths of a millimetre
 };
 
 struct RegionObject : Object {

@@ -68,6 +68,34 @@ TEST_F(DibPatternBrushes, BadBlocksGiveNoBrush) {
     EXPECT_EQ(gdi_counts().brushes, 0u);
 }
 
+using BitmapDimensions = GdiTest;
+
+TEST_F(BitmapDimensions, KeptWithTheBitmapAndAnsweredInBothForms) {
+    HBITMAP bm = CreateBitmap(4, 4, 1, 1, nullptr);
+    EXPECT_EQ(GetBitmapDimension(bm), 0u);
+    EXPECT_EQ(SetBitmapDimension(bm, 254, 127), 0u);
+    EXPECT_EQ(GetBitmapDimension(bm), static_cast<DWORD>(MAKELONG(254, 127)));
+    SIZE old{-1, -1};
+    EXPECT_TRUE(SetBitmapDimensionEx(bm, 10, 20, &old));
+    EXPECT_EQ(old.cx, 254);
+    EXPECT_EQ(old.cy, 127);
+    EXPECT_TRUE(SetBitmapDimensionEx(bm, 30, 40, nullptr));
+    SIZE now{};
+    EXPECT_TRUE(GetBitmapDimensionEx(bm, &now));
+    EXPECT_EQ(now.cx, 30);
+    EXPECT_EQ(now.cy, 40);
+    EXPECT_FALSE(GetBitmapDimensionEx(bm, nullptr));
+    // The pixels are not touched: the bitmap is still 4 x 4.
+    BITMAP info{};
+    GetObject(bm, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 4);
+    DeleteObject(bm);
+    EXPECT_EQ(GetBitmapDimension(bm), 0u);
+    EXPECT_EQ(SetBitmapDimension(bm, 1, 1), 0u);
+    EXPECT_FALSE(SetBitmapDimensionEx(bm, 1, 1, &old));
+    EXPECT_FALSE(GetBitmapDimensionEx(HBITMAP{}, &now));
+}
+
 using DisplayDcs = GdiTest;
 
 TEST_F(DisplayDcs, OnlyTheDisplayDriverOpens) {

@@ -703,6 +703,15 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int nDestWidth, int nDes
                          const BITMAPINFO FAR* lpBitsInfo, UINT iUsage, DWORD dwRop);
 LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits);
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cBits, const void FAR* lpvBits);
+// A size the program keeps with the bitmap, in tenths of a millimetre; the GDI
+// does not use it. New bitmaps have 0 x 0. SetBitmapDimension answers the
+// previous size and GetBitmapDimension the size, as MAKELONG(cx, cy); 0 for a
+// bad handle. The Ex forms answer through lpSize (which Set may leave null)
+// and return FALSE for a bad handle.
+DWORD WINAPI SetBitmapDimension(HBITMAP hbm, int nWidth, int nHeight);
+DWORD WINAPI GetBitmapDimension(HBITMAP hbm);
+BOOL WINAPI SetBitmapDimensionEx(HBITMAP hbm, int nX, int nY, SIZE FAR* lpSize);
+BOOL WINAPI GetBitmapDimensionEx(HBITMAP hbm, SIZE FAR* lpSize);
 
 // Monochrome sources take the destination's text colour for 0 and background
 // colour for 1; colour sources into monochrome give 1 where the pixel equals the
