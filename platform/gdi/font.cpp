@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -95,12 +96,19 @@ std::optional<std::filesystem::path> find_file(const std::string& name) {
         return it->second;
     }
     std::optional<std::filesystem::path> result;
-    for (const auto& folder : fonts().folders) {
-        std::error_code ec;
-        auto candidate = folder / name;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            result = candidate;
-            break;
+    std::error_code ec;
+    if (std::filesystem::path(name).is_absolute()) {
+        // A file AddFontResource added, wherever it lies.
+        if (std::filesystem::is_regular_file(name, ec)) {
+            result = name;
+        }
+    } else {
+        for (const auto& folder : fonts().folders) {
+            auto candidate = folder / name;
+            if (std::filesystem::is_regular_file(candidate, ec)) {
+                result = candidate;
+                break;
+            }
         }
     }
     found[name] = result;
@@ -166,6 +174,21 @@ const std::vector<FaceEntry>& face_table() {
     return table;
 }
 
+// A font file AddFontResource added: its face, one file, no fallback.
+struct AddedFont {
+    std::string face;
+    std::string file; // absolute
+    int fonts = 0;    // faces in the file
+    int uses = 0;     // AddFontResource calls not yet undone
+    FaceEntry entry;
+};
+
+// A list, so that each entry keeps its address while others come and go.
+std::list<AddedFont>& added_fonts() {
+    static auto* added = new std::list<AddedFont>;
+    return *added;
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -182,6 +205,11 @@ const FaceEntry* face_named(std::string_view name) {
             if (same_name(alias, name)) {
                 return &f;
             }
+        }
+    }
+    for (const AddedFont& f : added_fonts()) {
+        if (same_name(f.face, name)) {
+            return &f.entry;
         }
     }
     return nullptr;
@@ -453,6 +481,11 @@ std::vector<ListedFont> list_fonts(LPCSTR face) {
         for (const FaceEntry& entry : face_table()) {
             add(entry, LOGFONT{});
         }
+        for (const AddedFont& f : added_fonts()) {
+            if (face_named(f.face) == &f.entry) {
+                add(f.entry, LOGFONT{});
+            }
+        }
         return out;
     }
     const FaceEntry* entry = face_named(face);
@@ -485,6 +518,86 @@ std::vector<ListedFont> list_fonts(LPCSTR face) {
         add(*entry, lf);
     }
     return out;
+}
+
+namespace {
+
+// The file a program names: as given (from the current folder), else in the
+// font folders; absolute, or empty when there is none.
+std::string font_file_path(LPCSTR name) {
+    std::error_code ec;
+    std::filesystem::path path(name);
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        auto in_folders = find_file(path.filename().string());
+        if (!in_folders) {
+            return {};
+        }
+        path = *in_folders;
+    }
+    return std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
+} // namespace
+
+int add_font_file(LPCSTR file_name) {
+    FT_Library lib = library();
+    if (!lib || !file_name || IS_INTRESOURCE(file_name) || !*file_name) {
+        return 0;
+    }
+    const std::string path = font_file_path(file_name);
+    if (path.empty()) {
+        return 0;
+    }
+    for (AddedFont& f : added_fonts()) {
+        if (f.file == path) {
+            ++f.uses;
+            return f.fonts;
+        }
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+        return 0;
+    }
+    const bool raster = !FT_IS_SCALABLE(face);
+    const bool fixed = FT_IS_FIXED_WIDTH(face);
+    const int count = static_cast<int>(face->num_faces);
+    const std::string family = face->family_name ? face->family_name : "";
+    FT_Done_Face(face);
+    if (family.empty() || family.size() >= LF_FACESIZE) {
+        return 0;
+    }
+    AddedFont& f = added_fonts().emplace_back();
+    f.face = family;
+    f.file = path;
+    f.fonts = count;
+    f.uses = 1;
+    f.entry = FaceEntry{f.face.c_str(), {}, raster, {f.file.c_str()}, nullptr,
+                        static_cast<BYTE>(fixed ? FIXED_PITCH : VARIABLE_PITCH)};
+    reset_fonts();
+    return count;
+}
+
+bool remove_font_file(LPCSTR file_name) {
+    if (!file_name || IS_INTRESOURCE(file_name)) {
+        return false;
+    }
+    std::error_code ec;
+    const std::string path =
+        std::filesystem::absolute(file_name, ec).lexically_normal().string();
+    auto& added = added_fonts();
+    for (auto it = added.begin(); it != added.end(); ++it) {
+        const bool same = it->file == path || same_name(std::filesystem::path(it->file).filename().string(),
+                                                        std::filesystem::path(file_name).filename().string());
+        if (!same) {
+            continue;
+        }
+        if (--it->uses == 0) {
+            reset_fonts();
+            added.erase(it);
+        }
+        return true;
+    }
+    return false;
 }
 
 int quarter_turns(int escapement) {

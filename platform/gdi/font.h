@@ -129,4 +129,9 @@ struct ListedFont {
 // file for. Nothing for a face the platform does not have.
 std::vector<ListedFont> list_fonts(LPCSTR face);
 
+// AddFontResource and RemoveFontResource: the faces in the file (0 when it
+// is no font file FreeType reads); whether the file was added.
+int add_font_file(LPCSTR file_name);
+bool remove_font_file(LPCSTR file_name);
+
 } // namespace corvane::gdi::detail

@@ -368,6 +368,14 @@ int WINAPI EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumFontF
     });
 }
 
+int WINAPI AddFontResource(LPCSTR lpszFilename) {
+    return add_font_file(lpszFilename);
+}
+
+BOOL WINAPI RemoveFontResource(LPCSTR lpszFile) {
+    return remove_font_file(lpszFile) ? TRUE : FALSE;
+}
+
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths) {
     Dc* dc = dc_of(hdc);
     if (!dc || !lpnWidths || uFirstChar > uLastChar || uLastChar > 255) {

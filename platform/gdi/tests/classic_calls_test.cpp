@@ -1,5 +1,6 @@
 // Calls classic programs make beside the everyday drawing: DIB pattern brushes,
 // the display's DCs and ICs, the font and object lists.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -305,6 +306,64 @@ TEST_F(FontLists, TheCallbackStopsTheListAndGivesTheResult) {
     EXPECT_EQ(EnumFonts(HDC{}, nullptr, stop_at_second, 0), 0);
     EXPECT_EQ(EnumFonts(dc, nullptr, nullptr, 0), 0);
     EXPECT_EQ(EnumFontFamilies(dc, nullptr, nullptr, 0), 0);
+}
+
+HFONT face_font(const char* face) {
+    return CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+TEST_F(FontLists, AnAddedFileServesItsFaceUntilRemoved) {
+    HDC dc = canvas(4, 4);
+    set_font_directories({"/usr/share/wine/fonts"});
+    const char* file = "/usr/share/wine/fonts/tahoma.ttf";
+    ASSERT_TRUE(fonts(dc, "Tahoma").empty());
+    EXPECT_EQ(AddFontResource(file), 1);
+    HFONT font = face_font("tahoma");
+    EXPECT_EQ(describe_font(font).face, "Tahoma");
+    EXPECT_EQ(describe_font(font).file, file);
+    DeleteObject(font);
+    const ListedFonts tahoma = fonts(dc, "Tahoma");
+    ASSERT_EQ(tahoma.size(), 1u); // no bold file of its own: the regular style alone
+    EXPECT_EQ(tahoma[0].type, TRUETYPE_FONTTYPE);
+    EXPECT_EQ(faces(fonts(dc, nullptr)).back(), "Tahoma");
+
+    // By its name alone, found in the font folders: one more use of the same file.
+    EXPECT_EQ(AddFontResource("tahoma.ttf"), 1);
+    EXPECT_TRUE(RemoveFontResource(file));
+    EXPECT_EQ(describe_font(font = face_font("Tahoma")).face, "Tahoma");
+    DeleteObject(font);
+    EXPECT_TRUE(RemoveFontResource("tahoma.ttf"));
+    EXPECT_NE(describe_font(font = face_font("Tahoma")).file, file);
+    DeleteObject(font);
+    EXPECT_TRUE(fonts(dc, "Tahoma").empty());
+    EXPECT_FALSE(RemoveFontResource(file));
+}
+
+TEST_F(FontLists, AFaceThePlatformHasKeepsItsFiles) {
+    set_font_directories({"/usr/share/wine/fonts"});
+    const char* file = "/usr/share/wine/fonts/sserifer.fon"; // another code page's MS Sans Serif
+    EXPECT_EQ(AddFontResource(file), 3); // its three sizes
+    HFONT font = face_font("MS Sans Serif");
+    EXPECT_EQ(describe_font(font).file.filename(), "sserife.fon");
+    DeleteObject(font);
+    EXPECT_TRUE(RemoveFontResource(file));
+}
+
+TEST_F(FontLists, OnlyFontFilesAreAdded) {
+    auto folder = std::filesystem::temp_directory_path() / "corvane-gdi-add-font";
+    std::filesystem::create_directories(folder);
+    const std::string text = (folder / "README.TXT").string();
+    std::FILE* f = std::fopen(text.c_str(), "w");
+    std::fputs("not a font\n", f);
+    std::fclose(f);
+    const std::string missing = (folder / "NOSUCH.FON").string();
+    const std::string folder_name = folder.string();
+    for (const char* name : {text.c_str(), missing.c_str(), folder_name.c_str(), "", "nosuch.ttf",
+                             static_cast<const char*>(nullptr), MAKEINTRESOURCE(5)}) {
+        EXPECT_EQ(AddFontResource(name), 0) << (name && !IS_INTRESOURCE(name) ? name : "(id)");
+        EXPECT_FALSE(RemoveFontResource(name));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 struct Objects {

@@ -648,6 +648,15 @@ int WINAPI EnumFonts(HDC hdc, LPCSTR lpszFace, OLDFONTENUMPROC lpFontFunc, LPARA
 // The same fonts, each with its full name and style name ("Bold", "Regular").
 int WINAPI EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumFontFamProc,
                             LPARAM lParam);
+// Adds the fonts of a font file (any FreeType reads: bitmap .FON and .FNT,
+// TrueType and other outline files), found as named or in the font folders,
+// under their face name, for CreateFont and the font lists; a face the
+// platform has already keeps its own files. Returns the fonts added, 0 for
+// anything else. Adding a file again counts one more use of it.
+int WINAPI AddFontResource(LPCSTR lpszFilename);
+// Undoes one AddFontResource of the file (its name as given or without its
+// folder); the face goes with the last. FALSE when it was not added.
+BOOL WINAPI RemoveFontResource(LPCSTR lpszFile);
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths);
 int WINAPI SetTextCharacterExtra(HDC hdc, int nCharExtra);
 int WINAPI GetTextCharacterExtra(HDC hdc);
