@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/dialogs/fatal_box.h"
 #include "corvane/user/draw_scope.h"
 #include "dlgtemplate.h"
 #include "windows.h"
@@ -235,4 +236,8 @@ int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT f
     }
     GlobalFree(block);
     return result < 0 ? 0 : result;
+}
+
+void corvane::user::show_fatal_box(const char* text) {
+    MessageBox(HWND(), text, nullptr, MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
 }
