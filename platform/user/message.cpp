@@ -489,6 +489,7 @@ LRESULT WINAPI DispatchMessage(const MSG FAR* msg) {
     if (msg->message == WM_PAINT && (w = window_from(msg->hwnd))) {
         w->update.clear();
         w->erase_pending = false;
+        w->internal_paint = false;
     }
     return r;
 }

@@ -126,12 +126,9 @@ Region visible_region(const Window* w, bool whole_window) {
 
 namespace {
 
-// Painting `a` (w's client coordinates) in a parent without WS_CLIPCHILDREN
-// covers its children there: they repaint after it.
-void invalidate_children(Window* w, const Region& a, bool erase) {
-    if (w->style & WS_CLIPCHILDREN) {
-        return;
-    }
+// Calls visit(child, part of `a` in its client coordinates, whether `a` touches
+// its frame) for each visible child of w that `a` (w's client coordinates) reaches.
+template <class Visit> void each_child_in(Window* w, const Region& a, Visit visit) {
     for (Window* c : w->children.visible()) {
         Region in_child = a;
         in_child.intersect(rect_region(c->rect));
@@ -140,12 +137,23 @@ void invalidate_children(Window* w, const Region& a, bool erase) {
         }
         Region frame = in_child;
         frame.subtract(rect_region(c->client));
-        if (!frame.empty()) {
+        in_child.offset(-c->client.left, -c->client.top);
+        visit(c, in_child, !frame.empty());
+    }
+}
+
+// Painting `a` (w's client coordinates) in a parent without WS_CLIPCHILDREN
+// covers its children there: they repaint after it.
+void invalidate_children(Window* w, const Region& a, bool erase) {
+    if (w->style & WS_CLIPCHILDREN) {
+        return;
+    }
+    each_child_in(w, a, [erase](Window* c, const Region& in_child, bool on_frame) {
+        if (on_frame) {
             frame_needs_paint(c);
         }
-        in_child.offset(-c->client.left, -c->client.top);
         invalidate_client(c, in_child, erase, true);
-    }
+    });
 }
 
 } // namespace
@@ -294,7 +302,7 @@ void paint_desktop() {
 }
 
 bool has_paint(const Window* w) {
-    return w->nc_pending || !w->update.empty();
+    return w->nc_pending || w->internal_paint || !w->update.empty();
 }
 
 // Whether w and every window above it up to the desktop are WS_VISIBLE: the
@@ -689,6 +697,109 @@ int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
     return region_type(update);
 }
 
+namespace {
+
+bool redraw_reaches_children(const Window* w, UINT flags) {
+    if (flags & RDW_NOCHILDREN) {
+        return false;
+    }
+    return (flags & RDW_ALLCHILDREN) || !(w->style & WS_CLIPCHILDREN);
+}
+
+// RedrawWindow's changes to w's client area and the children it reaches (and
+// to their frames where the area touches them); `area` is in w's client
+// coordinates.
+void redraw_tree(Window* w, const Region& area, UINT flags) {
+    Region a = area;
+    a.intersect(rect_region(client_box(w)));
+    if (flags & RDW_INVALIDATE) {
+        if (!a.empty()) {
+            w->update.unite(a);
+            list_for_paint(w);
+            if (flags & RDW_ERASE) {
+                w->erase_pending = true;
+            }
+        }
+    } else if (flags & RDW_VALIDATE) {
+        validate_client(w, &a);
+        if (flags & RDW_NOERASE) {
+            w->erase_pending = false;
+        }
+        if (flags & RDW_NOFRAME) {
+            w->nc_pending = false;
+        }
+    }
+    if (flags & RDW_INTERNALPAINT) {
+        w->internal_paint = true;
+        list_for_paint(w);
+    } else if (flags & RDW_NOINTERNALPAINT) {
+        w->internal_paint = false;
+    }
+    if (!redraw_reaches_children(w, flags)) {
+        return;
+    }
+    each_child_in(w, area, [flags](Window* c, const Region& in_child, bool on_frame) {
+        redraw_tree(c, in_child, flags);
+        if ((flags & RDW_INVALIDATE) && (flags & RDW_FRAME) && on_frame) {
+            frame_needs_paint(c);
+        }
+    });
+}
+
+// RDW_UPDATENOW and RDW_ERASENOW: what is due is sent now, parents first.
+void redraw_now(HWND hwnd, UINT flags) {
+    Window* w = window_from(hwnd);
+    if (!w || !really_visible(w)) {
+        return;
+    }
+    if (w == state().desktop) {
+        if (!w->update.empty()) {
+            paint_desktop();
+        }
+    } else {
+        if (w->nc_pending) {
+            w->nc_pending = false;
+            send(w, WM_NCPAINT, 1, 0);
+        }
+        if (flags & RDW_UPDATENOW) {
+            if ((w = window_from(hwnd)) && (w->internal_paint || !w->update.empty())) {
+                send(w, WM_PAINT, 0, 0);
+            }
+        } else {
+            erase_update_now(hwnd);
+        }
+    }
+    if (!(w = window_from(hwnd)) || !redraw_reaches_children(w, flags)) {
+        return;
+    }
+    std::vector<HWND> children;
+    for (const Window* c : w->children.visible_in_order()) {
+        children.push_back(c->handle);
+    }
+    for (HWND c : children) {
+        redraw_now(c, flags);
+    }
+}
+
+} // namespace
+
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT FAR* rc, HRGN hrgn, UINT flags) {
+    Window* w = window_or_desktop(hwnd);
+    const Region* region = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
+    if (!w || (hrgn && !region)) {
+        return FALSE;
+    }
+    const Region area = region ? *region : rect_region(rc ? *rc : client_box(w));
+    redraw_tree(w, area, flags);
+    if ((flags & RDW_INVALIDATE) && (flags & RDW_FRAME) && w != state().desktop) {
+        frame_needs_paint(w);
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        redraw_now(w->handle, flags);
+    }
+    return TRUE;
+}
+
 int WINAPI ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
     Window* w = window_from(hwnd);
     RECT box;
@@ -724,6 +835,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
     const bool erase = w->erase_pending;
     w->update.clear();
     w->erase_pending = false;
+    w->internal_paint = false;
     // Children that painted themselves before this paint get painted over.
     invalidate_children(w, update, true);
     Region clip = update;

@@ -150,6 +150,7 @@ struct Window {
     gdi::Region update;          // client coordinates
     bool erase_pending = false;  // WM_ERASEBKGND before the next WM_PAINT
     bool nc_pending = false;     // the frame needs WM_NCPAINT
+    bool internal_paint = false; // RedrawWindow's WM_PAINT with nothing invalid
     bool paint_listed = false;   // in UserState::paint_list
     bool caption_active = false; // as the last WM_NCACTIVATE said
     bool flashed = false;        // FlashWindow's inverted caption
@@ -271,6 +272,14 @@ struct UserState {
     int quit_code = 0;
     int send_depth = 0;
     MSG last_msg{};
+
+    // DeferWindowPos's lists by their handle (a global block of KERNEL's):
+    // the windows' common parent and the positions in the order given.
+    struct DeferList {
+        HWND parent;
+        std::vector<WINDOWPOS> entries;
+    };
+    std::map<WORD, DeferList> defer_lists;
 
     std::vector<Timer> timers;
     UINT next_timer_id = 1;

@@ -401,6 +401,19 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL fRepaint);
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndInsertAfter, int x, int y, int cx, int cy,
                          UINT fuFlags);
 void WINAPI BringWindowToTop(HWND hwnd);
+// Several windows moved at once: BeginDeferWindowPos makes a list (room for
+// nNumWindows to start with, a negative number fails), each DeferWindowPos
+// adds one window of the same parent with SetWindowPos's arguments (a window
+// given twice keeps one entry, the later values over the earlier ones) and
+// answers the list's handle, which may differ from the one given; null for a
+// bad list or window, and the list is then gone. EndDeferWindowPos applies
+// the entries as SetWindowPos would in their order and frees the list; FALSE
+// for a bad list or when a window could not be moved.
+typedef HANDLE HDWP;
+HDWP WINAPI BeginDeferWindowPos(int nNumWindows);
+HDWP WINAPI DeferWindowPos(HDWP hdwp, HWND hwnd, HWND hwndInsertAfter, int x, int y, int cx,
+                           int cy, UINT fuFlags);
+BOOL WINAPI EndDeferWindowPos(HDWP hdwp);
 // TRUE when the window was disabled before.
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable);
 BOOL WINAPI IsWindow(HWND hwnd);
@@ -746,6 +759,28 @@ void WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL fErase);
 void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn);
 // Sends WM_PAINT at once when the window has anything to paint.
 void WINAPI UpdateWindow(HWND hwnd);
+// Invalidates or validates part of a window (hrgnUpdate, else lprcUpdate,
+// else the whole client area; client coordinates; a null window is the
+// desktop), then paints at once as the flags ask. Children are reached with
+// RDW_ALLCHILDREN, never with RDW_NOCHILDREN, otherwise unless the window has
+// WS_CLIPCHILDREN. RDW_FRAME repaints the window's frame (and the frames of
+// children the area touches), RDW_INTERNALPAINT makes a WM_PAINT due even
+// with nothing invalid. RDW_UPDATENOW sends what is due (WM_NCPAINT,
+// WM_ERASEBKGND, WM_PAINT) now; RDW_ERASENOW all but WM_PAINT. FALSE for a
+// bad window or region.
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT FAR* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 // FALSE (and an empty rectangle) when nothing is to be painted.
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* lprc, BOOL fErase);
 // The update region copied into hrgn (client coordinates); answers its kind
