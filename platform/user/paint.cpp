@@ -89,7 +89,12 @@ bool take_screen_dirty() {
 // 1. Visible regions
 // ---------------------------------------------------------------------------
 
-Region visible_region(const Window* w, bool whole_window) {
+namespace {
+
+// The visible part with the window's own clipping of its children and of the
+// siblings above it as given (its ancestors' as their styles say).
+Region visible_region_with(const Window* w, bool whole_window, bool clip_children,
+                           bool clip_siblings) {
     if (!really_visible(w)) {
         return {};
     }
@@ -105,19 +110,26 @@ Region visible_region(const Window* w, bool whole_window) {
     }
     // Siblings above, at every level where they clip.
     for (const Window* c = w; c->parent && !rgn.empty(); c = c->parent) {
-        const bool clips = is_top_level(c) || (c->style & WS_CLIPSIBLINGS);
+        const bool clips = is_top_level(c) || (c == w ? clip_siblings : (c->style & WS_CLIPSIBLINGS));
         if (!clips) {
             continue;
         }
         c->parent->children.each_visible_above(
             c, [&](const Window* sib) { rgn.subtract(screen_rect(sib)); });
     }
-    if ((w->style & WS_CLIPCHILDREN) || w == s.desktop) {
+    if (clip_children || w == s.desktop) {
         for (const Window* c : w->children.visible()) {
             rgn.subtract(screen_rect(c));
         }
     }
     return rgn;
+}
+
+} // namespace
+
+Region visible_region(const Window* w, bool whole_window) {
+    return visible_region_with(w, whole_window, (w->style & WS_CLIPCHILDREN) != 0,
+                               (w->style & WS_CLIPSIBLINGS) != 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -428,20 +440,49 @@ POINT dc_origin(const OpenDc& d) {
     return client_origin(d.window);
 }
 
-Region dc_clip(const OpenDc& d) {
+Region window_dc_clip(const OpenDc& d) {
     if (!d.window) {
         return screen_region();
     }
-    Region clip;
-    if (!d.whole_window && (d.window->cls->style & CS_PARENTDC) && !is_top_level(d.window)) {
-        clip = visible_region(d.window->parent, false);
-    } else {
-        clip = visible_region(d.window, d.whole_window);
+    const Window* w = d.window;
+    if (d.own_clipping) {
+        if ((d.dcx & DCX_PARENTCLIP) && !is_top_level(w)) {
+            return visible_region(w->parent, false);
+        }
+        return visible_region_with(w, d.whole_window, (d.dcx & DCX_CLIPCHILDREN) != 0,
+                                   (d.dcx & DCX_CLIPSIBLINGS) != 0);
+    }
+    if (!d.whole_window && (w->cls->style & CS_PARENTDC) && !is_top_level(w)) {
+        return visible_region(w->parent, false);
+    }
+    return visible_region(w, d.whole_window);
+}
+
+Region dc_clip(const OpenDc& d) {
+    Region clip = window_dc_clip(d);
+    if (d.dcx & DCX_EXCLUDERGN) {
+        clip.subtract(d.dcx_region);
+    } else if (d.dcx & DCX_INTERSECTRGN) {
+        clip.intersect(d.dcx_region);
     }
     if (d.paint) {
         clip.intersect(d.paint_clip);
     }
+    const Window* locked = state().update_locked;
+    if (locked && !(d.dcx & DCX_LOCKWINDOWUPDATE) &&
+        is_descendant(d.window ? d.window : state().desktop, locked)) {
+        clip.clear();
+    }
     return clip;
+}
+
+HDC open_dc(OpenDc d) {
+    d.dc = gdi::create_surface_dc(gdi::screen(), dc_origin(d), dc_clip(d));
+    if (!d.dc) {
+        return HDC();
+    }
+    state().dcs.push_back(d);
+    return d.dc;
 }
 
 HDC open_dc(Window* w, bool whole, bool paint, const Region& paint_clip) {
@@ -450,12 +491,7 @@ HDC open_dc(Window* w, bool whole, bool paint, const Region& paint_clip) {
     d.whole_window = whole;
     d.paint = paint;
     d.paint_clip = paint_clip;
-    d.dc = gdi::create_surface_dc(gdi::screen(), dc_origin(d), dc_clip(d));
-    if (!d.dc) {
-        return HDC();
-    }
-    state().dcs.push_back(d);
-    return d.dc;
+    return open_dc(std::move(d));
 }
 
 bool owns_dc(const Window* w) {
@@ -481,6 +517,9 @@ void release_window_dcs(Window* w) {
         }
     }
     w->own_dc = HDC();
+    if (state().update_locked == w) {
+        state().update_locked = nullptr;
+    }
 }
 
 void reset_paint() {
@@ -913,6 +952,49 @@ HDC WINAPI GetWindowDC(HWND hwnd) {
         return HDC();
     }
     return open_dc(w, true, false, {});
+}
+
+HDC WINAPI GetDCEx(HWND hwnd, HRGN hrgn, DWORD flags) {
+    Window* w = hwnd ? window_from(hwnd) : nullptr;
+    const Region* region = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
+    if ((hwnd && !w) || (hrgn && !region)) {
+        return HDC();
+    }
+    if (owns_dc(w) && !(flags & (DCX_CACHE | DCX_WINDOW))) {
+        return GetDC(hwnd);
+    }
+    OpenDc d;
+    d.window = w;
+    d.whole_window = (flags & DCX_WINDOW) != 0;
+    d.own_clipping = !(flags & DCX_USESTYLE);
+    d.dcx = flags;
+    if (!region) {
+        d.dcx &= ~(DCX_EXCLUDERGN | DCX_INTERSECTRGN);
+    } else {
+        d.dcx_region = *region;
+    }
+    return open_dc(std::move(d));
+}
+
+BOOL WINAPI LockWindowUpdate(HWND hwnd) {
+    auto& s = state();
+    if (!hwnd) {
+        Window* was = s.update_locked;
+        s.update_locked = nullptr;
+        refresh_dc_clips();
+        if (was) {
+            RedrawWindow(was == s.desktop ? HWND() : was->handle, nullptr, HRGN(),
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+        return TRUE;
+    }
+    Window* w = window_from(hwnd);
+    if (!w || (s.update_locked && s.update_locked != w)) {
+        return FALSE;
+    }
+    s.update_locked = w;
+    refresh_dc_clips();
+    return TRUE;
 }
 
 int WINAPI ReleaseDC(HWND, HDC dc) {

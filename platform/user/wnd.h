@@ -224,6 +224,11 @@ struct OpenDc {
     bool whole_window = false; // GetWindowDC: the frame included
     bool paint = false;        // from BeginPaint: also clipped to the update region
     gdi::Region paint_clip;    // screen coordinates, BeginPaint only
+    // GetDCEx's clipping as asked (DCX_* flags) instead of the window's
+    // styles and class, and its region (screen coordinates).
+    bool own_clipping = false;
+    DWORD dcx = 0;
+    gdi::Region dcx_region;
 };
 
 struct Caret {
@@ -304,6 +309,7 @@ struct UserState {
     UINT double_click_time = 500;
 
     std::vector<OpenDc> dcs;
+    Window* update_locked = nullptr; // LockWindowUpdate's window
     Caret caret;
     bool screen_dirty = true; // pixels changed outside GDI (desktop, caret, scrolling)
     unsigned beeps = 0;
@@ -411,6 +417,7 @@ void invalidate_screen(const gdi::Region& area, const Window* below_of);
 void invalidate_window(Window* w, bool frame, bool erase);
 void invalidate_client(Window* w, const gdi::Region& client_area, bool erase, bool children);
 void refresh_dc_clips();
+// Frees the window's DCs and lifts LockWindowUpdate's lock from it (it is going).
 void release_window_dcs(Window* w);
 // The window that WM_PAINT is due for next (parents first), painting the
 // desktop and sending WM_NCPAINT on the way; null when nothing is left.

@@ -796,6 +796,29 @@ void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
 HDC WINAPI GetDC(HWND hwnd);
 HDC WINAPI GetWindowDC(HWND hwnd);
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
+// A DC of the client area (DCX_WINDOW: the whole window) clipped as the
+// flags say rather than as the window's styles and class do (DCX_USESTYLE:
+// as those do): DCX_CLIPCHILDREN takes out the children, DCX_CLIPSIBLINGS
+// the siblings above, DCX_PARENTCLIP takes the parent's visible area;
+// hrgnClip (screen coordinates, copied) is taken out with DCX_EXCLUDERGN or
+// kept alone with DCX_INTERSECTRGN. A window with a DC of its own gets that
+// one, as from GetDC, unless DCX_CACHE or DCX_WINDOW is given. Drawing into
+// the window LockWindowUpdate locked goes nowhere unless
+// DCX_LOCKWINDOWUPDATE is given. Null for a bad window or region.
+#define DCX_WINDOW 0x00000001L
+#define DCX_CACHE 0x00000002L
+#define DCX_CLIPCHILDREN 0x00000008L
+#define DCX_CLIPSIBLINGS 0x00000010L
+#define DCX_PARENTCLIP 0x00000020L
+#define DCX_EXCLUDERGN 0x00000040L
+#define DCX_INTERSECTRGN 0x00000080L
+#define DCX_LOCKWINDOWUPDATE 0x00000400L
+#define DCX_USESTYLE 0x00010000L
+HDC WINAPI GetDCEx(HWND hwnd, HRGN hrgnClip, DWORD flags);
+// Holds back all drawing into one window and its children (their DCs draw
+// nothing) until LockWindowUpdate(NULL), which repaints it whole. FALSE
+// while another window is locked, or for a bad window.
+BOOL WINAPI LockWindowUpdate(HWND hwndLock);
 // Moves the client area's pixels (or lprcScroll's) by dx, dy within lprcClip
 // and invalidates what was uncovered; child windows move with them when
 // lprcScroll is null.

@@ -552,5 +552,99 @@ TEST_F(Paint, RedrawWindowTakesARegionOverARectangleAndTheDesktopForNoWindow) {
     EXPECT_FALSE(GetUpdateRect(p, &u, FALSE));
 }
 
+// Which of a few screen points are black, as "0110...": the frame of a popup
+// with a border at (0, 0), a point of its child C alone, one where its sibling
+// S lies above C, two of the parent's own area (one of them inside the region
+// the DCs are given) and one outside the parent.
+std::string black_points() {
+    const POINT points[] = {{0, 0}, {15, 15}, {25, 25}, {80, 80}, {60, 60}, {150, 150}};
+    std::string out;
+    for (const POINT& p : points)
+        out += px(p.x, p.y) == gdi::pixel_from_colorref(RGB(0, 0, 0)) ? '1' : '0';
+    return out;
+}
+
+void blacken(HWND hwnd, HDC dc) {
+    ASSERT_TRUE(dc);
+    PatBlt(dc, -5, -5, 200, 200, BLACKNESS);
+    ReleaseDC(hwnd, dc);
+}
+
+void whiten_screen() {
+    const HDC screen = GetDC(HWND());
+    PatBlt(screen, 0, 0, 200, 200, WHITENESS);
+    ReleaseDC(HWND(), screen);
+}
+
+TEST_F(Paint, GetDCExClipsAsItsFlagsSay) {
+    const HWND p = top("p", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_BORDER);
+    child(p, 2, 20, 20, 20, 20);
+    const HWND c = child(p, 1, 10, 10, 20, 20);
+    pump();
+    const HRGN rgn = CreateRectRgn(50, 50, 70, 70);
+    struct Case {
+        HWND window;
+        DWORD flags;
+        const char* black;
+    };
+    const Case cases[] = {
+        {p, 0, "011110"},
+        {p, DCX_CLIPCHILDREN, "000110"},
+        {p, DCX_USESTYLE | DCX_CLIPCHILDREN, "011110"}, // the parent lacks WS_CLIPCHILDREN
+        {p, DCX_WINDOW, "111110"},
+        {p, DCX_INTERSECTRGN, "000010"},
+        {p, DCX_EXCLUDERGN, "011100"},
+        {c, 0, "011000"},
+        {c, DCX_CLIPSIBLINGS, "010000"},
+        {c, DCX_PARENTCLIP, "011110"},
+        {c, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_INTERSECTRGN, "000000"},
+    };
+    for (const Case& k : cases) {
+        whiten_screen();
+        blacken(k.window, GetDCEx(k.window, rgn, k.flags));
+        EXPECT_EQ(black_points(), k.black) << (k.window == p ? "parent " : "child ") << k.flags;
+    }
+    // The region was copied: the caller still owns it.
+    EXPECT_TRUE(DeleteObject(rgn));
+    EXPECT_FALSE(GetDCEx(p, rgn, DCX_INTERSECTRGN));
+    EXPECT_FALSE(GetDCEx(HWND(static_cast<WORD>(0x7FF0)), HRGN(), 0));
+}
+
+TEST_F(Paint, LockWindowUpdateHoldsDrawingBackUntilUnlockedThenRepaints) {
+    const HWND p = top("p", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_BORDER);
+    child(p, 2, 20, 20, 20, 20);
+    const HWND c = child(p, 1, 10, 10, 20, 20);
+    const HWND q = top("q", 120, 120, 50, 50, WS_POPUP | WS_VISIBLE);
+    pump();
+    const HDC before = GetDC(p);
+    EXPECT_TRUE(LockWindowUpdate(p));
+    EXPECT_TRUE(LockWindowUpdate(p));
+    EXPECT_FALSE(LockWindowUpdate(q)); // one window at a time
+    EXPECT_FALSE(LockWindowUpdate(HWND(static_cast<WORD>(0x7FF0))));
+    whiten_screen();
+    blacken(p, before);
+    blacken(c, GetDC(c));
+    blacken(p, GetDCEx(p, HRGN(), DCX_WINDOW | DCX_CACHE));
+    EXPECT_EQ(black_points(), "000000");
+    blacken(q, GetDC(q)); // another window draws as ever
+    EXPECT_EQ(black_points(), "000001");
+    blacken(c, GetDCEx(c, HRGN(), DCX_LOCKWINDOWUPDATE));
+    EXPECT_EQ(black_points(), "011001");
+
+    watch({WM_NCPAINT, WM_PAINT});
+    EXPECT_TRUE(LockWindowUpdate(HWND()));
+    pump();
+    EXPECT_EQ(recorder().of(WM_NCPAINT).size(), 1u); // the children have no frame
+    EXPECT_EQ(recorder().of(WM_PAINT).size(), 3u);
+    EXPECT_EQ(px(15, 15), color(COLOR_WINDOW));
+    EXPECT_EQ(black_points(), "100001"); // the border is black again
+
+    // A locked window that goes away is unlocked.
+    EXPECT_TRUE(LockWindowUpdate(p));
+    DestroyWindow(p);
+    EXPECT_TRUE(LockWindowUpdate(q));
+    EXPECT_TRUE(LockWindowUpdate(HWND()));
+}
+
 } // namespace
 } // namespace corvane::user::test
