@@ -72,6 +72,9 @@ constexpr ScanEntry kScanCodes[] = {
 
 void push_raw(const RawInput& r) {
     auto& s = state();
+    s.queue_new |= r.kind == RawInput::Kind::MouseMove     ? QS_MOUSEMOVE
+                   : r.kind == RawInput::Kind::MouseButton ? QS_MOUSEBUTTON
+                                                           : QS_KEY;
     // Successive moves collapse into the last one, as a mouse that moves
     // faster than the program reads does.
     if (r.kind == RawInput::Kind::MouseMove && !s.raw.empty() &&

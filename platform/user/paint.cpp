@@ -367,6 +367,15 @@ void list_for_paint(Window* w) {
     }
     w->paint_listed = true;
     state().paint_list.push_back(w->handle);
+    state().queue_new |= QS_PAINT;
+}
+
+bool paint_due() {
+    const auto& s = state();
+    return std::any_of(s.paint_list.begin(), s.paint_list.end(), [&](HWND h) {
+        const Window* w = window_from(h);
+        return w && w != s.desktop && has_paint(w) && reached(w);
+    });
 }
 
 void frame_needs_paint(Window* w) {

@@ -273,6 +273,8 @@ struct UserState {
     std::deque<MSG> posted;
     std::deque<RawInput> raw;
     CookedInput cooked;
+    UINT queue_new = 0;     // QS_* kinds that arrived since the queue was last looked at
+    DWORD queue_looked = 0; // when it was (for timers come due)
     bool quit_pending = false;
     int quit_code = 0;
     int send_depth = 0;
@@ -425,6 +427,8 @@ Window* next_paint_window();
 // Puts a window given an update region or a frame to paint (nc_pending) on
 // the list next_paint_window looks through.
 void list_for_paint(Window* w);
+// Whether a window is due a WM_PAINT (GetQueueStatus's QS_PAINT).
+bool paint_due();
 // Sets nc_pending and lists the window.
 void frame_needs_paint(Window* w);
 // Visible part of a window in screen coordinates (its frame included or not).

@@ -529,7 +529,25 @@ void WINAPI WaitMessage(void);
 BOOL WINAPI TranslateMessage(const MSG FAR* lpmsg);
 LRESULT WINAPI DispatchMessage(const MSG FAR* lpmsg);
 BOOL WINAPI InSendMessage(void);
+// Inside a message sent by SendMessage: answers it early where another task
+// waits for the answer. The one task here never waits, so nothing is answered
+// and the result is InSendMessage's.
+BOOL WINAPI ReplyMessage(LRESULT lResult);
 BOOL WINAPI GetInputState(void);
+
+// GetQueueStatus: high word what kinds are in the queue, low word those that
+// arrived since the last GetQueueStatus, GetMessage or PeekMessage and are
+// still there; both only of the kinds asked.
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_ALLINPUT 0x007F
+DWORD WINAPI GetQueueStatus(UINT flags);
 DWORD WINAPI GetMessagePos(void); // screen MAKELONG(x, y) of the last message retrieved
 LONG WINAPI GetMessageTime(void);
 // 0xC000 upwards; the same number for the same name.
@@ -581,6 +599,10 @@ BOOL WINAPI CallMsgFilter(MSG FAR* lpmsg, int nCode);
 // tmprc when given. Without a window the answer is a new id. 0 on failure.
 UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer);
+// The same for WM_SYSTIMER, apart from the WM_TIMER ones (an id may be both);
+// a window is needed.
+UINT WINAPI SetSystemTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
+BOOL WINAPI KillSystemTimer(HWND hwnd, UINT idTimer);
 // Milliseconds since the platform started (a virtual clock under a script).
 DWORD WINAPI GetTickCount(void);
 DWORD WINAPI GetCurrentTime(void);

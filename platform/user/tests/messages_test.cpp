@@ -395,5 +395,87 @@ TEST_F(Messages, TimersFireOnTheVirtualClockOnceWhenDue) {
     EXPECT_EQ(user_counts().timers, 0u);
 }
 
+TEST_F(Messages, SystemTimersPostWmSysTimerApartFromTheWmTimerOnes) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    EXPECT_EQ(SetSystemTimer(HWND(), 3, 100, nullptr), 0u);
+    EXPECT_EQ(SetSystemTimer(w, 3, 100, nullptr), 3u);
+    EXPECT_EQ(SetTimer(w, 3, 100, nullptr), 3u);
+    watch({WM_TIMER, WM_SYSTIMER});
+    advance_clock(100);
+    pump();
+    EXPECT_EQ(recorder().messages(), (std::vector<UINT>{WM_SYSTIMER, WM_TIMER}));
+    EXPECT_EQ(recorder().of(WM_SYSTIMER)[0].wParam, 3);
+    EXPECT_TRUE(KillSystemTimer(w, 3));
+    EXPECT_FALSE(KillSystemTimer(w, 3));
+    clear_log();
+    advance_clock(100);
+    pump();
+    EXPECT_EQ(recorder().messages(), (std::vector<UINT>{WM_TIMER})); // the other one stays
+    EXPECT_TRUE(KillTimer(w, 3));
+    EXPECT_FALSE(KillTimer(w, 3));
+}
+
+TEST_F(Messages, GetQueueStatusTellsWhatIsQueuedAndWhatIsNew) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+    struct Case {
+        const char* what;
+        std::function<void()> queue;
+        UINT kind;
+    };
+    const Case cases[] = {
+        {"key", [] { raw_key('A', true); }, QS_KEY},
+        {"move", [] { raw_mouse_move(10, 10); }, QS_MOUSEMOVE},
+        {"button", [] { raw_mouse_button(0, true); }, QS_MOUSEBUTTON},
+        {"post", [w] { PostMessage(w, WM_USER, 0, 0); }, QS_POSTMESSAGE},
+        {"quit", [] { PostQuitMessage(0); }, QS_POSTMESSAGE},
+        {"timer", [w] { SetTimer(w, 1, 10, nullptr); advance_clock(10); }, QS_TIMER},
+        {"paint", [w] { InvalidateRect(w, nullptr, FALSE); }, QS_PAINT},
+    };
+    for (const Case& k : cases) {
+        k.queue();
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), MAKELONG(k.kind, k.kind)) << k.what;
+        // Still there, no longer new; and only the kinds asked.
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), MAKELONG(0, k.kind)) << k.what;
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT & ~k.kind), 0u) << k.what;
+        run_until_idle();
+        KillTimer(w, 1);
+        MSG m;
+        PeekMessage(&m, HWND(), 0, 0, PM_REMOVE); // the quit message
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u) << k.what;
+    }
+    // PeekMessage looks at the queue too: what was there is no longer new,
+    // what comes after is.
+    PostMessage(w, WM_USER, 0, 0);
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+    raw_key('B', true);
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), MAKELONG(QS_KEY, QS_KEY | QS_POSTMESSAGE));
+    // A message that came and went is not reported.
+    run_until_idle();
+    PostMessage(w, WM_USER, 0, 0);
+    while (PeekMessage(&m, HWND(), WM_USER, WM_USER, PM_REMOVE)) {
+    }
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+}
+
+TEST_F(Messages, ReplyMessageInsideASentMessageLeavesTheAnswerToTheProcedure) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    BOOL replied = TRUE;
+    recorder().on_message = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        if (msg != WM_USER) {
+            return false;
+        }
+        replied = ReplyMessage(5);
+        r = 9;
+        return true;
+    };
+    EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 9);
+    EXPECT_FALSE(replied); // sent from within the task
+    EXPECT_FALSE(ReplyMessage(1));
+}
+
 } // namespace
 } // namespace corvane::user::test
