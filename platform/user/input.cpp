@@ -154,6 +154,9 @@ void raw_mouse_button(int button, bool down) {
     if (button < 0 || button > 2) {
         return;
     }
+    if (s.buttons_swapped && button < 2) {
+        button ^= 1;
+    }
     static constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     const UINT vk = kButtonKeys[button];
     if (down) {
@@ -833,6 +836,9 @@ HWND WINAPI GetCapture() {
 }
 
 void WINAPI MessageBeep(UINT) {
+    if (!state().beep_on) {
+        return; // SystemParametersInfo turned the beep off
+    }
     ++state().beeps;
     if (corvane::host::Host* h = current_host()) {
         h->beep();
@@ -986,4 +992,11 @@ UINT WINAPI GetDoubleClickTime() {
 
 void WINAPI SetDoubleClickTime(UINT ms) {
     state().double_click_time = ms ? ms : 500;
+}
+
+BOOL WINAPI SwapMouseButton(BOOL swap) {
+    auto& s = state();
+    const BOOL was = s.buttons_swapped ? TRUE : FALSE;
+    s.buttons_swapped = swap != 0;
+    return was;
 }

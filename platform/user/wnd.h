@@ -309,6 +309,19 @@ struct UserState {
     POINT last_click_pt{};
     bool last_click_valid = false;
     UINT double_click_time = 500;
+    int double_click_cx = 4; // the box a second click must fall in
+    int double_click_cy = 4;
+    bool buttons_swapped = false;
+
+    // SystemParametersInfo's settings (the flags as ints, as it answers them).
+    int beep_on = TRUE;
+    int mouse_params[3] = {2, 6, 1}; // thresholds and speed
+    int keyboard_speed = 31;
+    int keyboard_delay = 1;
+    int screen_save_timeout = 120; // seconds
+    int screen_save_active = FALSE;
+    int icon_spacing_x = 75;
+    int icon_spacing_y = 75;
 
     std::vector<OpenDc> dcs;
     Window* update_locked = nullptr; // LockWindowUpdate's window
@@ -445,6 +458,8 @@ void calc_client(Window* w); // WM_NCCALCSIZE for the current window rectangle
 LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
 
 // --- icon_title.cpp ---
+// The font of the titles under icons.
+LOGFONT icon_title_logfont();
 // Lays out the title under a minimised top-level window's icon again and has
 // the desktop repaint where it was and is: when it moved, or always with
 // `repaint` (its text or highlight changed).

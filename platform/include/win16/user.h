@@ -766,6 +766,10 @@ void WINAPI ClipCursor(const RECT FAR* lprc);
 void WINAPI GetClipCursor(RECT FAR* lprc);
 UINT WINAPI GetDoubleClickTime(void);
 void WINAPI SetDoubleClickTime(UINT uInterval);
+// From now on the left button's input is the right's and the other way
+// round (fSwap TRUE), or each its own again; answers whether they were
+// swapped before.
+BOOL WINAPI SwapMouseButton(BOOL fSwap);
 
 // ---------------------------------------------------------------------------
 // 7. Painting
@@ -931,6 +935,44 @@ UINT WINAPI GetCaretBlinkTime(void);
 #define SM_CMETRICS 43
 
 int WINAPI GetSystemMetrics(int nIndex);
+
+// SystemParametersInfo's actions. A GET fills what lpvParam points to (a BOOL
+// or an int, SPI_GETMOUSE three ints, SPI_GETICONTITLELOGFONT a LOGFONT); a
+// SET takes uParam (SPI_SETMOUSE: the three ints at lpvParam). Values agree
+// with GetSystemMetrics and the calls that read them (double clicks, the
+// buttons, icon spacing, MessageBeep). With SPIF_SENDWININICHANGE a change
+// sends WM_WININICHANGE to the top-level windows. FALSE for an action not
+// listed or a missing lpvParam.
+#define SPI_GETBEEP 1
+#define SPI_SETBEEP 2
+#define SPI_GETMOUSE 3
+#define SPI_SETMOUSE 4
+#define SPI_GETBORDER 5
+#define SPI_GETKEYBOARDSPEED 10
+#define SPI_SETKEYBOARDSPEED 11
+// lpvParam null: sets the spacing to uParam; else gets it.
+#define SPI_ICONHORIZONTALSPACING 13
+#define SPI_GETSCREENSAVETIMEOUT 14
+#define SPI_SETSCREENSAVETIMEOUT 15
+#define SPI_GETSCREENSAVEACTIVE 16
+#define SPI_SETSCREENSAVEACTIVE 17
+#define SPI_GETGRIDGRANULARITY 18
+#define SPI_GETKEYBOARDDELAY 22
+#define SPI_SETKEYBOARDDELAY 23
+#define SPI_ICONVERTICALSPACING 24
+#define SPI_GETICONTITLEWRAP 25
+#define SPI_GETMENUDROPALIGNMENT 27
+#define SPI_SETDOUBLECLKWIDTH 29
+#define SPI_SETDOUBLECLKHEIGHT 30
+#define SPI_GETICONTITLELOGFONT 31
+#define SPI_SETDOUBLECLICKTIME 32
+#define SPI_SETMOUSEBUTTONSWAP 33
+#define SPI_GETFASTTASKSWITCH 35
+
+#define SPIF_UPDATEINIFILE 0x0001
+#define SPIF_SENDWININICHANGE 0x0002
+
+BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, void FAR* lpvParam, UINT fuWinIni);
 
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1

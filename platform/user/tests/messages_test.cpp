@@ -477,5 +477,117 @@ TEST_F(Messages, ReplyMessageInsideASentMessageLeavesTheAnswerToTheProcedure) {
     EXPECT_FALSE(ReplyMessage(1));
 }
 
+TEST_F(Messages, SystemParametersInfoAnswersAsTheMetricsDoAndKeepsWhatIsSet) {
+    struct Get {
+        UINT action;
+        int value;
+    };
+    const Get gets[] = {
+        {SPI_GETBEEP, TRUE},
+        {SPI_GETBORDER, GetSystemMetrics(SM_CXFRAME) - 1},
+        {SPI_GETKEYBOARDSPEED, 31},
+        {SPI_GETKEYBOARDDELAY, 1},
+        {SPI_ICONHORIZONTALSPACING, GetSystemMetrics(SM_CXICONSPACING)},
+        {SPI_ICONVERTICALSPACING, GetSystemMetrics(SM_CYICONSPACING)},
+        {SPI_GETSCREENSAVETIMEOUT, 120},
+        {SPI_GETSCREENSAVEACTIVE, FALSE},
+        {SPI_GETGRIDGRANULARITY, 0},
+        {SPI_GETICONTITLEWRAP, TRUE},
+        {SPI_GETMENUDROPALIGNMENT, GetSystemMetrics(SM_MENUDROPALIGNMENT)},
+        {SPI_GETFASTTASKSWITCH, TRUE},
+    };
+    for (const Get& g : gets) {
+        int value = -7;
+        EXPECT_TRUE(SystemParametersInfo(g.action, 0, &value, 0)) << g.action;
+        EXPECT_EQ(value, g.value) << g.action;
+        // Nowhere to answer (the spacings set themselves then).
+        if (g.action != SPI_ICONHORIZONTALSPACING && g.action != SPI_ICONVERTICALSPACING) {
+            EXPECT_FALSE(SystemParametersInfo(g.action, 0, nullptr, 0)) << g.action;
+        }
+    }
+    int dummy = 0;
+    for (UINT unknown : {0u, 6u, 12u, 20u, 21u, 26u, 28u, 34u, 36u, 99u})
+        EXPECT_FALSE(SystemParametersInfo(unknown, 1, &dummy, 0)) << unknown;
+
+    struct Set {
+        UINT set, get;
+        UINT param;
+        int value; // as read back
+    };
+    const Set sets[] = {
+        {SPI_SETBEEP, SPI_GETBEEP, FALSE, FALSE},
+        {SPI_SETKEYBOARDSPEED, SPI_GETKEYBOARDSPEED, 40, 31},
+        {SPI_SETKEYBOARDDELAY, SPI_GETKEYBOARDDELAY, 2, 2},
+        {SPI_SETSCREENSAVETIMEOUT, SPI_GETSCREENSAVETIMEOUT, 300, 300},
+        {SPI_SETSCREENSAVEACTIVE, SPI_GETSCREENSAVEACTIVE, TRUE, TRUE},
+        {SPI_ICONHORIZONTALSPACING, SPI_ICONHORIZONTALSPACING, 90, 90},
+        {SPI_ICONVERTICALSPACING, SPI_ICONVERTICALSPACING, 10, 32}, // never below an icon
+    };
+    for (const Set& k : sets) {
+        EXPECT_TRUE(SystemParametersInfo(k.set, k.param, nullptr, 0)) << k.set;
+        int value = -7;
+        EXPECT_TRUE(SystemParametersInfo(k.get, 0, &value, 0)) << k.set;
+        EXPECT_EQ(value, k.value) << k.set;
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXICONSPACING), 90);
+    const unsigned beeps = beep_count();
+    MessageBeep(0); // the beep is off
+    EXPECT_EQ(beep_count(), beeps);
+
+    int mouse[3] = {};
+    EXPECT_TRUE(SystemParametersInfo(SPI_GETMOUSE, 0, mouse, 0));
+    EXPECT_EQ(mouse[0], 2);
+    const int faster[3] = {4, 8, 2};
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETMOUSE, 0, const_cast<int*>(faster), 0));
+    EXPECT_TRUE(SystemParametersInfo(SPI_GETMOUSE, 0, mouse, 0));
+    EXPECT_EQ(std::vector<int>(mouse, mouse + 3), std::vector<int>(faster, faster + 3));
+
+    LOGFONT lf{};
+    EXPECT_TRUE(SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0));
+    EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(lf.lfHeight, -11);
+}
+
+TEST_F(Messages, DoubleClickSettingsAndSwappedButtonsReachTheMouseMessages) {
+    const HWND w = top("w", 100, 100, 200, 200, WS_POPUP | WS_VISIBLE);
+    SetClassWord(w, GCW_STYLE, CS_DBLCLKS);
+    pump();
+    auto clicks_3px_apart = [&] {
+        watch({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK});
+        raw_mouse_move(150, 150);
+        raw_mouse_button(0, true);
+        raw_mouse_button(0, false);
+        raw_mouse_move(153, 150);
+        raw_mouse_button(0, true);
+        raw_mouse_button(0, false);
+        pump();
+        advance_clock(2000);
+        return recorder().messages();
+    };
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETDOUBLECLKWIDTH, 8, nullptr, 0));
+    EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 8);
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETDOUBLECLICKTIME, 321, nullptr, 0));
+    EXPECT_EQ(GetDoubleClickTime(), 321u);
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETDOUBLECLKHEIGHT, 6, nullptr, 0));
+    EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 6);
+
+    EXPECT_FALSE(SwapMouseButton(TRUE));
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONDBLCLK}));
+    EXPECT_TRUE(SwapMouseButton(FALSE));
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETMOUSEBUTTONSWAP, TRUE, nullptr, 0));
+    EXPECT_TRUE(SwapMouseButton(FALSE));
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+
+    // A change told to the top-level windows when asked.
+    watch({WM_WININICHANGE});
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETBEEP, TRUE, nullptr, SPIF_UPDATEINIFILE));
+    EXPECT_TRUE(recorder().log.empty());
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETBEEP, TRUE, nullptr, SPIF_SENDWININICHANGE));
+    EXPECT_EQ(recorder().of(WM_WININICHANGE).size(), 1u);
+}
+
 } // namespace
 } // namespace corvane::user::test
