@@ -5,8 +5,9 @@
 # FUZZ_JOBS (default 1) fuzzer processes run each target at once, sharing its
 # corpus folder (each picks up what the others found). FUZZ_TARGETS, a list of
 # names ("rc16 profile"), limits the run to those targets. FUZZ_RUNS ends each
-# target once its jobs have run that many inputs together; SECONDS stays the
-# limit on time (0: none).
+# target once its jobs have run that many inputs together, each job in fuzzer
+# processes of at most FUZZ_CHUNK inputs (2,000,000); SECONDS stays the limit
+# on time (0: none).
 # fuzz/<target>.dict is the target's dictionary; fuzz/<target>.options holds
 # more libFuzzer flags, one a line ('#' starts a comment).
 # New inputs go to BUILD_DIR/fuzz/found/<target>, crash inputs to
@@ -43,6 +44,42 @@ if [ $budget -eq 1 ]; then
   [ "$each" -lt 1 ] && each=1
 fi
 
+# One job: its fuzzer runs `share` inputs (none given: until the time limit)
+# in processes of at most FUZZ_CHUNK inputs each, as a fuzzer process that has
+# run for long slows down (the sanitizers' records of every allocation grow);
+# each process starts again from the folders, with what the others found.
+# The inputs run are written to LOG.runs.
+chunk_runs=${FUZZ_CHUNK:-2000000}
+run_job() {
+  local exe=$1 log=$2 job=$3 share=$4 deadline=$5 ran=0 n limit
+  : >"$log"
+  while :; do
+    local this=("${args[@]}")
+    if [ "$each" -gt 0 ]; then
+      limit=$(( deadline - SECONDS ))
+      [ "$limit" -le 0 ] && break
+      this+=(-max_total_time="$limit")
+    fi
+    if [ -n "$share" ]; then
+      n=$(( share - ran ))
+      [ "$n" -gt "$chunk_runs" ] && n=$chunk_runs
+      this+=(-runs="$n")
+    fi
+    if ! "$exe" "${this[@]}" -seed="$job$RANDOM" "$found" "$here/corpus/$name" >"$log.part" 2>&1; then
+      cat "$log.part" >>"$log"
+      return 1
+    fi
+    cat "$log.part" >>"$log"
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log.part")
+    ran=$(( ran + ${n:-0} ))
+    if [ -z "$share" ] || [ "$ran" -ge "$share" ] || [ "${n:-0}" -eq 0 ]; then
+      break
+    fi
+  done
+  rm -f "$log.part"
+  echo "$ran" >"$log.runs"
+}
+
 mkdir -p "$build/fuzz/crashes"
 summary="$build/fuzz/campaign.txt"
 failed=0
@@ -63,7 +100,7 @@ for exe in "${targets[@]}"; do
       rm -rf "$found.merged"
     fi
   fi
-  args=(-max_total_time="$each" -timeout=10 -print_final_stats=1
+  args=(-timeout=10 -print_final_stats=1
         -artifact_prefix="$build/fuzz/crashes/$name-")
   [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
   if [ -f "$here/$name.options" ]; then
@@ -71,12 +108,12 @@ for exe in "${targets[@]}"; do
       [ -n "$flag" ] && args+=("$flag")
     done < <(sed 's/#.*//' "$here/$name.options")
   fi
-  [ -n "${FUZZ_RUNS:-}" ] && args+=(-runs=$(( (FUZZ_RUNS + jobs - 1) / jobs )))
+  share=""
+  [ -n "${FUZZ_RUNS:-}" ] && share=$(( (FUZZ_RUNS + jobs - 1) / jobs ))
   started=$SECONDS
   pids=()
   for job in $(seq 1 "$jobs"); do
-    log="$build/fuzz/$name.$job.log"
-    "$exe" "${args[@]}" -seed="$job$RANDOM" "$found" "$here/corpus/$name" >"$log" 2>&1 &
+    run_job "$exe" "$build/fuzz/$name.$job.log" "$job" "$share" "$(( started + each ))" &
     pids+=($!)
   done
   runs=0
@@ -84,8 +121,7 @@ for exe in "${targets[@]}"; do
   for job in $(seq 1 "$jobs"); do
     log="$build/fuzz/$name.$job.log"
     if wait "${pids[$((job - 1))]}"; then
-      n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-      runs=$(( runs + ${n:-0} ))
+      runs=$(( runs + $(cat "$log.runs") ))
     else
       echo "$name: FAILED in job $job, see $log"
       tail -n 40 "$log"
