@@ -706,6 +706,17 @@ UINT WINAPI MapVirtualKey(UINT uKeyCode, UINT fuMapType);
 // The key for a character: virtual key in the low byte, shift state (1 Shift,
 // 2 Ctrl) in the high byte; -1 (0xFFFF) when no key makes it.
 UINT WINAPI VkKeyScan(UINT uChar);
+// The character a key press makes on the US layout given a keyboard state (as
+// GetKeyboardState fills it), as TranslateMessage would make it: 1 and the
+// character in lpChar's low byte, 0 for none or for a key going up (bit 15 of
+// uScanCode).
+int WINAPI ToAscii(UINT uVirtKey, UINT uScanCode, BYTE FAR* lpbKeyState, DWORD FAR* lpChar,
+                   UINT uFlags);
+// The name of the key in a key message's lParam (scan code, extended bit 24;
+// bit 25 set: left and right Shift, Ctrl and Alt alike): "Enter", "Shift",
+// "Right Ctrl", "F1", "Num 7", "Home", "A". Copies at most nSize - 1
+// characters and a terminating zero; answers how many, 0 for an unknown key.
+int WINAPI GetKeyNameText(LONG lParam, LPSTR lpszBuffer, int cbMaxKey);
 
 // Both answer the window that had it before (or null).
 HWND WINAPI SetFocus(HWND hwnd);

@@ -1,5 +1,8 @@
-// Messages: the queue, keyboard hooks at retrieval, key flags and state,
-// TranslateMessage, mouse messages and activation by click, timers.
+// Messages: the queue and its status, keyboard hooks at retrieval, key flags,
+// state and names, TranslateMessage and ToAscii, mouse messages, double-click
+// settings and activation by click, timers, system parameters.
+#include <cstring>
+
 #include "corvane/user/input.h"
 #include "test_util.h"
 
@@ -587,6 +590,82 @@ TEST_F(Messages, DoubleClickSettingsAndSwappedButtonsReachTheMouseMessages) {
     EXPECT_TRUE(recorder().log.empty());
     EXPECT_TRUE(SystemParametersInfo(SPI_SETBEEP, TRUE, nullptr, SPIF_SENDWININICHANGE));
     EXPECT_EQ(recorder().of(WM_WININICHANGE).size(), 1u);
+}
+
+TEST_F(Messages, ToAsciiMakesTheCharacterTranslateMessageMakes) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    struct State {
+        const char* what;
+        std::vector<UINT> down;
+        std::vector<UINT> toggled;
+    };
+    const State states[] = {{"plain", {}, {}},           {"shift", {VK_SHIFT}, {}},
+                            {"caps", {}, {VK_CAPITAL}},  {"ctrl", {VK_CONTROL}, {}},
+                            {"num lock", {}, {VK_NUMLOCK}}, {"alt", {VK_MENU}, {}}};
+    for (const State& st : states) {
+        BYTE keys[256] = {};
+        for (UINT k : st.down)
+            keys[k] = 0x80;
+        for (UINT k : st.toggled)
+            keys[k] = 0x01;
+        SetKeyboardState(keys);
+        for (UINT vk = 1; vk < 256; ++vk) {
+            const UINT scan = MapVirtualKey(vk, 0);
+            const MSG down{w, WM_KEYDOWN, vk, MAKELPARAM(1, scan), 0, {}};
+            TranslateMessage(&down);
+            MSG typed{};
+            const BOOL made = PeekMessage(&typed, HWND(), WM_CHAR, WM_CHAR, PM_REMOVE);
+            DWORD ch = 0xFFFF;
+            EXPECT_EQ(ToAscii(vk, scan, keys, &ch, 0), made ? 1 : 0) << st.what << " " << vk;
+            if (made) {
+                EXPECT_EQ(ch, typed.wParam) << st.what << " " << vk;
+            }
+        }
+    }
+    BYTE keys[256] = {};
+    keys[VK_SHIFT] = 0x80;
+    DWORD ch = 0;
+    EXPECT_EQ(ToAscii('A', 0x1E, keys, &ch, 0), 1);
+    EXPECT_EQ(ch, static_cast<DWORD>('A'));
+    EXPECT_EQ(ToAscii('2', 0x03, keys, &ch, 0), 1);
+    EXPECT_EQ(ch, static_cast<DWORD>('@'));
+    EXPECT_EQ(ToAscii('A', 0x801E, keys, &ch, 0), 0); // going up
+    EXPECT_EQ(ToAscii(VK_F1, 0x3B, keys, &ch, 0), 0);
+    EXPECT_EQ(ToAscii('A', 0x1E, nullptr, &ch, 0), 0);
+}
+
+TEST_F(Messages, GetKeyNameTextNamesTheKeysOfTheUsKeyboard) {
+    struct Case {
+        UINT scan;
+        bool extended;
+        bool either_side;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0x1C, false, false, "Enter"},    {0x1C, true, false, "Num Enter"},
+        {0x2A, false, false, "Shift"},    {0x36, false, false, "Right Shift"},
+        {0x36, false, true, "Shift"},     {0x1D, false, false, "Ctrl"},
+        {0x1D, true, false, "Right Ctrl"}, {0x1D, true, true, "Ctrl"},
+        {0x38, true, true, "Alt"},        {0x3B, false, false, "F1"},
+        {0x58, false, false, "F12"},      {0x47, false, false, "Num 7"},
+        {0x47, true, false, "Home"},      {0x53, true, false, "Delete"},
+        {0x1E, false, false, "A"},        {0x02, false, false, "1"},
+        {0x1A, false, false, "["},        {0x39, false, false, "Space"},
+        {0x01, false, false, "Esc"},      {0x7F, false, false, ""},
+    };
+    for (const Case& k : cases) {
+        const LONG lParam = static_cast<LONG>((k.scan << 16) | (k.extended ? 1ul << 24 : 0) |
+                                              (k.either_side ? 1ul << 25 : 0) | 1);
+        char name[32] = "x";
+        EXPECT_EQ(GetKeyNameText(lParam, name, sizeof name), static_cast<int>(std::strlen(k.name)));
+        EXPECT_STREQ(name, k.name) << k.scan;
+    }
+    char shortened[4];
+    EXPECT_EQ(GetKeyNameText(0x1C0001, shortened, sizeof shortened), 3);
+    EXPECT_STREQ(shortened, "Ent");
+    EXPECT_EQ(GetKeyNameText(0x1C0001, shortened, 0), 0);
+    EXPECT_EQ(GetKeyNameText(0x1C0001, nullptr, 4), 0);
 }
 
 } // namespace
