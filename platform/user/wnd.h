@@ -144,7 +144,13 @@ struct Window {
     RECT icon_title{};              // screen area of the title under the icon; empty when none
     std::vector<BYTE> extra;
     std::map<int, LONG_PTR> extra_longs; // full values of longs kept in the extra bytes
-    std::vector<std::pair<std::string, HANDLE>> props;
+    struct Prop {
+        std::string key;  // the name in lower case, or "#" and the atom
+        std::string name; // as given (a text name)
+        ATOM atom = 0;    // an atom's name
+        HANDLE data;
+    };
+    std::vector<Prop> props;
     HMENU menu;
 
     gdi::Region update;          // client coordinates

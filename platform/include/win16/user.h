@@ -505,6 +505,11 @@ LONG_PTR WINAPI SetClassLong(HWND hwnd, int nOffset, LONG_PTR nVal);
 BOOL WINAPI SetProp(HWND hwnd, LPCSTR lpsz, HANDLE hData);
 HANDLE WINAPI GetProp(HWND hwnd, LPCSTR lpsz);
 HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR lpsz);
+// Calls lpEnumFunc with each property of the window, newest first: its name
+// as given (an atom as MAKEINTATOM) and its handle, until it answers FALSE.
+// Answers what it last answered, -1 when there was no property to give.
+typedef BOOL(CALLBACK* PROPENUMPROC)(HWND, LPCSTR, HANDLE);
+int WINAPI EnumProps(HWND hwnd, PROPENUMPROC lpEnumFunc);
 
 // ---------------------------------------------------------------------------
 // 5. Message functions

@@ -800,5 +800,49 @@ TEST_F(Windows, DeferredListsRefuseBadHandlesAndMixedParents) {
     EXPECT_FALSE(EndDeferWindowPos(list));
 }
 
+struct PropSeen {
+    std::vector<std::pair<std::string, WORD>> props; // name ("#n" for an atom) and handle
+    int stop_after = -1;                             // answer FALSE at this one
+    HWND remove_from;                                // remove each property as it is given
+};
+PropSeen g_props;
+
+BOOL CALLBACK SeeProp(HWND hwnd, LPCSTR name, HANDLE data) {
+    g_props.props.emplace_back(IS_INTRESOURCE(name)
+                                   ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
+                                   : std::string(name),
+                               static_cast<WORD>(data));
+    if (g_props.remove_from) {
+        RemoveProp(hwnd, name);
+    }
+    return static_cast<int>(g_props.props.size()) == g_props.stop_after ? FALSE : 7;
+}
+
+TEST_F(Windows, EnumPropsGivesEachPropertyNewestFirstUntilTheCallbackStops) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    g_props = PropSeen{};
+    EXPECT_EQ(EnumProps(w, SeeProp), -1);
+    SetProp(w, "First", HANDLE(static_cast<WORD>(1)));
+    SetProp(w, MAKEINTATOM(42), HANDLE(static_cast<WORD>(2)));
+    SetProp(w, "Third", HANDLE(static_cast<WORD>(3)));
+    SetProp(w, "FIRST", HANDLE(static_cast<WORD>(4))); // the same property, as first named
+    EXPECT_EQ(EnumProps(w, SeeProp), 7);
+    using Seen = std::vector<std::pair<std::string, WORD>>;
+    EXPECT_EQ(g_props.props, (Seen{{"Third", 3}, {"#42", 2}, {"First", 4}}));
+
+    g_props = PropSeen{};
+    g_props.stop_after = 2;
+    EXPECT_EQ(EnumProps(w, SeeProp), FALSE);
+    EXPECT_EQ(g_props.props.size(), 2u);
+
+    g_props = PropSeen{};
+    g_props.remove_from = w;
+    EXPECT_EQ(EnumProps(w, SeeProp), 7);
+    EXPECT_EQ(g_props.props.size(), 3u);
+    EXPECT_FALSE(GetProp(w, "Third"));
+    EXPECT_EQ(EnumProps(w, SeeProp), -1);
+    EXPECT_EQ(EnumProps(HWND(static_cast<WORD>(0x7FF0)), SeeProp), -1);
+}
+
 } // namespace
 } // namespace corvane::user::test
