@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Functions declared at the start of a line: a return type, then the name
-# (words beginning with a capital letter) and its parameter list.
+# (words beginning with a capital letter) and its parameter list; and Catch,
+# a macro over setjmp.
 functions() {
-  sed -n -E '/^typedef /d; s/^(inline |constexpr )?[A-Za-z_][A-Za-z0-9_ *&:<>]*[ *&](WINAPI |CALLBACK )?([A-Z][A-Za-z0-9_]*|_[lh][a-z]+|lstr[a-z]+|wv?sprintf)\(.*/\3/p' "$1" |
+  sed -n -E '/^typedef /d; s/^#define (Catch)\(.*/\1/p; s/^(inline |constexpr )?[A-Za-z_][A-Za-z0-9_ *&:<>]*[ *&](WINAPI |CALLBACK )?([A-Z][A-Za-z0-9_]*|_[lh][a-z]+|lstr[a-z]+|wv?sprintf|hmemcpy)\(.*/\3/p' "$1" |
     LC_ALL=C sort -u
 }
 # The framework headers outside the platform's own namespace.

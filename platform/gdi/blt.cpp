@@ -1,6 +1,7 @@
 // Bitmaps and blits: CreateBitmap and its kin, bitmap bits, BitBlt, StretchBlt.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "corvane/gdi/image.h"
 #include "internal.h"
@@ -132,6 +133,45 @@ LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cBits, const void FAR* lpvBits) {
     auto n = std::min<std::size_t>(bits_size(*b), cBits);
     load_bits(*b, b->mono ? 1 : 32, static_cast<const std::uint8_t*>(lpvBits), n);
     return static_cast<LONG>(n);
+}
+
+namespace {
+
+DWORD pack_size(SIZE size) {
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy)));
+}
+
+} // namespace
+
+DWORD WINAPI SetBitmapDimension(HBITMAP hbm, int nWidth, int nHeight) {
+    SIZE old{};
+    return SetBitmapDimensionEx(hbm, nWidth, nHeight, &old) ? pack_size(old) : 0;
+}
+
+DWORD WINAPI GetBitmapDimension(HBITMAP hbm) {
+    SIZE size{};
+    return GetBitmapDimensionEx(hbm, &size) ? pack_size(size) : 0;
+}
+
+BOOL WINAPI SetBitmapDimensionEx(HBITMAP hbm, int nX, int nY, SIZE FAR* lpSize) {
+    BitmapObject* b = bitmap_of(hbm.value());
+    if (!b) {
+        return FALSE;
+    }
+    const SIZE old = std::exchange(b->dimension, SIZE{nX, nY});
+    if (lpSize) {
+        *lpSize = old;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI GetBitmapDimensionEx(HBITMAP hbm, SIZE FAR* lpSize) {
+    BitmapObject* b = bitmap_of(hbm.value());
+    if (!b || !lpSize) {
+        return FALSE;
+    }
+    *lpSize = b->dimension;
+    return TRUE;
 }
 
 namespace {

@@ -1,4 +1,7 @@
-// Device contexts: memory DCs, saving and restoring, attributes and origins.
+// Device contexts: memory DCs, the display's DCs and ICs, saving and restoring,
+// attributes and origins.
+#include <cstring>
+#include <strings.h>
 #include <utility>
 
 #include "internal.h"
@@ -18,9 +21,40 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
     return HDC{dc->handle};
 }
 
+namespace {
+
+// The display is the only device: any other driver is a printer, and none is installed.
+HDC open_display(LPCSTR driver, bool info) {
+    if (!driver || strcasecmp(driver, "DISPLAY") != 0) {
+        return HDC{};
+    }
+    Dc* dc = new_dc(DcKind::Display);
+    if (!dc) {
+        return HDC{};
+    }
+    dc->surface = &screen();
+    dc->created = true;
+    // The whole screen, whatever size it takes later; an IC paints nowhere.
+    if (!info) {
+        dc->system_clip = Region(RECT{0, 0, kMaxBitmapSide, kMaxBitmapSide});
+    }
+    dc->clip_changed();
+    return HDC{dc->handle};
+}
+
+} // namespace
+
+HDC WINAPI CreateDC(LPCSTR lpszDriver, LPCSTR, LPCSTR, const void FAR*) {
+    return open_display(lpszDriver, false);
+}
+
+HDC WINAPI CreateIC(LPCSTR lpszDriver, LPCSTR, LPCSTR, const void FAR*) {
+    return open_display(lpszDriver, true);
+}
+
 BOOL WINAPI DeleteDC(HDC hdc) {
     Dc* dc = dc_of(hdc);
-    if (!dc || dc->kind != DcKind::Memory) {
+    if (!dc || (dc->kind != DcKind::Memory && !dc->created)) {
         return FALSE;
     }
     destroy_dc(dc);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -95,12 +96,19 @@ std::optional<std::filesystem::path> find_file(const std::string& name) {
         return it->second;
     }
     std::optional<std::filesystem::path> result;
-    for (const auto& folder : fonts().folders) {
-        std::error_code ec;
-        auto candidate = folder / name;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            result = candidate;
-            break;
+    std::error_code ec;
+    if (std::filesystem::path(name).is_absolute()) {
+        // A file AddFontResource added, wherever it lies.
+        if (std::filesystem::is_regular_file(name, ec)) {
+            result = name;
+        }
+    } else {
+        for (const auto& folder : fonts().folders) {
+            auto candidate = folder / name;
+            if (std::filesystem::is_regular_file(candidate, ec)) {
+                result = candidate;
+                break;
+            }
         }
     }
     found[name] = result;
@@ -166,6 +174,21 @@ const std::vector<FaceEntry>& face_table() {
     return table;
 }
 
+// A font file AddFontResource added: its face, one file, no fallback.
+struct AddedFont {
+    std::string face;
+    std::string file; // absolute
+    int fonts = 0;    // faces in the file
+    int uses = 0;     // AddFontResource calls not yet undone
+    FaceEntry entry;
+};
+
+// A list, so that each entry keeps its address while others come and go.
+std::list<AddedFont>& added_fonts() {
+    static auto* added = new std::list<AddedFont>;
+    return *added;
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -182,6 +205,11 @@ const FaceEntry* face_named(std::string_view name) {
             if (same_name(alias, name)) {
                 return &f;
             }
+        }
+    }
+    for (const AddedFont& f : added_fonts()) {
+        if (same_name(f.face, name)) {
+            return &f.entry;
         }
     }
     return nullptr;
@@ -391,6 +419,187 @@ bool RealFont::Request::operator<(const Request& o) const {
                     o.synthetic_italic);
 }
 
+TEXTMETRIC text_metrics(const FontMetrics& m, const LOGFONT& lf) {
+    TEXTMETRIC tm{};
+    tm.tmHeight = static_cast<SHORT>(m.height);
+    tm.tmAscent = static_cast<SHORT>(m.ascent);
+    tm.tmDescent = static_cast<SHORT>(m.descent);
+    tm.tmInternalLeading = static_cast<SHORT>(m.internal_leading);
+    tm.tmExternalLeading = static_cast<SHORT>(m.external_leading);
+    tm.tmAveCharWidth = static_cast<SHORT>(m.ave_width);
+    tm.tmMaxCharWidth = static_cast<SHORT>(m.max_width);
+    tm.tmWeight = static_cast<SHORT>(m.weight);
+    tm.tmItalic = lf.lfItalic ? 1 : 0;
+    tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    tm.tmFirstChar = m.first_char;
+    tm.tmLastChar = m.last_char;
+    tm.tmDefaultChar = m.default_char;
+    tm.tmBreakChar = m.break_char;
+    tm.tmPitchAndFamily = m.pitch_family;
+    tm.tmCharSet = m.charset;
+    tm.tmOverhang = static_cast<SHORT>(m.overhang);
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    return tm;
+}
+
+std::vector<ListedFont> list_fonts(LPCSTR face) {
+    std::vector<ListedFont> out;
+    // The font CreateFontIndirect makes for `lf`, when it is this face's own.
+    auto add = [&](const FaceEntry& entry, LOGFONT lf) {
+        std::strncpy(lf.lfFaceName, entry.name, LF_FACESIZE - 1);
+        auto request = request_for(entry, lf);
+        if (!request || request->synthetic_bold || request->synthetic_italic) {
+            return;
+        }
+        const RealFont& font = realise(lf);
+        if (font.request().face != entry.name || !font.request().file.has_filename()) {
+            return;
+        }
+        ListedFont f;
+        f.real = font.metrics();
+        f.metrics = text_metrics(f.real, lf);
+        f.type = entry.raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE;
+        LOGFONT& l = f.log;
+        l.lfHeight = f.metrics.tmHeight;
+        l.lfWidth = f.metrics.tmAveCharWidth;
+        l.lfWeight = f.metrics.tmWeight;
+        l.lfItalic = lf.lfItalic;
+        l.lfCharSet = f.metrics.tmCharSet;
+        l.lfOutPrecision = entry.raster ? OUT_STRING_PRECIS : OUT_STROKE_PRECIS;
+        l.lfClipPrecision = CLIP_STROKE_PRECIS;
+        l.lfQuality = entry.raster ? DRAFT_QUALITY : PROOF_QUALITY;
+        // TEXTMETRIC's pitch bit is set for a variable pitch; LOGFONT names the pitch.
+        l.lfPitchAndFamily = static_cast<BYTE>(
+            (f.metrics.tmPitchAndFamily & 0xF0) |
+            ((f.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH));
+        std::memcpy(l.lfFaceName, lf.lfFaceName, LF_FACESIZE);
+        out.push_back(f);
+    };
+    if (!face) {
+        for (const FaceEntry& entry : face_table()) {
+            add(entry, LOGFONT{});
+        }
+        for (const AddedFont& f : added_fonts()) {
+            if (face_named(f.face) == &f.entry) {
+                add(f.entry, LOGFONT{});
+            }
+        }
+        return out;
+    }
+    const FaceEntry* entry = face_named(face);
+    if (!entry) {
+        return out;
+    }
+    if (!entry->raster) {
+        for (int style = 0; style < 4; ++style) {
+            LOGFONT lf{};
+            lf.lfWeight = style & 1 ? FW_BOLD : FW_NORMAL;
+            lf.lfItalic = style & 2 ? 1 : 0;
+            add(*entry, lf);
+        }
+        return out;
+    }
+    // Each strike once, smallest first, by its cell height.
+    std::vector<int> heights;
+    for (const char* name : entry->files) {
+        if (auto file = find_file(name)) {
+            for (const Strike& s : strikes_of(*file)) {
+                heights.push_back(s.height);
+            }
+        }
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    for (int h : heights) {
+        LOGFONT lf{};
+        lf.lfHeight = static_cast<SHORT>(h);
+        add(*entry, lf);
+    }
+    return out;
+}
+
+namespace {
+
+// The file a program names: as given (from the current folder), else in the
+// font folders; absolute, or empty when there is none.
+std::string font_file_path(LPCSTR name) {
+    std::error_code ec;
+    std::filesystem::path path(name);
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        auto in_folders = find_file(path.filename().string());
+        if (!in_folders) {
+            return {};
+        }
+        path = *in_folders;
+    }
+    return std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
+} // namespace
+
+int add_font_file(LPCSTR file_name) {
+    FT_Library lib = library();
+    if (!lib || !file_name || IS_INTRESOURCE(file_name) || !*file_name) {
+        return 0;
+    }
+    const std::string path = font_file_path(file_name);
+    if (path.empty()) {
+        return 0;
+    }
+    for (AddedFont& f : added_fonts()) {
+        if (f.file == path) {
+            ++f.uses;
+            return f.fonts;
+        }
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+        return 0;
+    }
+    const bool raster = !FT_IS_SCALABLE(face);
+    const bool fixed = FT_IS_FIXED_WIDTH(face);
+    const int count = static_cast<int>(face->num_faces);
+    const std::string family = face->family_name ? face->family_name : "";
+    FT_Done_Face(face);
+    if (family.empty() || family.size() >= LF_FACESIZE) {
+        return 0;
+    }
+    AddedFont& f = added_fonts().emplace_back();
+    f.face = family;
+    f.file = path;
+    f.fonts = count;
+    f.uses = 1;
+    f.entry = FaceEntry{f.face.c_str(), {}, raster, {f.file.c_str()}, nullptr,
+                        static_cast<BYTE>(fixed ? FIXED_PITCH : VARIABLE_PITCH)};
+    reset_fonts();
+    return count;
+}
+
+bool remove_font_file(LPCSTR file_name) {
+    if (!file_name || IS_INTRESOURCE(file_name)) {
+        return false;
+    }
+    std::error_code ec;
+    const std::string path =
+        std::filesystem::absolute(file_name, ec).lexically_normal().string();
+    auto& added = added_fonts();
+    for (auto it = added.begin(); it != added.end(); ++it) {
+        const bool same = it->file == path || same_name(std::filesystem::path(it->file).filename().string(),
+                                                        std::filesystem::path(file_name).filename().string());
+        if (!same) {
+            continue;
+        }
+        if (--it->uses == 0) {
+            reset_fonts();
+            added.erase(it);
+        }
+        return true;
+    }
+    return false;
+}
+
 int quarter_turns(int escapement) {
     int e = ((escapement % 3600) + 3600) % 3600;
     return ((e + 450) / 900) % 4;
@@ -451,6 +660,9 @@ std::unique_ptr<RealFont> RealFont::open(const Request& request) {
             os2 ? static_cast<int>(std::lround(static_cast<double>(os2->xAvgCharWidth) * w / em))
                 : request.ppem / 2;
         m.max_width = static_cast<int>((sm.max_advance + 63) >> 6);
+        m.em_units = em;
+        m.cell_units = os2 ? os2->usWinAscent + os2->usWinDescent : face->ascender - face->descender;
+        m.ave_width_units = os2 ? os2->xAvgCharWidth : em / 2;
         m.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
         bool fixed = FT_IS_FIXED_WIDTH(face);
         int family = FF_SWISS;

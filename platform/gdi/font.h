@@ -47,6 +47,10 @@ struct FontMetrics {
     BYTE last_char = 255;
     BYTE default_char = 128;
     BYTE break_char = 32;
+    // Outline fonts: the em, the cell and the average width in design units.
+    int em_units = 0;
+    int cell_units = 0;
+    int ave_width_units = 0;
 };
 
 // An outline font file that the system's font configuration gives for a
@@ -109,5 +113,25 @@ private:
 
 // The quarter turns (0..3, counter-clockwise) that an escapement asks for.
 int quarter_turns(int escapement);
+
+// The metrics as GetTextMetrics answers them for a font made from `lf`.
+TEXTMETRIC text_metrics(const FontMetrics& m, const LOGFONT& lf);
+
+// One font of a face the platform has, as EnumFonts and EnumFontFamilies list it.
+struct ListedFont {
+    LOGFONT log{};
+    TEXTMETRIC metrics{};
+    FontMetrics real;
+    int type = 0; // RASTER_FONTTYPE or TRUETYPE_FONTTYPE
+};
+// Null face: one font of each face at its default size. A face (or one of its
+// other names): each size of a bitmap face, each style an outline face has a
+// file for. Nothing for a face the platform does not have.
+std::vector<ListedFont> list_fonts(LPCSTR face);
+
+// AddFontResource and RemoveFontResource: the faces in the file (0 when it
+// is no font file FreeType reads); whether the file was added.
+int add_font_file(LPCSTR file_name);
+bool remove_font_file(LPCSTR file_name);
 
 } // namespace corvane::gdi::detail

@@ -70,6 +70,7 @@ struct BitmapObject : Object {
     Surface pixels; // a monochrome bitmap holds only 0 and 0xFFFFFF
     bool mono = false;
     Dc* selected_in = nullptr;
+    SIZE dimension{0, 0}; // SetBitmapDimension's size, tenths of a millimetre
 };
 
 struct RegionObject : Object {
@@ -131,6 +132,7 @@ struct Dc {
     POINT origin{0, 0}; // device (0, 0) in surface pixels
     Region system_clip; // what the window manager lets this DC paint, surface pixels
     bool mono = false;  // a memory DC with a monochrome bitmap selected
+    bool created = false; // a display DC or IC of CreateDC or CreateIC: DeleteDC frees it
     DcState st;
     std::vector<DcState> saved;
 

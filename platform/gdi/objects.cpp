@@ -207,6 +207,11 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb) {
     }
 }
 
+HBRUSH WINAPI CreateDIBPatternBrush(HGLOBAL hglbDIBPacked, UINT fnColorSpec) {
+    LOGBRUSH log{BS_DIBPATTERN, fnColorSpec, static_cast<SHORT>(hglbDIBPacked.value())};
+    return CreateBrushIndirect(&log);
+}
+
 HFONT WINAPI CreateFontIndirect(const LOGFONT FAR* lplf) {
     if (corvane::kernel::should_fail(corvane::kernel::FaultPoint::CreateFontIndirect) || !lplf) {
         return HFONT{};
@@ -250,6 +255,24 @@ BOOL WINAPI UnrealizeObject(HGDIOBJ hgdiobj) {
     // Brush patterns are aligned afresh on every use: nothing is kept to forget.
     auto kind = corvane::kernel::handle_table().kind_of(hgdiobj.value());
     return kind == HandleKind::Brush || kind == HandleKind::Palette;
+}
+
+int WINAPI EnumObjects(HDC hdc, int nObjectType, GOBJENUMPROC lpObjectFunc, LPARAM lParam) {
+    if (!dc_of(hdc) || !lpObjectFunc || (nObjectType != OBJ_PEN && nObjectType != OBJ_BRUSH)) {
+        return 0;
+    }
+    // The sixteen colours: the default palette without its four extra colours.
+    const auto& palette = default_palette();
+    int result = 1;
+    for (std::size_t i = 0; i < palette.size() && result != 0; ++i) {
+        if (i >= 8 && i < 12) {
+            continue;
+        }
+        LOGPEN pen{PS_SOLID, {1, 0}, palette[i]};
+        LOGBRUSH brush{BS_SOLID, palette[i], 0};
+        result = nObjectType == OBJ_PEN ? lpObjectFunc(&pen, lParam) : lpObjectFunc(&brush, lParam);
+    }
+    return result;
 }
 
 // ---- Selection --------------------------------------------------------------

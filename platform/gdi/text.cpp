@@ -287,30 +287,9 @@ BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm) {
     if (!dc || !lptm) {
         return FALSE;
     }
-    RealFont& font = dc_font(*dc);
-    const FontMetrics& m = font.metrics();
+    const FontMetrics& m = dc_font(*dc).metrics();
     const FontObject* f = font_of(dc->st.font);
-    TEXTMETRIC tm{};
-    tm.tmHeight = static_cast<SHORT>(m.height);
-    tm.tmAscent = static_cast<SHORT>(m.ascent);
-    tm.tmDescent = static_cast<SHORT>(m.descent);
-    tm.tmInternalLeading = static_cast<SHORT>(m.internal_leading);
-    tm.tmExternalLeading = static_cast<SHORT>(m.external_leading);
-    tm.tmAveCharWidth = static_cast<SHORT>(m.ave_width);
-    tm.tmMaxCharWidth = static_cast<SHORT>(m.max_width);
-    tm.tmWeight = static_cast<SHORT>(m.weight);
-    tm.tmItalic = f && f->log.lfItalic ? 1 : 0;
-    tm.tmUnderlined = f && f->log.lfUnderline ? 1 : 0;
-    tm.tmStruckOut = f && f->log.lfStrikeOut ? 1 : 0;
-    tm.tmFirstChar = m.first_char;
-    tm.tmLastChar = m.last_char;
-    tm.tmDefaultChar = m.default_char;
-    tm.tmBreakChar = m.break_char;
-    tm.tmPitchAndFamily = m.pitch_family;
-    tm.tmCharSet = m.charset;
-    tm.tmOverhang = static_cast<SHORT>(m.overhang);
-    tm.tmDigitizedAspectX = 96;
-    tm.tmDigitizedAspectY = 96;
+    const TEXTMETRIC tm = text_metrics(m, f ? f->log : LOGFONT{});
     *lptm = tm;
     return TRUE;
 }
@@ -325,6 +304,76 @@ int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace) {
     std::memcpy(lpszFace, face.data(), n);
     lpszFace[n] = 0;
     return static_cast<int>(n);
+}
+
+namespace {
+
+// Calls `call` for each listed font until it answers 0; returns the last answer.
+template <class F> int each_font(HDC hdc, LPCSTR face, bool has_callback, F call) {
+    if (!dc_of(hdc) || !has_callback) {
+        return 0;
+    }
+    int result = 1;
+    for (const ListedFont& f : list_fonts(face)) {
+        result = call(f);
+        if (result == 0) {
+            break;
+        }
+    }
+    return result;
+}
+
+void copy_name(char* to, std::size_t size, const std::string& name) {
+    std::strncpy(to, name.c_str(), size - 1);
+    to[size - 1] = 0;
+}
+
+} // namespace
+
+int WINAPI EnumFonts(HDC hdc, LPCSTR lpszFace, OLDFONTENUMPROC lpFontFunc, LPARAM lParam) {
+    return each_font(hdc, lpszFace, lpFontFunc != nullptr, [&](const ListedFont& f) {
+        return lpFontFunc(&f.log, &f.metrics, f.type, lParam);
+    });
+}
+
+int WINAPI EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumFontFamProc,
+                            LPARAM lParam) {
+    return each_font(hdc, lpszFamily, lpEnumFontFamProc != nullptr, [&](const ListedFont& f) {
+        ENUMLOGFONT elf{};
+        elf.elfLogFont = f.log;
+        const bool bold = f.log.lfWeight >= FW_SEMIBOLD;
+        const bool italic = f.log.lfItalic != 0;
+        const std::string style = bold && italic ? "Bold Italic"
+                                  : bold         ? "Bold"
+                                  : italic       ? "Italic"
+                                                 : "Regular";
+        copy_name(elf.elfStyle, sizeof elf.elfStyle, style);
+        std::string full = f.log.lfFaceName;
+        if (bold || italic) {
+            full += " " + style;
+        }
+        copy_name(elf.elfFullName, sizeof elf.elfFullName, full);
+        NEWTEXTMETRIC ntm{};
+        std::memcpy(&ntm, &f.metrics, sizeof f.metrics);
+        if (f.type == TRUETYPE_FONTTYPE) {
+            ntm.ntmFlags = (bold ? NTM_BOLD : 0) | (italic ? NTM_ITALIC : 0);
+            if (!bold && !italic) {
+                ntm.ntmFlags = NTM_REGULAR;
+            }
+            ntm.ntmSizeEM = static_cast<UINT>(f.real.em_units);
+            ntm.ntmCellHeight = static_cast<UINT>(f.real.cell_units);
+            ntm.ntmAvgWidth = static_cast<UINT>(f.real.ave_width_units);
+        }
+        return lpEnumFontFamProc(&elf, &ntm, f.type, lParam);
+    });
+}
+
+int WINAPI AddFontResource(LPCSTR lpszFilename) {
+    return add_font_file(lpszFilename);
+}
+
+BOOL WINAPI RemoveFontResource(LPCSTR lpszFile) {
+    return remove_font_file(lpszFile) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths) {

@@ -308,6 +308,10 @@ int GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR temp_file_name) {
     return 0;
 }
 
+UINT GetDriveType(int drive) {
+    return drive == 'C' - 'A' ? DRIVE_FIXED : 0;
+}
+
 BYTE GetTempDrive(char) {
     return 'C';
 }

@@ -13,6 +13,7 @@
 
 #include "corvane/kernel/faults.h"
 #include "corvane/kernel/handles.h"
+#include "corvane/kernel/module.h"
 #include "internal.h"
 #include "win16/kernel.h"
 
@@ -277,4 +278,37 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
     }
     remove_block(mem, block);
     return {};
+}
+
+DWORD GlobalCompact(DWORD) {
+    return GetFreeSpace(0);
+}
+
+void GlobalFix(HGLOBAL mem) {
+    GlobalLock(mem);
+}
+
+BOOL GlobalUnfix(HGLOBAL mem) {
+    return GlobalUnlock(mem);
+}
+
+// The data segment is the instance's, as it was; any other segment is a block.
+HGLOBAL LockSegment(UINT segment) {
+    if (segment == static_cast<UINT>(-1)) {
+        return HGLOBAL(corvane::kernel::main_instance().value());
+    }
+    HGLOBAL block(static_cast<WORD>(segment));
+    return GlobalLock(block) ? block : HGLOBAL();
+}
+
+void UnlockSegment(UINT segment) {
+    if (segment != static_cast<UINT>(-1)) {
+        GlobalUnlock(HGLOBAL(static_cast<WORD>(segment)));
+    }
+}
+
+void hmemcpy(void FAR* dest, const void FAR* source, LONG bytes) {
+    if (dest && source && bytes > 0) {
+        std::memmove(dest, source, static_cast<std::size_t>(bytes));
+    }
 }

@@ -33,4 +33,7 @@ HINSTANCE builtin_library(LPCSTR name);
 // A module without resources, of a handle at least HINSTANCE_ERROR.
 HINSTANCE register_system_module(std::string_view file_name);
 
+// The error mode back to 0.
+void reset_task();
+
 } // namespace corvane::kernel::detail

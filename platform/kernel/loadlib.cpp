@@ -63,6 +63,19 @@ HINSTANCE LoadLibrary(LPCSTR lib_file_name) {
 
 void FreeLibrary(HINSTANCE) {}
 
+// No other program can be started here: every program file is missing. A
+// built-in library loads as LoadLibrary loads it.
+HINSTANCE LoadModule(LPCSTR module_name, LPVOID) {
+    if (module_name && !corvane::kernel::detail::builtin_name(module_name).empty()) {
+        return GetModuleHandle(module_name);
+    }
+    return HINSTANCE(static_cast<WORD>(2));
+}
+
+UINT WinExec(LPCSTR, UINT) {
+    return 2;
+}
+
 FARPROC GetProcAddress(HINSTANCE instance, LPCSTR proc_name) {
     char file[OFS_MAXPATHNAME];
     if (!proc_name || IS_INTRESOURCE(proc_name) || instance == corvane::kernel::main_instance() ||

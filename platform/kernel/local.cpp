@@ -1,5 +1,7 @@
 // Local memory: the local heap is the global one, so a local block is a
 // global block and its flags are the global flags of the same meaning.
+#include <algorithm>
+
 #include "win16/kernel.h"
 
 namespace {
@@ -51,4 +53,9 @@ HLOCAL LocalHandle(void NEAR* address) {
 
 HLOCAL LocalFree(HLOCAL mem) {
     return GlobalFree(mem);
+}
+
+// The largest block LocalAlloc can make.
+UINT LocalCompact(UINT) {
+    return static_cast<UINT>(std::min<DWORD>(GlobalCompact(0), 0xFFFF));
 }

@@ -23,6 +23,7 @@ KernelCounts kernel_counts() {
 void reset_kernel() {
     detail::reset_memory();
     detail::reset_modules();
+    detail::reset_task();
     reset_faults();
 }
 

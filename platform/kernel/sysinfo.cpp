@@ -1,7 +1,9 @@
 // What the system says about itself: its version, the machine, free memory,
 // its folders; and the debugging output.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 
 #include "corvane/kernel/profile.h"
 #include "win16/kernel.h"
@@ -16,6 +18,17 @@ DWORD GetWinFlags(void) {
 
 DWORD GetFreeSpace(UINT) {
     return 16ul << 20;
+}
+
+// As many as asked, at least the 20 every task has and at most the classic
+// 255 or what the process may open.
+UINT SetHandleCount(UINT count) {
+    rlimit limit{};
+    rlim_t allowed = 255;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < allowed) {
+        allowed = limit.rlim_cur;
+    }
+    return static_cast<UINT>(std::min<rlim_t>(std::max<UINT>(count, 20), allowed));
 }
 
 BOOL Yield(void) {

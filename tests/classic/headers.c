@@ -35,3 +35,21 @@ int ClassicHeadersC(HANDLE hAny, LPCSTR lpszName)
         return (int)(rgPalette[0] + lPacked) + (npsz != NULL) + (msg.hwnd == 0);
     return 0;
 }
+
+/* Catch and Throw as classic C code uses them, through the buffer and a
+ * pointer to it. */
+static CATCHBUF cbMain;
+
+void ClassicThrow(LPCATCHBUF lpcb, int nCode)
+{
+    Throw(lpcb, nCode);
+}
+
+int ClassicCatch(void)
+{
+    int nResult = Catch(cbMain);
+    if (nResult != 0)
+        return nResult;
+    ClassicThrow(cbMain, 3);
+    return 0;
+}

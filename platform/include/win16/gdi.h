@@ -72,29 +72,55 @@ typedef struct LOGFONT {
 typedef LOGFONT FAR* LPLOGFONT;
 WIN16_LAYOUT_CHECK(sizeof(LOGFONT) == 50);
 
-typedef struct TEXTMETRIC {
-    SHORT tmHeight;
-    SHORT tmAscent;
-    SHORT tmDescent;
-    SHORT tmInternalLeading;
-    SHORT tmExternalLeading;
-    SHORT tmAveCharWidth;
-    SHORT tmMaxCharWidth;
-    SHORT tmWeight;
-    BYTE tmItalic;
-    BYTE tmUnderlined;
-    BYTE tmStruckOut;
-    BYTE tmFirstChar;
-    BYTE tmLastChar;
-    BYTE tmDefaultChar;
-    BYTE tmBreakChar;
-    BYTE tmPitchAndFamily;
-    BYTE tmCharSet;
-    SHORT tmOverhang;
-    SHORT tmDigitizedAspectX;
+// The fields TEXTMETRIC and NEWTEXTMETRIC share, in their order.
+#define WIN16_TEXTMETRIC_FIELDS                                                                    \
+    SHORT tmHeight;                                                                                \
+    SHORT tmAscent;                                                                                \
+    SHORT tmDescent;                                                                               \
+    SHORT tmInternalLeading;                                                                       \
+    SHORT tmExternalLeading;                                                                       \
+    SHORT tmAveCharWidth;                                                                          \
+    SHORT tmMaxCharWidth;                                                                          \
+    SHORT tmWeight;                                                                                \
+    BYTE tmItalic;                                                                                 \
+    BYTE tmUnderlined;                                                                             \
+    BYTE tmStruckOut;                                                                              \
+    BYTE tmFirstChar;                                                                              \
+    BYTE tmLastChar;                                                                               \
+    BYTE tmDefaultChar;                                                                            \
+    BYTE tmBreakChar;                                                                              \
+    BYTE tmPitchAndFamily;                                                                         \
+    BYTE tmCharSet;                                                                                \
+    SHORT tmOverhang;                                                                              \
+    SHORT tmDigitizedAspectX;                                                                      \
     SHORT tmDigitizedAspectY;
+
+typedef struct TEXTMETRIC {
+    WIN16_TEXTMETRIC_FIELDS
 } TEXTMETRIC;
 typedef TEXTMETRIC FAR* LPTEXTMETRIC;
+
+// What EnumFontFamilies tells of an outline font: TEXTMETRIC, then the style
+// (NTM_*) and the em square, the cell height and the average width in design
+// units. A bitmap font has only the TEXTMETRIC part (the rest is 0).
+typedef struct NEWTEXTMETRIC {
+    WIN16_TEXTMETRIC_FIELDS
+    DWORD ntmFlags;
+    UINT ntmSizeEM;
+    UINT ntmCellHeight;
+    UINT ntmAvgWidth;
+} NEWTEXTMETRIC;
+typedef NEWTEXTMETRIC FAR* LPNEWTEXTMETRIC;
+
+#define LF_FULLFACESIZE 64
+
+// A font as EnumFontFamilies lists it: "Arial Bold Italic", "Bold Italic".
+typedef struct ENUMLOGFONT {
+    LOGFONT elfLogFont;
+    char elfFullName[LF_FULLFACESIZE];
+    char elfStyle[LF_FACESIZE];
+} ENUMLOGFONT;
+typedef ENUMLOGFONT FAR* LPENUMLOGFONT;
 
 // The 16-bit layout: 14 bytes. bmBits is always 0 here: bitmap bits are read and
 // written through GetBitmapBits, SetBitmapBits and SetDIBits.
@@ -337,6 +363,16 @@ typedef LOGPALETTE FAR* LPLOGPALETTE;
 #define FF_SCRIPT 0x40
 #define FF_DECORATIVE 0x50
 
+// Font types of the font enumeration calls
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+
+// NEWTEXTMETRIC ntmFlags
+#define NTM_ITALIC 0x00000001L
+#define NTM_BOLD 0x00000020L
+#define NTM_REGULAR 0x00000040L
+
 // TEXTMETRIC tmPitchAndFamily bits (TMPF_FIXED_PITCH set means variable pitch)
 #define TMPF_FIXED_PITCH 0x01
 #define TMPF_VECTOR 0x02
@@ -405,7 +441,16 @@ typedef LOGPALETTE FAR* LPLOGPALETTE;
 // A memory DC compatible with `hdc` (null: the screen), with a 1 x 1 monochrome
 // bitmap selected until the caller selects one.
 HDC WINAPI CreateCompatibleDC(HDC hdc);
-// Memory DCs only; the DCs of windows are released through USER.
+// The display's driver is "DISPLAY" (any case; the device, port and init data
+// are not read): a DC on the whole screen, as GetDC(NULL) gives. An IC answers
+// GetDeviceCaps, GetTextMetrics and the other queries but paints nothing. Any
+// other driver is a printer's, and none is installed: null.
+HDC WINAPI CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
+                    const void FAR* lpvInitData);
+HDC WINAPI CreateIC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
+                    const void FAR* lpvInitData);
+// Memory DCs and those of CreateDC and CreateIC; the DCs of windows are
+// released through USER.
 BOOL WINAPI DeleteDC(HDC hdc);
 // Saves the attributes, selected objects, origins and clip region; returns the
 // new save depth (1 for the first), 0 on failure.
@@ -486,6 +531,11 @@ HBRUSH WINAPI CreateHatchBrush(int fnStyle, COLORREF crColor);
 // colour and its 1 pixels in the background colour.
 HBRUSH WINAPI CreatePatternBrush(HBITMAP hbmp);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH FAR* lplb);
+// The 8 x 8 pattern from the top-left of a packed DIB (BITMAPINFO and bits) in
+// global memory, copied: the block may be freed afterwards. fnColorSpec is
+// DIB_RGB_COLORS or DIB_PAL_COLORS, as CreateBrushIndirect takes it in lbColor
+// with BS_DIBPATTERN. Null for a bad block or a DIB that cannot be read.
+HBRUSH WINAPI CreateDIBPatternBrush(HGLOBAL hglbDIBPacked, UINT fnColorSpec);
 HFONT WINAPI CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight,
                         BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet,
                         BYTE fbOutputPrecision, BYTE fbClipPrecision, BYTE fbQuality,
@@ -503,6 +553,14 @@ BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
 // Returns the bytes copied; with a null buffer, the bytes there are to copy.
 int WINAPI GetObject(HGDIOBJ hgdiobj, int cbBuffer, void FAR* lpvObject);
 BOOL WINAPI UnrealizeObject(HGDIOBJ hgdiobj);
+// The pens (OBJ_PEN: LOGPEN) or brushes (OBJ_BRUSH: LOGBRUSH) the display
+// offers: solid, one pixel wide for pens, in each of its sixteen colours,
+// black first. Stops when the callback returns 0; returns what the last
+// callback returned, 0 for a bad DC, another kind or no callback.
+#define OBJ_PEN 1
+#define OBJ_BRUSH 2
+typedef int(CALLBACK* GOBJENUMPROC)(void FAR* lpLogObject, LPARAM lParam);
+int WINAPI EnumObjects(HDC hdc, int nObjectType, GOBJENUMPROC lpObjectFunc, LPARAM lParam);
 COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF cr);
 
 // ---------------------------------------------------------------------------
@@ -576,6 +634,29 @@ BOOL WINAPI GetTextExtentPoint(HDC hdc, LPCSTR lpszString, int cbString, SIZE FA
 BOOL WINAPI GetTextMetrics(HDC hdc, TEXTMETRIC FAR* lptm);
 // Copies the face name (cut to cbBuffer - 1 characters); returns its length.
 int WINAPI GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
+// The fonts of the faces the platform has, to the callback with its LOGFONT,
+// metrics and font type (RASTER_FONTTYPE, TRUETYPE_FONTTYPE). A null face
+// lists each face once, at its default size; a face name (or one the mapper
+// takes for it) lists each size of a bitmap face, each style of an outline
+// face. The listing stops when the callback returns 0. Returns what the last
+// callback returned: 1 when none was called, 0 for a bad DC or no callback.
+typedef int(CALLBACK* OLDFONTENUMPROC)(const LOGFONT FAR* lplf, const TEXTMETRIC FAR* lptm,
+                                       int nFontType, LPARAM lParam);
+typedef int(CALLBACK* FONTENUMPROC)(const ENUMLOGFONT FAR* lpelf, const NEWTEXTMETRIC FAR* lpntm,
+                                    int nFontType, LPARAM lParam);
+int WINAPI EnumFonts(HDC hdc, LPCSTR lpszFace, OLDFONTENUMPROC lpFontFunc, LPARAM lParam);
+// The same fonts, each with its full name and style name ("Bold", "Regular").
+int WINAPI EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROC lpEnumFontFamProc,
+                            LPARAM lParam);
+// Adds the fonts of a font file (any FreeType reads: bitmap .FON and .FNT,
+// TrueType and other outline files), found as named or in the font folders,
+// under their face name, for CreateFont and the font lists; a face the
+// platform has already keeps its own files. Returns the fonts added, 0 for
+// anything else. Adding a file again counts one more use of it.
+int WINAPI AddFontResource(LPCSTR lpszFilename);
+// Undoes one AddFontResource of the file (its name as given or without its
+// folder); the face goes with the last. FALSE when it was not added.
+BOOL WINAPI RemoveFontResource(LPCSTR lpszFile);
 BOOL WINAPI GetCharWidth(HDC hdc, UINT uFirstChar, UINT uLastChar, int FAR* lpnWidths);
 int WINAPI SetTextCharacterExtra(HDC hdc, int nCharExtra);
 int WINAPI GetTextCharacterExtra(HDC hdc);
@@ -631,6 +712,15 @@ int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int nDestWidth, int nDes
                          const BITMAPINFO FAR* lpBitsInfo, UINT iUsage, DWORD dwRop);
 LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void FAR* lpvBits);
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cBits, const void FAR* lpvBits);
+// A size the program keeps with the bitmap, in tenths of a millimetre; the GDI
+// does not use it. New bitmaps have 0 x 0. SetBitmapDimension answers the
+// previous size and GetBitmapDimension the size, as MAKELONG(cx, cy); 0 for a
+// bad handle. The Ex forms answer through lpSize (which Set may leave null)
+// and return FALSE for a bad handle.
+DWORD WINAPI SetBitmapDimension(HBITMAP hbm, int nWidth, int nHeight);
+DWORD WINAPI GetBitmapDimension(HBITMAP hbm);
+BOOL WINAPI SetBitmapDimensionEx(HBITMAP hbm, int nX, int nY, SIZE FAR* lpSize);
+BOOL WINAPI GetBitmapDimensionEx(HBITMAP hbm, SIZE FAR* lpSize);
 
 // Monochrome sources take the destination's text colour for 0 and background
 // colour for 1; colour sources into monochrome give 1 where the pixel equals the

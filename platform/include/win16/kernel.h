@@ -3,7 +3,9 @@
 // Sections:
 //   Global memory      GlobalAlloc and its family, GMEM_* flags
 //   Resources          RT_* types, FindResource .. FreeResource, LoadString
-//   Modules and task   GetModuleHandle, GetModuleFileName, GetCurrentTask
+//   Modules and task   GetModuleHandle, GetModuleFileName, GetCurrentTask, WinExec,
+//                      the error mode and the fatal exits
+//   Catch and Throw    CATCHBUF
 //   Strings            lstr* and wsprintf
 //   Profile files      Get/WritePrivateProfileString and friends
 //
@@ -12,8 +14,10 @@
 #pragma once
 
 #ifdef __cplusplus
+#include <csetjmp>
 #include <cstdarg>
 #else
+#include <setjmp.h>
 #include <stdarg.h>
 #endif
 
@@ -65,6 +69,23 @@ HGLOBAL GlobalHandle(LPCVOID address);
 // Null on success; the handle itself when it cannot be freed (a bad handle or
 // a locked block).
 HGLOBAL GlobalFree(HGLOBAL mem);
+// The largest block GlobalAlloc can make: what GetFreeSpace answers, as
+// nothing needs compacting.
+DWORD GlobalCompact(DWORD min_free);
+// A block's address in linear memory stays put while it is fixed: the lock
+// count goes up and down as GlobalLock and GlobalUnlock move it.
+void GlobalFix(HGLOBAL mem);
+BOOL GlobalUnfix(HGLOBAL mem);
+// A segment is a block's handle; (UINT)-1 is the data segment, which never
+// moves: LockSegment answers the instance for it (the data segment's handle
+// it was) and locks a block otherwise; null for anything else.
+HGLOBAL LockSegment(UINT segment);
+void UnlockSegment(UINT segment);
+#define LockData(dummy) LockSegment((UINT)-1)
+#define UnlockData(dummy) UnlockSegment((UINT)-1)
+// Copies `bytes` bytes, across any 64 KiB boundary; overlapping ranges are
+// copied as if through a buffer.
+void hmemcpy(void FAR* dest, const void FAR* source, LONG bytes);
 
 // ---- Local memory -----------------------------------------------------------
 // The local heap is the global one here: a local block is a global block, and
@@ -93,6 +114,8 @@ UINT LocalFlags(HLOCAL mem);
 HLOCAL LocalHandle(void NEAR* address);
 // Null on success, the handle when it cannot be freed.
 HLOCAL LocalFree(HLOCAL mem);
+// The largest block LocalAlloc can make: 65535 bytes.
+UINT LocalCompact(UINT min_free);
 
 // ---- Atoms ------------------------------------------------------------------
 // A string atom is 0xC000 or above and counts its additions; "#n" and
@@ -182,6 +205,16 @@ HFILE _lclose(HFILE file);
 int GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file_name);
 BYTE GetTempDrive(char drive_letter);
 
+// Drive 0 is A:. The one drive is C:, the fixed disk GetTempDrive names;
+// 0 for every other drive.
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+UINT GetDriveType(int drive);
+// File handles the task may open: the count asked for, at least 20, at most
+// 255 or what the process may open. Returns the count it has.
+UINT SetHandleCount(UINT count);
+
 // ---- Resources --------------------------------------------------------------
 
 #define RT_CURSOR MAKEINTRESOURCE(1)
@@ -239,12 +272,51 @@ FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 // The one task of the application.
 HTASK GetCurrentTask(void);
+// That task is the only one: 1, and TRUE for its handle alone.
+UINT GetNumTasks(void);
+BOOL IsTask(HTASK task);
+// No other program can be started: every program file is missing, 2 (file
+// not found), below HINSTANCE_ERROR as classic callers test; no host command
+// is run. LoadModule of a built-in library answers it, as LoadLibrary does.
+UINT WinExec(LPCSTR cmd_line, UINT cmd_show);
+HINSTANCE LoadModule(LPCSTR module_name, LPVOID parameter_block);
+
+// The error mode: SetErrorMode returns the previous one. No box is shown for
+// a critical error, a fault or a file OpenFile cannot open, whatever the mode.
+#define SEM_FAILCRITICALERRORS 0x0001
+#define SEM_NOGPFAULTERRORBOX 0x0002
+#define SEM_NOOPENFILEERRORBOX 0x8000
+UINT SetErrorMode(UINT mode);
+// Shows the text in a system-modal box (in a headless script answered as
+// every box is), then ends the program; the text goes to standard error too.
+void FatalAppExit(UINT action, LPCSTR message_text);
+// Ends the program, telling the code on standard error.
+void FatalExit(int code);
 
 // The program's entry, which a classic program defines and the platform's
 // main (Corvane::winmain) calls once the platform is up: the application's
 // instance, no previous instance, the command line without the platform's own
 // options, and SW_SHOWNORMAL. Its result is the process's exit status.
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
+
+// ---- Catch and Throw -------------------------------------------------------
+// Catch(buf) saves the caller's state and returns 0; Throw(buf, n) returns
+// from that Catch once more, with n (1 for an n of 0), while the function
+// that called Catch is still running. Catch is a macro over the C library's
+// setjmp, so it may be used as setjmp may: as the condition of an if,
+// switch or loop, compared there with a constant, or (as classic programs
+// do, and the compilers here keep working) assigned. The frames between are
+// left without running anything: C++ destructors there are skipped, as they
+// were.
+
+typedef struct CATCHBUF_ {
+    jmp_buf jump;
+} CATCHBUF_;
+typedef CATCHBUF_ CATCHBUF[1];
+typedef CATCHBUF_ FAR* LPCATCHBUF;
+
+#define Catch(catch_buf) setjmp((catch_buf)->jump)
+void Throw(const CATCHBUF_ FAR* catch_buf, int throw_back);
 
 // ---- The system -------------------------------------------------------------
 
@@ -271,6 +343,9 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 // The text goes to standard error.
 void OutputDebugString(LPCSTR text);
+// Stops in the debugger that traces the program; without one, says so on
+// standard error and goes on.
+void DebugBreak(void);
 
 // ---- Strings ----------------------------------------------------------------
 // A null string reads as empty; a null destination writes nothing.

@@ -1,5 +1,5 @@
-// The KERNEL calls of ordinary classic programs: atoms, local memory, files
-// and libraries loaded by name.
+// The KERNEL calls of ordinary classic programs: atoms, local memory, files,
+// libraries loaded by name, the task and its ends, Catch and Throw.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "corvane/kernel/module.h"
 #include "corvane/kernel/profile.h"
+#include "corvane/kernel/state.h"
+#include "corvane/kernel/task.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -215,6 +219,143 @@ TEST(Libraries, SystemLibrariesAreBuiltIn) {
     EXPECT_EQ(MakeProcInstance(proc, lib), proc);
     BYTE data[4];
     EXPECT_EQ(GetInstanceData(corvane::kernel::main_instance(), data, 4), 0);
+}
+
+TEST(Libraries, NoProgramCanBeStarted) {
+    for (const char* command : {"NOTEPAD.EXE README.TXT", "calc", "", "sh -c 'touch /tmp/x'"}) {
+        EXPECT_EQ(WinExec(command, 1), 2u) << command;
+        EXPECT_EQ(static_cast<WORD>(LoadModule(command, nullptr)), 2) << command;
+    }
+    EXPECT_EQ(WinExec(nullptr, 1), 2u);
+    EXPECT_EQ(static_cast<WORD>(LoadModule(nullptr, nullptr)), 2);
+    EXPECT_EQ(LoadModule("USER.EXE", nullptr), GetModuleHandle("USER"));
+}
+
+TEST(GlobalBlocks, CompactFixAndSegments) {
+    corvane::kernel::reset_kernel();
+    // The largest free block can be had, and no more.
+    const DWORD largest = GlobalCompact(0);
+    EXPECT_EQ(largest, GetFreeSpace(0));
+    HGLOBAL big = GlobalAlloc(GMEM_MOVEABLE, largest);
+    EXPECT_TRUE(big);
+    GlobalFree(big);
+    EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, largest + 1));
+    EXPECT_EQ(LocalCompact(0), 0xFFFFu);
+    HLOCAL local = LocalAlloc(LMEM_MOVEABLE, LocalCompact(0));
+    EXPECT_TRUE(local);
+    LocalFree(local);
+
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 16);
+    GlobalFix(mem);
+    EXPECT_EQ(GlobalFlags(mem) & GMEM_LOCKCOUNT, 1u);
+    EXPECT_EQ(GlobalFree(mem), mem); // fixed: locked
+    EXPECT_FALSE(GlobalUnfix(mem));
+    const UINT segment = static_cast<WORD>(mem);
+    EXPECT_EQ(LockSegment(segment), mem);
+    EXPECT_EQ(GlobalFlags(mem) & GMEM_LOCKCOUNT, 1u);
+    UnlockSegment(segment);
+    EXPECT_EQ(GlobalFlags(mem) & GMEM_LOCKCOUNT, 0u);
+    EXPECT_EQ(static_cast<WORD>(LockData(0)), static_cast<WORD>(corvane::kernel::main_instance()));
+    UnlockData(0);
+    EXPECT_FALSE(GlobalFree(mem));
+    EXPECT_FALSE(LockSegment(segment)); // freed
+}
+
+TEST(GlobalBlocks, HmemcpyCopiesAcrossSegmentsAndOverlaps) {
+    std::vector<BYTE> source(200000);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<BYTE>(i * 7 + i / 65536);
+    std::vector<BYTE> dest(source.size());
+    hmemcpy(dest.data(), source.data(), static_cast<LONG>(source.size()));
+    EXPECT_EQ(dest, source);
+    char text[] = "abcdef";
+    hmemcpy(text + 1, text, 4);
+    EXPECT_STREQ(text, "aabcdf");
+    hmemcpy(text, text + 2, 0);
+    hmemcpy(text, text + 2, -5);
+    EXPECT_STREQ(text, "aabcdf");
+}
+
+TEST(System, DrivesHandlesAndTasks) {
+    struct Case {
+        int drive;
+        UINT type;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, DRIVE_FIXED}, Case{3, 0}, Case{25, 0},
+                   Case{26, 0}, Case{-1, 0}}) {
+        EXPECT_EQ(GetDriveType(c.drive), c.type) << c.drive;
+    }
+    EXPECT_EQ(GetDriveType(GetTempDrive(0) - 'A'), static_cast<UINT>(DRIVE_FIXED));
+
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const UINT most = static_cast<UINT>(std::min<rlim_t>(limit.rlim_cur, 255));
+    EXPECT_EQ(SetHandleCount(60), std::min<UINT>(60, most));
+    EXPECT_EQ(SetHandleCount(5), std::min<UINT>(20, most));
+    EXPECT_EQ(SetHandleCount(1000), most);
+
+    EXPECT_EQ(GetNumTasks(), 1u);
+    EXPECT_TRUE(IsTask(GetCurrentTask()));
+    EXPECT_FALSE(IsTask(HTASK()));
+    EXPECT_FALSE(IsTask(HTASK(static_cast<WORD>(static_cast<WORD>(GetCurrentTask()) + 1))));
+}
+
+TEST(System, ErrorModeAnswersThePreviousOne) {
+    corvane::kernel::reset_kernel();
+    EXPECT_EQ(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX), 0u);
+    EXPECT_EQ(SetErrorMode(SEM_NOGPFAULTERRORBOX), SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    corvane::kernel::reset_kernel();
+    EXPECT_EQ(SetErrorMode(0), 0u);
+    DebugBreak(); // no debugger traces the tests: it says so and returns
+}
+
+std::string fatal_box_text;
+
+void record_box(const char* text) {
+    fatal_box_text = text;
+    std::fprintf(stderr, "box: %s\n", text);
+}
+
+TEST(TaskEnds, FatalExitsShowTheirTextAndEndTheProgram) {
+    EXPECT_EXIT(FatalAppExit(0, "Disk full"),
+                ::testing::ExitedWithCode(corvane::kernel::kFatalExitStatus), "Disk full");
+    corvane::kernel::set_fatal_box_hook(record_box);
+    EXPECT_EXIT(FatalAppExit(0, "Cannot go on"),
+                ::testing::ExitedWithCode(corvane::kernel::kFatalExitStatus), "box: Cannot go on");
+    corvane::kernel::set_fatal_box_hook(nullptr);
+    EXPECT_EXIT(FatalExit(42), ::testing::ExitedWithCode(corvane::kernel::kFatalExitStatus),
+                "FatalExit: code 42");
+}
+
+// Throw comes back through Catch from frames deeper down, with its value.
+void throw_from_depth(LPCATCHBUF buf, int depth, int value) {
+    if (depth > 0)
+        throw_from_depth(buf, depth - 1, value);
+    Throw(buf, value);
+}
+
+// What Catch answered, the way classic programs keep it; `passes` counts the
+// times the code after a 0 ran.
+int caught_from(int depth, int value, int& passes) {
+    CATCHBUF buf;
+    int caught = Catch(buf);
+    if (caught == 0) {
+        ++passes;
+        throw_from_depth(buf, depth, value);
+    }
+    return caught;
+}
+
+TEST(CatchAndThrow, ThrowReturnsFromCatchWithItsValue) {
+    struct Case {
+        int depth, value, caught;
+    };
+    for (Case c : {Case{0, 5, 5}, Case{3, -1, -1}, Case{10, 0x7FFF, 0x7FFF}, Case{2, 0, 1}}) {
+        int passes = 0;
+        EXPECT_EQ(caught_from(c.depth, c.value, passes), c.caught) << c.depth;
+        EXPECT_EQ(passes, 1);
+    }
+    static_assert(sizeof(CATCHBUF) >= sizeof(jmp_buf));
 }
 
 TEST(System, FoldersAreTheSettingsFolder) {

@@ -24,8 +24,9 @@ struct KernelCounts {
 KernelCounts kernel_counts();
 
 // Frees every global block and loaded resource, removes every module but the
-// application's and disarms the fault points. The application's module and the
-// task keep their handles; other layers' handles are theirs to reset.
+// application's, sets the error mode back to 0 and disarms the fault points.
+// The application's module and the task keep their handles; other layers'
+// handles are theirs to reset.
 void reset_kernel();
 
 } // namespace corvane::kernel
