@@ -78,6 +78,7 @@ BOOL WINAPI OpenClipboard(HWND hwnd) {
     c.open = true;
     c.opener = hwnd;
     c.text_set = false;
+    c.changed = false;
     take_desktop_text(c);
     return TRUE;
 }
@@ -93,6 +94,9 @@ BOOL WINAPI CloseClipboard() {
             offer_desktop_clipboard(text_of(HGLOBAL(it->second)));
         }
     }
+    if (c.changed && c.viewer) {
+        SendMessage(c.viewer, WM_DRAWCLIPBOARD, 0, 0);
+    }
     return TRUE;
 }
 
@@ -103,6 +107,7 @@ BOOL WINAPI EmptyClipboard() {
     }
     free_data(c);
     c.owner = c.opener;
+    c.changed = true;
     return TRUE;
 }
 
@@ -121,6 +126,7 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hData) {
     }
     c.data[uFormat] = hData;
     c.text_set = c.text_set || uFormat == CF_TEXT;
+    c.changed = true;
     return hData;
 }
 
@@ -156,6 +162,39 @@ UINT WINAPI EnumClipboardFormats(UINT uFormat) {
     }
     auto it = uFormat == 0 ? c.data.begin() : c.data.upper_bound(uFormat);
     return it == c.data.end() ? 0 : it->first;
+}
+
+UINT WINAPI RegisterClipboardFormat(LPCSTR name) {
+    return RegisterWindowMessage(name);
+}
+
+HWND WINAPI SetClipboardViewer(HWND hwnd) {
+    Clipboard& c = clipboard();
+    if (!IsWindow(hwnd)) {
+        return HWND();
+    }
+    const HWND next = c.viewer;
+    c.viewer = hwnd;
+    SendMessage(hwnd, WM_DRAWCLIPBOARD, 0, 0);
+    return next;
+}
+
+HWND WINAPI GetClipboardViewer() {
+    return clipboard().viewer;
+}
+
+BOOL WINAPI ChangeClipboardChain(HWND remove, HWND next) {
+    Clipboard& c = clipboard();
+    if (!remove) {
+        return FALSE;
+    }
+    if (c.viewer == remove) {
+        c.viewer = next;
+    } else if (c.viewer) {
+        SendMessage(c.viewer, WM_CHANGECBCHAIN, static_cast<WPARAM>(static_cast<WORD>(remove)),
+                    MAKELPARAM(static_cast<WORD>(next), 0));
+    }
+    return TRUE;
 }
 
 namespace corvane::user {

@@ -19,6 +19,8 @@ struct ClipboardState {
     HWND owner;
     std::map<UINT, HANDLE> data;
     bool text_set = false; // CF_TEXT set since the clipboard was opened
+    bool changed = false;  // emptied or given data since it was opened
+    HWND viewer;           // the head of the viewer chain
 };
 
 struct CachedBrush {

@@ -3,6 +3,7 @@
 // so it lies under every window, adds no window to the tree, and repaints by
 // the desktop's rules. A click on it is a click on the icon.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "corvane/user/draw_scope.h"
@@ -11,6 +12,16 @@
 #include "wnd.h"
 
 namespace corvane::user {
+
+// MS Sans Serif 8 pt.
+LOGFONT icon_title_logfont() {
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = ANSI_CHARSET;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    return lf;
+}
 
 namespace {
 
@@ -22,9 +33,9 @@ bool has_icon_title(const Window* w) {
     return is_top_level(w) && (w->style & WS_MINIMIZE) && really_visible(w) && !w->text.empty();
 }
 
-// The icon-title font: MS Sans Serif 8 pt.
 HFONT create_title_font() {
-    return CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    const LOGFONT lf = icon_title_logfont();
+    return CreateFontIndirect(&lf);
 }
 
 struct TitleLayout {

@@ -72,6 +72,9 @@ constexpr ScanEntry kScanCodes[] = {
 
 void push_raw(const RawInput& r) {
     auto& s = state();
+    s.queue_new |= r.kind == RawInput::Kind::MouseMove     ? QS_MOUSEMOVE
+                   : r.kind == RawInput::Kind::MouseButton ? QS_MOUSEBUTTON
+                                                           : QS_KEY;
     // Successive moves collapse into the last one, as a mouse that moves
     // faster than the program reads does.
     if (r.kind == RawInput::Kind::MouseMove && !s.raw.empty() &&
@@ -150,6 +153,9 @@ void raw_mouse_button(int button, bool down) {
     auto& s = state();
     if (button < 0 || button > 2) {
         return;
+    }
+    if (s.buttons_swapped && button < 2) {
+        button ^= 1;
     }
     static constexpr UINT kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     const UINT vk = kButtonKeys[button];
@@ -587,6 +593,90 @@ UINT WINAPI VkKeyScan(UINT ch) {
     return 0xFFFF;
 }
 
+int WINAPI ToAscii(UINT vk, UINT scan, BYTE FAR* keys, DWORD FAR* out, UINT) {
+    if (!keys || !out || (scan & 0x8000)) {
+        return 0;
+    }
+    const bool alt = keys[VK_MENU] & 0x80;
+    const int ch = key_char(vk & 0xFF, keys[VK_SHIFT] & 0x80, keys[VK_CAPITAL] & 1,
+                            (keys[VK_CONTROL] & 0x80) && !alt, keys[VK_NUMLOCK] & 1);
+    if (!ch) {
+        return 0;
+    }
+    *out = static_cast<DWORD>(ch);
+    return 1;
+}
+
+namespace {
+
+struct KeyName {
+    UINT scan;
+    bool extended;
+    const char* name;
+};
+
+// The keys that make no character of their own, or that are named apart from
+// it (the numeric keypad's, the space bar).
+constexpr KeyName kKeyNames[] = {
+    {0x01, false, "Esc"},         {0x0E, false, "Backspace"},  {0x0F, false, "Tab"},
+    {0x1C, false, "Enter"},       {0x1C, true, "Num Enter"},   {0x1D, false, "Ctrl"},
+    {0x1D, true, "Right Ctrl"},   {0x2A, false, "Shift"},      {0x35, true, "Num /"},
+    {0x36, false, "Right Shift"}, {0x37, false, "Num *"},      {0x38, false, "Alt"},
+    {0x38, true, "Right Alt"},    {0x39, false, "Space"},      {0x3A, false, "Caps Lock"},
+    {0x3B, false, "F1"},          {0x3C, false, "F2"},         {0x3D, false, "F3"},
+    {0x3E, false, "F4"},          {0x3F, false, "F5"},         {0x40, false, "F6"},
+    {0x41, false, "F7"},          {0x42, false, "F8"},         {0x43, false, "F9"},
+    {0x44, false, "F10"},         {0x45, false, "Num Lock"},   {0x45, true, "Pause"},
+    {0x46, false, "Scroll Lock"}, {0x47, false, "Num 7"},      {0x47, true, "Home"},
+    {0x48, false, "Num 8"},       {0x48, true, "Up"},          {0x49, false, "Num 9"},
+    {0x49, true, "Page Up"},      {0x4A, false, "Num -"},      {0x4B, false, "Num 4"},
+    {0x4B, true, "Left"},         {0x4C, false, "Num 5"},      {0x4D, false, "Num 6"},
+    {0x4D, true, "Right"},        {0x4E, false, "Num +"},      {0x4F, false, "Num 1"},
+    {0x4F, true, "End"},          {0x50, false, "Num 2"},      {0x50, true, "Down"},
+    {0x51, false, "Num 3"},       {0x51, true, "Page Down"},   {0x52, false, "Num 0"},
+    {0x52, true, "Insert"},       {0x53, false, "Num Del"},    {0x53, true, "Delete"},
+    {0x57, false, "F11"},         {0x58, false, "F12"},
+};
+
+std::string key_name(UINT scan, bool extended, bool either_side) {
+    if (either_side) {
+        if (scan == 0x36) {
+            scan = 0x2A; // right Shift: Shift
+        } else if (scan == 0x1D || scan == 0x38) {
+            extended = false; // right Ctrl, right Alt
+        }
+    }
+    for (const KeyName& k : kKeyNames) {
+        if (k.scan == scan && k.extended == extended) {
+            return k.name;
+        }
+    }
+    // A key that types a character is named by it, letters in capitals.
+    for (const ScanEntry& e : kScanCodes) {
+        if (e.scan == scan && e.extended == extended) {
+            const int ch = key_char(e.vk, false, false, false, false);
+            if (ch > ' ') {
+                return std::string(1, static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch));
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int WINAPI GetKeyNameText(LONG lParam, LPSTR buffer, int size) {
+    if (!buffer || size <= 0) {
+        return 0;
+    }
+    const auto bits = static_cast<DWORD>(lParam);
+    const std::string name = key_name((bits >> 16) & 0xFF, (bits >> 24) & 1, (bits >> 25) & 1);
+    const std::size_t n = std::min(name.size(), static_cast<std::size_t>(size - 1));
+    std::copy_n(name.begin(), n, buffer);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
 // ---------------------------------------------------------------------------
 // 4. Focus and activation
 // ---------------------------------------------------------------------------
@@ -830,6 +920,9 @@ HWND WINAPI GetCapture() {
 }
 
 void WINAPI MessageBeep(UINT) {
+    if (!state().beep_on) {
+        return; // SystemParametersInfo turned the beep off
+    }
     ++state().beeps;
     if (corvane::host::Host* h = current_host()) {
         h->beep();
@@ -983,4 +1076,11 @@ UINT WINAPI GetDoubleClickTime() {
 
 void WINAPI SetDoubleClickTime(UINT ms) {
     state().double_click_time = ms ? ms : 500;
+}
+
+BOOL WINAPI SwapMouseButton(BOOL swap) {
+    auto& s = state();
+    const BOOL was = s.buttons_swapped ? TRUE : FALSE;
+    s.buttons_swapped = swap != 0;
+    return was;
 }

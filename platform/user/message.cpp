@@ -429,6 +429,7 @@ BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         trace_message("post", hwnd, msg, wParam, lParam);
     }
     s.posted.push_back(m);
+    s.queue_new |= QS_POSTMESSAGE;
     return TRUE;
 }
 
@@ -443,15 +444,34 @@ void WINAPI PostQuitMessage(int code) {
     auto& s = state();
     s.quit_pending = true;
     s.quit_code = code;
+    s.queue_new |= QS_POSTMESSAGE;
     if (trace_enabled()) {
         trace_message("post", HWND(), WM_QUIT, static_cast<WPARAM>(code), 0);
     }
 }
 
+namespace {
+
+// GetMessage, PeekMessage and GetQueueStatus look at the queue: what is in it
+// now is no longer new.
+void queue_looked_at() {
+    auto& s = state();
+    s.queue_new = 0;
+    s.queue_looked = now();
+}
+
+// A timer of the program's (not the caret's blink) whose message is due.
+bool timer_due(const Timer& x, DWORD since) {
+    return !(x.system && !x.hwnd) && x.due <= now() && x.due > since;
+}
+
+} // namespace
+
 BOOL WINAPI GetMessage(MSG FAR* msg, HWND hwnd, UINT lo, UINT hi) {
     if (!msg) {
         return FALSE;
     }
+    queue_looked_at();
     read_queue(*msg, hwnd, lo, hi, true, true);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -460,7 +480,36 @@ BOOL WINAPI PeekMessage(MSG FAR* msg, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     if (!msg) {
         return FALSE;
     }
+    queue_looked_at();
     return read_queue(*msg, hwnd, lo, hi, (flags & PM_REMOVE) != 0, false) ? TRUE : FALSE;
+}
+
+DWORD WINAPI GetQueueStatus(UINT flags) {
+    auto& s = state();
+    UINT now_in = 0;
+    for (const RawInput& r : s.raw) {
+        now_in |= r.kind == RawInput::Kind::MouseMove     ? QS_MOUSEMOVE
+                  : r.kind == RawInput::Kind::MouseButton ? QS_MOUSEBUTTON
+                                                          : QS_KEY;
+    }
+    if (!s.posted.empty() || s.quit_pending) {
+        now_in |= QS_POSTMESSAGE;
+    }
+    UINT arrived = s.queue_new;
+    for (const Timer& x : s.timers) {
+        if (timer_due(x, 0)) {
+            now_in |= QS_TIMER;
+        }
+        if (timer_due(x, s.queue_looked)) {
+            arrived |= QS_TIMER;
+        }
+    }
+    if (paint_due()) {
+        now_in |= QS_PAINT;
+    }
+    queue_looked_at();
+    flags &= QS_ALLINPUT;
+    return static_cast<DWORD>(MAKELONG(arrived & now_in & flags, now_in & flags));
 }
 
 void WINAPI WaitMessage() {
@@ -489,12 +538,17 @@ LRESULT WINAPI DispatchMessage(const MSG FAR* msg) {
     if (msg->message == WM_PAINT && (w = window_from(msg->hwnd))) {
         w->update.clear();
         w->erase_pending = false;
+        w->internal_paint = false;
     }
     return r;
 }
 
 BOOL WINAPI InSendMessage() {
     return FALSE;
+}
+
+BOOL WINAPI ReplyMessage(LRESULT) {
+    return InSendMessage();
 }
 
 BOOL WINAPI GetInputState() {
@@ -607,11 +661,10 @@ BOOL WINAPI CallMsgFilter(MSG FAR* msg, int code) {
     return call_hooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg)) ? TRUE : FALSE;
 }
 
-UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
+namespace {
+
+UINT set_timer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc, bool system) {
     auto& s = state();
-    if (hwnd && !window_from(hwnd)) {
-        return 0;
-    }
     if (!hwnd) {
         id = s.next_timer_id++;
         if (!s.next_timer_id) {
@@ -620,7 +673,7 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
     }
     const DWORD interval = std::max<UINT>(timeout, 1);
     for (Timer& t : s.timers) {
-        if (t.hwnd == hwnd && t.id == id && !t.system) {
+        if (t.hwnd == hwnd && t.id == id && t.system == system) {
             t.interval = interval;
             t.due = now() + interval;
             t.proc = proc;
@@ -633,20 +686,45 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
     t.interval = interval;
     t.due = now() + interval;
     t.proc = proc;
+    t.system = system;
     s.timers.push_back(t);
     return id ? id : 1;
 }
 
-BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
+BOOL kill_timer(HWND hwnd, UINT id, bool system) {
     auto& t = state().timers;
     auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) {
-        return x.hwnd == hwnd && x.id == id && !x.system;
+        return x.hwnd == hwnd && x.id == id && x.system == system;
     });
     if (it == t.end()) {
         return FALSE;
     }
     t.erase(it);
     return TRUE;
+}
+
+} // namespace
+
+UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
+    if (hwnd && !window_from(hwnd)) {
+        return 0;
+    }
+    return set_timer(hwnd, id, timeout, proc, false);
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT id) {
+    return kill_timer(hwnd, id, false);
+}
+
+UINT WINAPI SetSystemTimer(HWND hwnd, UINT id, UINT timeout, TIMERPROC proc) {
+    if (!window_from(hwnd)) {
+        return 0;
+    }
+    return set_timer(hwnd, id, timeout, proc, true);
+}
+
+BOOL WINAPI KillSystemTimer(HWND hwnd, UINT id) {
+    return hwnd ? kill_timer(hwnd, id, true) : FALSE;
 }
 
 DWORD WINAPI GetTickCount() {

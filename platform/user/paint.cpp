@@ -89,7 +89,12 @@ bool take_screen_dirty() {
 // 1. Visible regions
 // ---------------------------------------------------------------------------
 
-Region visible_region(const Window* w, bool whole_window) {
+namespace {
+
+// The visible part with the window's own clipping of its children and of the
+// siblings above it as given (its ancestors' as their styles say).
+Region visible_region_with(const Window* w, bool whole_window, bool clip_children,
+                           bool clip_siblings) {
     if (!really_visible(w)) {
         return {};
     }
@@ -105,19 +110,26 @@ Region visible_region(const Window* w, bool whole_window) {
     }
     // Siblings above, at every level where they clip.
     for (const Window* c = w; c->parent && !rgn.empty(); c = c->parent) {
-        const bool clips = is_top_level(c) || (c->style & WS_CLIPSIBLINGS);
+        const bool clips = is_top_level(c) || (c == w ? clip_siblings : (c->style & WS_CLIPSIBLINGS));
         if (!clips) {
             continue;
         }
         c->parent->children.each_visible_above(
             c, [&](const Window* sib) { rgn.subtract(screen_rect(sib)); });
     }
-    if ((w->style & WS_CLIPCHILDREN) || w == s.desktop) {
+    if (clip_children || w == s.desktop) {
         for (const Window* c : w->children.visible()) {
             rgn.subtract(screen_rect(c));
         }
     }
     return rgn;
+}
+
+} // namespace
+
+Region visible_region(const Window* w, bool whole_window) {
+    return visible_region_with(w, whole_window, (w->style & WS_CLIPCHILDREN) != 0,
+                               (w->style & WS_CLIPSIBLINGS) != 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,12 +138,9 @@ Region visible_region(const Window* w, bool whole_window) {
 
 namespace {
 
-// Painting `a` (w's client coordinates) in a parent without WS_CLIPCHILDREN
-// covers its children there: they repaint after it.
-void invalidate_children(Window* w, const Region& a, bool erase) {
-    if (w->style & WS_CLIPCHILDREN) {
-        return;
-    }
+// Calls visit(child, part of `a` in its client coordinates, whether `a` touches
+// its frame) for each visible child of w that `a` (w's client coordinates) reaches.
+template <class Visit> void each_child_in(Window* w, const Region& a, Visit visit) {
     for (Window* c : w->children.visible()) {
         Region in_child = a;
         in_child.intersect(rect_region(c->rect));
@@ -140,12 +149,23 @@ void invalidate_children(Window* w, const Region& a, bool erase) {
         }
         Region frame = in_child;
         frame.subtract(rect_region(c->client));
-        if (!frame.empty()) {
+        in_child.offset(-c->client.left, -c->client.top);
+        visit(c, in_child, !frame.empty());
+    }
+}
+
+// Painting `a` (w's client coordinates) in a parent without WS_CLIPCHILDREN
+// covers its children there: they repaint after it.
+void invalidate_children(Window* w, const Region& a, bool erase) {
+    if (w->style & WS_CLIPCHILDREN) {
+        return;
+    }
+    each_child_in(w, a, [erase](Window* c, const Region& in_child, bool on_frame) {
+        if (on_frame) {
             frame_needs_paint(c);
         }
-        in_child.offset(-c->client.left, -c->client.top);
         invalidate_client(c, in_child, erase, true);
-    }
+    });
 }
 
 } // namespace
@@ -294,7 +314,7 @@ void paint_desktop() {
 }
 
 bool has_paint(const Window* w) {
-    return w->nc_pending || !w->update.empty();
+    return w->nc_pending || w->internal_paint || !w->update.empty();
 }
 
 // Whether w and every window above it up to the desktop are WS_VISIBLE: the
@@ -347,6 +367,15 @@ void list_for_paint(Window* w) {
     }
     w->paint_listed = true;
     state().paint_list.push_back(w->handle);
+    state().queue_new |= QS_PAINT;
+}
+
+bool paint_due() {
+    const auto& s = state();
+    return std::any_of(s.paint_list.begin(), s.paint_list.end(), [&](HWND h) {
+        const Window* w = window_from(h);
+        return w && w != s.desktop && has_paint(w) && reached(w);
+    });
 }
 
 void frame_needs_paint(Window* w) {
@@ -420,20 +449,49 @@ POINT dc_origin(const OpenDc& d) {
     return client_origin(d.window);
 }
 
-Region dc_clip(const OpenDc& d) {
+Region window_dc_clip(const OpenDc& d) {
     if (!d.window) {
         return screen_region();
     }
-    Region clip;
-    if (!d.whole_window && (d.window->cls->style & CS_PARENTDC) && !is_top_level(d.window)) {
-        clip = visible_region(d.window->parent, false);
-    } else {
-        clip = visible_region(d.window, d.whole_window);
+    const Window* w = d.window;
+    if (d.own_clipping) {
+        if ((d.dcx & DCX_PARENTCLIP) && !is_top_level(w)) {
+            return visible_region(w->parent, false);
+        }
+        return visible_region_with(w, d.whole_window, (d.dcx & DCX_CLIPCHILDREN) != 0,
+                                   (d.dcx & DCX_CLIPSIBLINGS) != 0);
+    }
+    if (!d.whole_window && (w->cls->style & CS_PARENTDC) && !is_top_level(w)) {
+        return visible_region(w->parent, false);
+    }
+    return visible_region(w, d.whole_window);
+}
+
+Region dc_clip(const OpenDc& d) {
+    Region clip = window_dc_clip(d);
+    if (d.dcx & DCX_EXCLUDERGN) {
+        clip.subtract(d.dcx_region);
+    } else if (d.dcx & DCX_INTERSECTRGN) {
+        clip.intersect(d.dcx_region);
     }
     if (d.paint) {
         clip.intersect(d.paint_clip);
     }
+    const Window* locked = state().update_locked;
+    if (locked && !(d.dcx & DCX_LOCKWINDOWUPDATE) &&
+        is_descendant(d.window ? d.window : state().desktop, locked)) {
+        clip.clear();
+    }
     return clip;
+}
+
+HDC open_dc(OpenDc d) {
+    d.dc = gdi::create_surface_dc(gdi::screen(), dc_origin(d), dc_clip(d));
+    if (!d.dc) {
+        return HDC();
+    }
+    state().dcs.push_back(d);
+    return d.dc;
 }
 
 HDC open_dc(Window* w, bool whole, bool paint, const Region& paint_clip) {
@@ -442,12 +500,7 @@ HDC open_dc(Window* w, bool whole, bool paint, const Region& paint_clip) {
     d.whole_window = whole;
     d.paint = paint;
     d.paint_clip = paint_clip;
-    d.dc = gdi::create_surface_dc(gdi::screen(), dc_origin(d), dc_clip(d));
-    if (!d.dc) {
-        return HDC();
-    }
-    state().dcs.push_back(d);
-    return d.dc;
+    return open_dc(std::move(d));
 }
 
 bool owns_dc(const Window* w) {
@@ -473,6 +526,9 @@ void release_window_dcs(Window* w) {
         }
     }
     w->own_dc = HDC();
+    if (state().update_locked == w) {
+        state().update_locked = nullptr;
+    }
 }
 
 void reset_paint() {
@@ -689,6 +745,109 @@ int WINAPI GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
     return region_type(update);
 }
 
+namespace {
+
+bool redraw_reaches_children(const Window* w, UINT flags) {
+    if (flags & RDW_NOCHILDREN) {
+        return false;
+    }
+    return (flags & RDW_ALLCHILDREN) || !(w->style & WS_CLIPCHILDREN);
+}
+
+// RedrawWindow's changes to w's client area and the children it reaches (and
+// to their frames where the area touches them); `area` is in w's client
+// coordinates.
+void redraw_tree(Window* w, const Region& area, UINT flags) {
+    Region a = area;
+    a.intersect(rect_region(client_box(w)));
+    if (flags & RDW_INVALIDATE) {
+        if (!a.empty()) {
+            w->update.unite(a);
+            list_for_paint(w);
+            if (flags & RDW_ERASE) {
+                w->erase_pending = true;
+            }
+        }
+    } else if (flags & RDW_VALIDATE) {
+        validate_client(w, &a);
+        if (flags & RDW_NOERASE) {
+            w->erase_pending = false;
+        }
+        if (flags & RDW_NOFRAME) {
+            w->nc_pending = false;
+        }
+    }
+    if (flags & RDW_INTERNALPAINT) {
+        w->internal_paint = true;
+        list_for_paint(w);
+    } else if (flags & RDW_NOINTERNALPAINT) {
+        w->internal_paint = false;
+    }
+    if (!redraw_reaches_children(w, flags)) {
+        return;
+    }
+    each_child_in(w, area, [flags](Window* c, const Region& in_child, bool on_frame) {
+        redraw_tree(c, in_child, flags);
+        if ((flags & RDW_INVALIDATE) && (flags & RDW_FRAME) && on_frame) {
+            frame_needs_paint(c);
+        }
+    });
+}
+
+// RDW_UPDATENOW and RDW_ERASENOW: what is due is sent now, parents first.
+void redraw_now(HWND hwnd, UINT flags) {
+    Window* w = window_from(hwnd);
+    if (!w || !really_visible(w)) {
+        return;
+    }
+    if (w == state().desktop) {
+        if (!w->update.empty()) {
+            paint_desktop();
+        }
+    } else {
+        if (w->nc_pending) {
+            w->nc_pending = false;
+            send(w, WM_NCPAINT, 1, 0);
+        }
+        if (flags & RDW_UPDATENOW) {
+            if ((w = window_from(hwnd)) && (w->internal_paint || !w->update.empty())) {
+                send(w, WM_PAINT, 0, 0);
+            }
+        } else {
+            erase_update_now(hwnd);
+        }
+    }
+    if (!(w = window_from(hwnd)) || !redraw_reaches_children(w, flags)) {
+        return;
+    }
+    std::vector<HWND> children;
+    for (const Window* c : w->children.visible_in_order()) {
+        children.push_back(c->handle);
+    }
+    for (HWND c : children) {
+        redraw_now(c, flags);
+    }
+}
+
+} // namespace
+
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT FAR* rc, HRGN hrgn, UINT flags) {
+    Window* w = window_or_desktop(hwnd);
+    const Region* region = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
+    if (!w || (hrgn && !region)) {
+        return FALSE;
+    }
+    const Region area = region ? *region : rect_region(rc ? *rc : client_box(w));
+    redraw_tree(w, area, flags);
+    if ((flags & RDW_INVALIDATE) && (flags & RDW_FRAME) && w != state().desktop) {
+        frame_needs_paint(w);
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        redraw_now(w->handle, flags);
+    }
+    return TRUE;
+}
+
 int WINAPI ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
     Window* w = window_from(hwnd);
     RECT box;
@@ -724,6 +883,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT FAR* ps) {
     const bool erase = w->erase_pending;
     w->update.clear();
     w->erase_pending = false;
+    w->internal_paint = false;
     // Children that painted themselves before this paint get painted over.
     invalidate_children(w, update, true);
     Region clip = update;
@@ -801,6 +961,49 @@ HDC WINAPI GetWindowDC(HWND hwnd) {
         return HDC();
     }
     return open_dc(w, true, false, {});
+}
+
+HDC WINAPI GetDCEx(HWND hwnd, HRGN hrgn, DWORD flags) {
+    Window* w = hwnd ? window_from(hwnd) : nullptr;
+    const Region* region = hrgn ? corvane::gdi::region_of(hrgn) : nullptr;
+    if ((hwnd && !w) || (hrgn && !region)) {
+        return HDC();
+    }
+    if (owns_dc(w) && !(flags & (DCX_CACHE | DCX_WINDOW))) {
+        return GetDC(hwnd);
+    }
+    OpenDc d;
+    d.window = w;
+    d.whole_window = (flags & DCX_WINDOW) != 0;
+    d.own_clipping = !(flags & DCX_USESTYLE);
+    d.dcx = flags;
+    if (!region) {
+        d.dcx &= ~(DCX_EXCLUDERGN | DCX_INTERSECTRGN);
+    } else {
+        d.dcx_region = *region;
+    }
+    return open_dc(std::move(d));
+}
+
+BOOL WINAPI LockWindowUpdate(HWND hwnd) {
+    auto& s = state();
+    if (!hwnd) {
+        Window* was = s.update_locked;
+        s.update_locked = nullptr;
+        refresh_dc_clips();
+        if (was) {
+            RedrawWindow(was == s.desktop ? HWND() : was->handle, nullptr, HRGN(),
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+        return TRUE;
+    }
+    Window* w = window_from(hwnd);
+    if (!w || (s.update_locked && s.update_locked != w)) {
+        return FALSE;
+    }
+    s.update_locked = w;
+    refresh_dc_clips();
+    return TRUE;
 }
 
 int WINAPI ReleaseDC(HWND, HDC dc) {

@@ -137,14 +137,135 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CYFRAME:
         return 4;
     case SM_CXDOUBLECLK:
+        return state().double_click_cx;
     case SM_CYDOUBLECLK:
-        return 4;
+        return state().double_click_cy;
     case SM_CXICONSPACING:
+        return state().icon_spacing_x;
     case SM_CYICONSPACING:
-        return 75;
+        return state().icon_spacing_y;
+    case SM_SWAPBUTTON:
+        return state().buttons_swapped ? 1 : 0;
     default:
         return 0;
     }
+}
+
+namespace {
+
+BOOL CALLBACK send_win_ini_change(HWND hwnd, LPARAM) {
+    SendMessage(hwnd, WM_WININICHANGE, 0, 0);
+    return TRUE;
+}
+
+// The settings SystemParametersInfo keeps: the action that reads one (0:
+// GetSystemMetrics does), the one that sets it, and the range it is kept in
+// (0 to 1: a flag, any nonzero value TRUE).
+struct Setting {
+    UINT get;
+    UINT set;
+    int UserState::*field;
+    int low;
+    int high;
+};
+constexpr int kAny = 0x7FFF;
+constexpr Setting kSettings[] = {
+    {SPI_GETBEEP, SPI_SETBEEP, &UserState::beep_on, 0, 1},
+    {SPI_GETKEYBOARDSPEED, SPI_SETKEYBOARDSPEED, &UserState::keyboard_speed, 0, 31},
+    {SPI_GETKEYBOARDDELAY, SPI_SETKEYBOARDDELAY, &UserState::keyboard_delay, 0, 3},
+    {SPI_ICONHORIZONTALSPACING, SPI_ICONHORIZONTALSPACING, &UserState::icon_spacing_x, 32, kAny},
+    {SPI_ICONVERTICALSPACING, SPI_ICONVERTICALSPACING, &UserState::icon_spacing_y, 32, kAny},
+    {SPI_GETSCREENSAVETIMEOUT, SPI_SETSCREENSAVETIMEOUT, &UserState::screen_save_timeout, 0, kAny},
+    {SPI_GETSCREENSAVEACTIVE, SPI_SETSCREENSAVEACTIVE, &UserState::screen_save_active, 0, 1},
+    {0, SPI_SETDOUBLECLKWIDTH, &UserState::double_click_cx, 0, kAny},
+    {0, SPI_SETDOUBLECLKHEIGHT, &UserState::double_click_cy, 0, kAny},
+};
+
+// What a GET action answers, a BOOL or an int.
+bool get_parameter(UINT action, int& value) {
+    for (const Setting& k : kSettings) {
+        if (k.get && k.get == action) {
+            value = state().*k.field;
+            return true;
+        }
+    }
+    switch (action) {
+    case SPI_GETBORDER:
+        value = GetSystemMetrics(SM_CXFRAME) - 1;
+        return true;
+    case SPI_GETGRIDGRANULARITY:
+        value = 0;
+        return true;
+    case SPI_GETICONTITLEWRAP:
+    case SPI_GETFASTTASKSWITCH:
+        value = TRUE;
+        return true;
+    case SPI_GETMENUDROPALIGNMENT:
+        value = GetSystemMetrics(SM_MENUDROPALIGNMENT);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A SET action taking uParam.
+bool set_parameter(UINT action, UINT param) {
+    for (const Setting& k : kSettings) {
+        if (k.set == action) {
+            state().*k.field =
+                k.high == 1 ? (param != 0)
+                            : std::clamp(static_cast<int>(std::min<UINT>(param, kAny)), k.low, k.high);
+            return true;
+        }
+    }
+    switch (action) {
+    case SPI_SETDOUBLECLICKTIME:
+        SetDoubleClickTime(param);
+        return true;
+    case SPI_SETMOUSEBUTTONSWAP:
+        SwapMouseButton(param != 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+BOOL WINAPI SystemParametersInfo(UINT action, UINT param, void FAR* data, UINT win_ini) {
+    auto& s = state();
+    bool changed = false;
+    if (action == SPI_GETMOUSE || action == SPI_SETMOUSE) {
+        if (!data) {
+            return FALSE;
+        }
+        int* values = static_cast<int*>(data);
+        if (action == SPI_GETMOUSE) {
+            std::copy(s.mouse_params, s.mouse_params + 3, values);
+        } else {
+            std::copy(values, values + 3, s.mouse_params);
+            changed = true;
+        }
+    } else if (action == SPI_GETICONTITLELOGFONT) {
+        if (!data) {
+            return FALSE;
+        }
+        *static_cast<LOGFONT*>(data) = icon_title_logfont();
+    } else if ((action == SPI_ICONHORIZONTALSPACING || action == SPI_ICONVERTICALSPACING) &&
+               !data) {
+        changed = set_parameter(action, param);
+    } else if (int value = 0; get_parameter(action, value)) {
+        if (!data) {
+            return FALSE;
+        }
+        *static_cast<int*>(data) = value;
+    } else if (!(changed = set_parameter(action, param))) {
+        return FALSE;
+    }
+    if (changed && (win_ini & SPIF_SENDWININICHANGE)) {
+        EnumWindows(send_win_ini_change, 0);
+    }
+    return TRUE;
 }
 
 COLORREF WINAPI GetSysColor(int index) {

@@ -1245,6 +1245,97 @@ void WINAPI BringWindowToTop(HWND hwnd) {
 
 namespace {
 
+// A window given again: what the later call moves, sizes, restacks, shows or
+// hides replaces the earlier values; a frame change asked by either stays, and
+// what holds something back (no redraw, no activation) only when both ask it.
+void merge_deferred(WINDOWPOS& e, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    constexpr UINT kHoldBack = SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
+    if (!(flags & SWP_NOMOVE)) {
+        e.x = x;
+        e.y = y;
+        e.flags &= ~SWP_NOMOVE;
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        e.cx = cx;
+        e.cy = cy;
+        e.flags &= ~SWP_NOSIZE;
+    }
+    if (!(flags & SWP_NOZORDER)) {
+        e.hwndInsertAfter = after;
+        e.flags &= ~SWP_NOZORDER;
+    }
+    if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
+        e.flags &= ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW);
+        e.flags |= flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW);
+    }
+    e.flags = (e.flags & ~kHoldBack) | (e.flags & flags & kHoldBack) | (flags & SWP_FRAMECHANGED);
+}
+
+void free_defer_list(WORD handle) {
+    state().defer_lists.erase(handle);
+    GlobalFree(HGLOBAL(handle));
+}
+
+} // namespace
+
+HDWP WINAPI BeginDeferWindowPos(int count) {
+    if (count < 0) {
+        return HDWP();
+    }
+    const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, sizeof(WINDOWPOS));
+    if (!mem) {
+        return HDWP();
+    }
+    const WORD handle = static_cast<WORD>(mem);
+    state().defer_lists[handle].entries.reserve(static_cast<std::size_t>(count));
+    return HDWP(handle);
+}
+
+HDWP WINAPI DeferWindowPos(HDWP hdwp, HWND hwnd, HWND after, int x, int y, int cx, int cy,
+                           UINT flags) {
+    auto& s = state();
+    const WORD handle = static_cast<WORD>(hdwp);
+    const auto it = s.defer_lists.find(handle);
+    if (it == s.defer_lists.end()) {
+        return HDWP();
+    }
+    UserState::DeferList& list = it->second;
+    Window* w = window_from(hwnd);
+    if (!w || w == s.desktop || (!list.entries.empty() && w->parent->handle != list.parent)) {
+        free_defer_list(handle);
+        return HDWP();
+    }
+    list.parent = w->parent->handle;
+    for (WINDOWPOS& e : list.entries) {
+        if (e.hwnd == hwnd) {
+            merge_deferred(e, after, x, y, cx, cy, flags);
+            return hdwp;
+        }
+    }
+    list.entries.push_back(WINDOWPOS{hwnd, after, x, y, cx, cy, flags});
+    return hdwp;
+}
+
+BOOL WINAPI EndDeferWindowPos(HDWP hdwp) {
+    auto& s = state();
+    const WORD handle = static_cast<WORD>(hdwp);
+    const auto it = s.defer_lists.find(handle);
+    if (it == s.defer_lists.end()) {
+        return FALSE;
+    }
+    const std::vector<WINDOWPOS> entries = std::move(it->second.entries);
+    free_defer_list(handle);
+    BOOL all = TRUE;
+    for (const WINDOWPOS& e : entries) {
+        if (!SetWindowPos(e.hwnd, e.hwndInsertAfter, e.x, e.y, e.cx, e.cy, e.flags)) {
+            all = FALSE;
+        }
+    }
+    return all;
+}
+
+namespace {
+
 // Icon slot `index` of an area `width` wide whose bottom is at `bottom`: rows
 // of slots from the left, the first row along the bottom.
 RECT icon_place(int index, int width, int bottom) {

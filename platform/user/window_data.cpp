@@ -160,12 +160,20 @@ BOOL WINAPI SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
     }
     const std::string key = prop_key(name);
     for (auto& p : w->props) {
-        if (p.first == key) {
-            p.second = data;
+        if (p.key == key) {
+            p.data = data;
             return TRUE;
         }
     }
-    w->props.emplace_back(key, data);
+    Window::Prop p;
+    p.key = key;
+    if (IS_INTRESOURCE(name)) {
+        p.atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
+    } else {
+        p.name = name;
+    }
+    p.data = data;
+    w->props.push_back(std::move(p));
     return TRUE;
 }
 
@@ -176,8 +184,8 @@ HANDLE WINAPI GetProp(HWND hwnd, LPCSTR name) {
     }
     const std::string key = prop_key(name);
     for (auto& p : w->props) {
-        if (p.first == key) {
-            return p.second;
+        if (p.key == key) {
+            return p.data;
         }
     }
     return HANDLE();
@@ -190,11 +198,29 @@ HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR name) {
     }
     const std::string key = prop_key(name);
     for (auto it = w->props.begin(); it != w->props.end(); ++it) {
-        if (it->first == key) {
-            const HANDLE h = it->second;
+        if (it->key == key) {
+            const HANDLE h = it->data;
             w->props.erase(it);
             return h;
         }
     }
     return HANDLE();
+}
+
+int WINAPI EnumProps(HWND hwnd, PROPENUMPROC proc) {
+    Window* w = window_from(hwnd);
+    if (!w || !proc) {
+        return -1;
+    }
+    // A copy: the callback may remove the property it is given.
+    const std::vector<Window::Prop> props(w->props.rbegin(), w->props.rend());
+    int result = -1;
+    for (const Window::Prop& p : props) {
+        const LPCSTR name = p.atom ? MAKEINTATOM(p.atom) : p.name.c_str();
+        result = proc(hwnd, name, p.data);
+        if (!result) {
+            break;
+        }
+    }
+    return result;
 }

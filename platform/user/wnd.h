@@ -144,12 +144,19 @@ struct Window {
     RECT icon_title{};              // screen area of the title under the icon; empty when none
     std::vector<BYTE> extra;
     std::map<int, LONG_PTR> extra_longs; // full values of longs kept in the extra bytes
-    std::vector<std::pair<std::string, HANDLE>> props;
+    struct Prop {
+        std::string key;  // the name in lower case, or "#" and the atom
+        std::string name; // as given (a text name)
+        ATOM atom = 0;    // an atom's name
+        HANDLE data;
+    };
+    std::vector<Prop> props;
     HMENU menu;
 
     gdi::Region update;          // client coordinates
     bool erase_pending = false;  // WM_ERASEBKGND before the next WM_PAINT
     bool nc_pending = false;     // the frame needs WM_NCPAINT
+    bool internal_paint = false; // RedrawWindow's WM_PAINT with nothing invalid
     bool paint_listed = false;   // in UserState::paint_list
     bool caption_active = false; // as the last WM_NCACTIVATE said
     bool flashed = false;        // FlashWindow's inverted caption
@@ -223,6 +230,11 @@ struct OpenDc {
     bool whole_window = false; // GetWindowDC: the frame included
     bool paint = false;        // from BeginPaint: also clipped to the update region
     gdi::Region paint_clip;    // screen coordinates, BeginPaint only
+    // GetDCEx's clipping as asked (DCX_* flags) instead of the window's
+    // styles and class, and its region (screen coordinates).
+    bool own_clipping = false;
+    DWORD dcx = 0;
+    gdi::Region dcx_region;
 };
 
 struct Caret {
@@ -267,10 +279,20 @@ struct UserState {
     std::deque<MSG> posted;
     std::deque<RawInput> raw;
     CookedInput cooked;
+    UINT queue_new = 0;     // QS_* kinds that arrived since the queue was last looked at
+    DWORD queue_looked = 0; // when it was (for timers come due)
     bool quit_pending = false;
     int quit_code = 0;
     int send_depth = 0;
     MSG last_msg{};
+
+    // DeferWindowPos's lists by their handle (a global block of KERNEL's):
+    // the windows' common parent and the positions in the order given.
+    struct DeferList {
+        HWND parent;
+        std::vector<WINDOWPOS> entries;
+    };
+    std::map<WORD, DeferList> defer_lists;
 
     std::vector<Timer> timers;
     UINT next_timer_id = 1;
@@ -293,8 +315,22 @@ struct UserState {
     POINT last_click_pt{};
     bool last_click_valid = false;
     UINT double_click_time = 500;
+    int double_click_cx = 4; // the box a second click must fall in
+    int double_click_cy = 4;
+    bool buttons_swapped = false;
+
+    // SystemParametersInfo's settings (the flags as ints, as it answers them).
+    int beep_on = TRUE;
+    int mouse_params[3] = {2, 6, 1}; // thresholds and speed
+    int keyboard_speed = 31;
+    int keyboard_delay = 1;
+    int screen_save_timeout = 120; // seconds
+    int screen_save_active = FALSE;
+    int icon_spacing_x = 75;
+    int icon_spacing_y = 75;
 
     std::vector<OpenDc> dcs;
+    Window* update_locked = nullptr; // LockWindowUpdate's window
     Caret caret;
     bool screen_dirty = true; // pixels changed outside GDI (desktop, caret, scrolling)
     unsigned beeps = 0;
@@ -402,6 +438,7 @@ void invalidate_screen(const gdi::Region& area, const Window* below_of);
 void invalidate_window(Window* w, bool frame, bool erase);
 void invalidate_client(Window* w, const gdi::Region& client_area, bool erase, bool children);
 void refresh_dc_clips();
+// Frees the window's DCs and lifts LockWindowUpdate's lock from it (it is going).
 void release_window_dcs(Window* w);
 // The window that WM_PAINT is due for next (parents first), painting the
 // desktop and sending WM_NCPAINT on the way; null when nothing is left.
@@ -409,6 +446,8 @@ Window* next_paint_window();
 // Puts a window given an update region or a frame to paint (nc_pending) on
 // the list next_paint_window looks through.
 void list_for_paint(Window* w);
+// Whether a window is due a WM_PAINT (GetQueueStatus's QS_PAINT).
+bool paint_due();
 // Sets nc_pending and lists the window.
 void frame_needs_paint(Window* w);
 // Visible part of a window in screen coordinates (its frame included or not).
@@ -425,6 +464,8 @@ void calc_client(Window* w); // WM_NCCALCSIZE for the current window rectangle
 LRESULT nc_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
 
 // --- icon_title.cpp ---
+// The font of the titles under icons.
+LOGFONT icon_title_logfont();
 // Lays out the title under a minimised top-level window's icon again and has
 // the desktop repaint where it was and is: when it moved, or always with
 // `repaint` (its text or highlight changed).

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -339,6 +340,92 @@ TEST_F(Desktop, TheClipboardsTextGoesBothWays) {
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
     ASSERT_TRUE(clipboard_text(w, text));
     EXPECT_EQ(text, "new");
+}
+
+TEST_F(Desktop, ClipboardFormatsShareTheRegisteredNumbers) {
+    const UINT rich = RegisterClipboardFormat("Rich Text");
+    EXPECT_GE(rich, 0xC000u);
+    EXPECT_EQ(RegisterClipboardFormat("RICH text"), rich);
+    EXPECT_EQ(RegisterWindowMessage("rich text"), rich);
+    EXPECT_NE(RegisterClipboardFormat("Other"), rich);
+    EXPECT_EQ(RegisterClipboardFormat(""), 0u);
+    EXPECT_EQ(RegisterClipboardFormat(nullptr), 0u);
+}
+
+// Viewers that keep the chain as the classic ones do: each passes
+// WM_DRAWCLIPBOARD on to its next, and WM_CHANGECBCHAIN until it reaches the
+// window before the one leaving.
+TEST_F(Desktop, TheViewerChainHearsOfEveryChangeAndMendsItselfAsViewersLeave) {
+    std::map<WORD, HWND> nexts;
+    auto next_of = [&](HWND h) -> HWND& { return nexts[static_cast<WORD>(h)]; };
+    std::vector<std::pair<HWND, UINT>> heard;
+    recorder().on_message = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r) {
+        r = 0;
+        if (msg == WM_DRAWCLIPBOARD) {
+            heard.emplace_back(h, msg);
+            if (next_of(h))
+                SendMessage(next_of(h), msg, wParam, lParam);
+            return true;
+        }
+        if (msg == WM_CHANGECBCHAIN) {
+            heard.emplace_back(h, msg);
+            if (HWND(static_cast<WORD>(wParam)) == next_of(h))
+                next_of(h) = HWND(LOWORD(lParam));
+            else if (next_of(h))
+                SendMessage(next_of(h), msg, wParam, lParam);
+            return true;
+        }
+        return false;
+    };
+    auto make = [] {
+        return CreateWindow("Rec", "v", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(),
+                            nullptr);
+    };
+    const HWND a = make(), b = make(), c = make();
+    using Heard = std::vector<std::pair<HWND, UINT>>;
+    EXPECT_FALSE(GetClipboardViewer());
+    EXPECT_FALSE(SetClipboardViewer(HWND(static_cast<WORD>(0x7FF0))));
+    next_of(a) = SetClipboardViewer(a);
+    next_of(b) = SetClipboardViewer(b);
+    next_of(c) = SetClipboardViewer(c);
+    EXPECT_EQ(GetClipboardViewer(), c);
+    EXPECT_EQ(next_of(c), b);
+    EXPECT_EQ(next_of(a), HWND());
+    // Joining tells the newcomer, before it knows its next.
+    EXPECT_EQ(heard, (Heard{{a, WM_DRAWCLIPBOARD}, {b, WM_DRAWCLIPBOARD}, {c, WM_DRAWCLIPBOARD}}));
+
+    auto change = [&] {
+        heard.clear();
+        ASSERT_TRUE(OpenClipboard(a));
+        EmptyClipboard();
+        SetClipboardData(CF_BITMAP, HANDLE(GlobalAlloc(GMEM_MOVEABLE, 4).value()));
+        CloseClipboard();
+    };
+    change();
+    EXPECT_EQ(heard, (Heard{{c, WM_DRAWCLIPBOARD}, {b, WM_DRAWCLIPBOARD}, {a, WM_DRAWCLIPBOARD}}));
+    // Opened and closed without a change: nobody hears of it.
+    heard.clear();
+    ASSERT_TRUE(OpenClipboard(a));
+    CloseClipboard();
+    EXPECT_TRUE(heard.empty());
+
+    // The middle viewer leaves: the head passes the news to b's predecessor, c.
+    heard.clear();
+    EXPECT_TRUE(ChangeClipboardChain(b, next_of(b)));
+    EXPECT_EQ(heard, (Heard{{c, WM_CHANGECBCHAIN}}));
+    EXPECT_EQ(next_of(c), a);
+    change();
+    EXPECT_EQ(heard, (Heard{{c, WM_DRAWCLIPBOARD}, {a, WM_DRAWCLIPBOARD}}));
+    // The head leaves: its next becomes the head, no message needed.
+    heard.clear();
+    EXPECT_TRUE(ChangeClipboardChain(c, next_of(c)));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(GetClipboardViewer(), a);
+    change();
+    EXPECT_EQ(heard, (Heard{{a, WM_DRAWCLIPBOARD}}));
+    EXPECT_TRUE(ChangeClipboardChain(a, HWND()));
+    EXPECT_FALSE(GetClipboardViewer());
+    EXPECT_FALSE(ChangeClipboardChain(HWND(), a));
 }
 
 } // namespace

@@ -660,6 +660,23 @@ HANDLE WINAPI GetClipboardData(UINT uFormat);
 BOOL WINAPI IsClipboardFormatAvailable(UINT uFormat);
 int WINAPI CountClipboardFormats(void);
 UINT WINAPI EnumClipboardFormats(UINT uFormat);
+// A format of the program's own: the same number (0xC000 upwards) for the
+// same name, whatever its letter case, shared with RegisterWindowMessage's
+// numbers as the classic atoms are. 0 for no name.
+UINT WINAPI RegisterClipboardFormat(LPCSTR lpszFormatName);
+
+// The viewer chain: SetClipboardViewer puts a window at its head, sends it
+// WM_DRAWCLIPBOARD and answers the window it must pass the chain's messages
+// on to. When a closing clipboard was changed (emptied or given data), the
+// head gets WM_DRAWCLIPBOARD. ChangeClipboardChain takes hwndRemove out of
+// the chain, hwndNext following in its place: the head becomes hwndNext, or
+// is sent WM_CHANGECBCHAIN (wParam hwndRemove, LOWORD(lParam) hwndNext) to
+// pass along until the window before hwndRemove takes hwndNext as its next.
+#define WM_DRAWCLIPBOARD 0x0308
+#define WM_CHANGECBCHAIN 0x030D
+HWND WINAPI SetClipboardViewer(HWND hwnd);
+HWND WINAPI GetClipboardViewer(void);
+BOOL WINAPI ChangeClipboardChain(HWND hwndRemove, HWND hwndNext);
 
 // ---------------------------------------------------------------------------
 // 13. File dialogs

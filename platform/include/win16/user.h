@@ -401,6 +401,19 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL fRepaint);
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND hwndInsertAfter, int x, int y, int cx, int cy,
                          UINT fuFlags);
 void WINAPI BringWindowToTop(HWND hwnd);
+// Several windows moved at once: BeginDeferWindowPos makes a list (room for
+// nNumWindows to start with, a negative number fails), each DeferWindowPos
+// adds one window of the same parent with SetWindowPos's arguments (a window
+// given twice keeps one entry, the later values over the earlier ones) and
+// answers the list's handle, which may differ from the one given; null for a
+// bad list or window, and the list is then gone. EndDeferWindowPos applies
+// the entries as SetWindowPos would in their order and frees the list; FALSE
+// for a bad list or when a window could not be moved.
+typedef HANDLE HDWP;
+HDWP WINAPI BeginDeferWindowPos(int nNumWindows);
+HDWP WINAPI DeferWindowPos(HDWP hdwp, HWND hwnd, HWND hwndInsertAfter, int x, int y, int cx,
+                           int cy, UINT fuFlags);
+BOOL WINAPI EndDeferWindowPos(HDWP hdwp);
 // TRUE when the window was disabled before.
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable);
 BOOL WINAPI IsWindow(HWND hwnd);
@@ -492,6 +505,11 @@ LONG_PTR WINAPI SetClassLong(HWND hwnd, int nOffset, LONG_PTR nVal);
 BOOL WINAPI SetProp(HWND hwnd, LPCSTR lpsz, HANDLE hData);
 HANDLE WINAPI GetProp(HWND hwnd, LPCSTR lpsz);
 HANDLE WINAPI RemoveProp(HWND hwnd, LPCSTR lpsz);
+// Calls lpEnumFunc with each property of the window, newest first: its name
+// as given (an atom as MAKEINTATOM) and its handle, until it answers FALSE.
+// Answers what it last answered, -1 when there was no property to give.
+typedef BOOL(CALLBACK* PROPENUMPROC)(HWND, LPCSTR, HANDLE);
+int WINAPI EnumProps(HWND hwnd, PROPENUMPROC lpEnumFunc);
 
 // ---------------------------------------------------------------------------
 // 5. Message functions
@@ -516,7 +534,25 @@ void WINAPI WaitMessage(void);
 BOOL WINAPI TranslateMessage(const MSG FAR* lpmsg);
 LRESULT WINAPI DispatchMessage(const MSG FAR* lpmsg);
 BOOL WINAPI InSendMessage(void);
+// Inside a message sent by SendMessage: answers it early where another task
+// waits for the answer. The one task here never waits, so nothing is answered
+// and the result is InSendMessage's.
+BOOL WINAPI ReplyMessage(LRESULT lResult);
 BOOL WINAPI GetInputState(void);
+
+// GetQueueStatus: high word what kinds are in the queue, low word those that
+// arrived since the last GetQueueStatus, GetMessage or PeekMessage and are
+// still there; both only of the kinds asked.
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_ALLINPUT 0x007F
+DWORD WINAPI GetQueueStatus(UINT flags);
 DWORD WINAPI GetMessagePos(void); // screen MAKELONG(x, y) of the last message retrieved
 LONG WINAPI GetMessageTime(void);
 // 0xC000 upwards; the same number for the same name.
@@ -568,6 +604,10 @@ BOOL WINAPI CallMsgFilter(MSG FAR* lpmsg, int nCode);
 // tmprc when given. Without a window the answer is a new id. 0 on failure.
 UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer);
+// The same for WM_SYSTIMER, apart from the WM_TIMER ones (an id may be both);
+// a window is needed.
+UINT WINAPI SetSystemTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
+BOOL WINAPI KillSystemTimer(HWND hwnd, UINT idTimer);
 // Milliseconds since the platform started (a virtual clock under a script).
 DWORD WINAPI GetTickCount(void);
 DWORD WINAPI GetCurrentTime(void);
@@ -671,6 +711,17 @@ UINT WINAPI MapVirtualKey(UINT uKeyCode, UINT fuMapType);
 // The key for a character: virtual key in the low byte, shift state (1 Shift,
 // 2 Ctrl) in the high byte; -1 (0xFFFF) when no key makes it.
 UINT WINAPI VkKeyScan(UINT uChar);
+// The character a key press makes on the US layout given a keyboard state (as
+// GetKeyboardState fills it), as TranslateMessage would make it: 1 and the
+// character in lpChar's low byte, 0 for none or for a key going up (bit 15 of
+// uScanCode).
+int WINAPI ToAscii(UINT uVirtKey, UINT uScanCode, BYTE FAR* lpbKeyState, DWORD FAR* lpChar,
+                   UINT uFlags);
+// The name of the key in a key message's lParam (scan code, extended bit 24;
+// bit 25 set: left and right Shift, Ctrl and Alt alike): "Enter", "Shift",
+// "Right Ctrl", "F1", "Num 7", "Home", "A". Copies at most nSize - 1
+// characters and a terminating zero; answers how many, 0 for an unknown key.
+int WINAPI GetKeyNameText(LONG lParam, LPSTR lpszBuffer, int cbMaxKey);
 
 // Both answer the window that had it before (or null).
 HWND WINAPI SetFocus(HWND hwnd);
@@ -731,6 +782,10 @@ void WINAPI ClipCursor(const RECT FAR* lprc);
 void WINAPI GetClipCursor(RECT FAR* lprc);
 UINT WINAPI GetDoubleClickTime(void);
 void WINAPI SetDoubleClickTime(UINT uInterval);
+// From now on the left button's input is the right's and the other way
+// round (fSwap TRUE), or each its own again; answers whether they were
+// swapped before.
+BOOL WINAPI SwapMouseButton(BOOL fSwap);
 
 // ---------------------------------------------------------------------------
 // 7. Painting
@@ -746,6 +801,28 @@ void WINAPI InvalidateRgn(HWND hwnd, HRGN hrgn, BOOL fErase);
 void WINAPI ValidateRgn(HWND hwnd, HRGN hrgn);
 // Sends WM_PAINT at once when the window has anything to paint.
 void WINAPI UpdateWindow(HWND hwnd);
+// Invalidates or validates part of a window (hrgnUpdate, else lprcUpdate,
+// else the whole client area; client coordinates; a null window is the
+// desktop), then paints at once as the flags ask. Children are reached with
+// RDW_ALLCHILDREN, never with RDW_NOCHILDREN, otherwise unless the window has
+// WS_CLIPCHILDREN. RDW_FRAME repaints the window's frame (and the frames of
+// children the area touches), RDW_INTERNALPAINT makes a WM_PAINT due even
+// with nothing invalid. RDW_UPDATENOW sends what is due (WM_NCPAINT,
+// WM_ERASEBKGND, WM_PAINT) now; RDW_ERASENOW all but WM_PAINT. FALSE for a
+// bad window or region.
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT FAR* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 // FALSE (and an empty rectangle) when nothing is to be painted.
 BOOL WINAPI GetUpdateRect(HWND hwnd, RECT FAR* lprc, BOOL fErase);
 // The update region copied into hrgn (client coordinates); answers its kind
@@ -761,6 +838,29 @@ void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
 HDC WINAPI GetDC(HWND hwnd);
 HDC WINAPI GetWindowDC(HWND hwnd);
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
+// A DC of the client area (DCX_WINDOW: the whole window) clipped as the
+// flags say rather than as the window's styles and class do (DCX_USESTYLE:
+// as those do): DCX_CLIPCHILDREN takes out the children, DCX_CLIPSIBLINGS
+// the siblings above, DCX_PARENTCLIP takes the parent's visible area;
+// hrgnClip (screen coordinates, copied) is taken out with DCX_EXCLUDERGN or
+// kept alone with DCX_INTERSECTRGN. A window with a DC of its own gets that
+// one, as from GetDC, unless DCX_CACHE or DCX_WINDOW is given. Drawing into
+// the window LockWindowUpdate locked goes nowhere unless
+// DCX_LOCKWINDOWUPDATE is given. Null for a bad window or region.
+#define DCX_WINDOW 0x00000001L
+#define DCX_CACHE 0x00000002L
+#define DCX_CLIPCHILDREN 0x00000008L
+#define DCX_CLIPSIBLINGS 0x00000010L
+#define DCX_PARENTCLIP 0x00000020L
+#define DCX_EXCLUDERGN 0x00000040L
+#define DCX_INTERSECTRGN 0x00000080L
+#define DCX_LOCKWINDOWUPDATE 0x00000400L
+#define DCX_USESTYLE 0x00010000L
+HDC WINAPI GetDCEx(HWND hwnd, HRGN hrgnClip, DWORD flags);
+// Holds back all drawing into one window and its children (their DCs draw
+// nothing) until LockWindowUpdate(NULL), which repaints it whole. FALSE
+// while another window is locked, or for a bad window.
+BOOL WINAPI LockWindowUpdate(HWND hwndLock);
 // Moves the client area's pixels (or lprcScroll's) by dx, dy within lprcClip
 // and invalidates what was uncovered; child windows move with them when
 // lprcScroll is null.
@@ -851,6 +951,44 @@ UINT WINAPI GetCaretBlinkTime(void);
 #define SM_CMETRICS 43
 
 int WINAPI GetSystemMetrics(int nIndex);
+
+// SystemParametersInfo's actions. A GET fills what lpvParam points to (a BOOL
+// or an int, SPI_GETMOUSE three ints, SPI_GETICONTITLELOGFONT a LOGFONT); a
+// SET takes uParam (SPI_SETMOUSE: the three ints at lpvParam). Values agree
+// with GetSystemMetrics and the calls that read them (double clicks, the
+// buttons, icon spacing, MessageBeep). With SPIF_SENDWININICHANGE a change
+// sends WM_WININICHANGE to the top-level windows. FALSE for an action not
+// listed or a missing lpvParam.
+#define SPI_GETBEEP 1
+#define SPI_SETBEEP 2
+#define SPI_GETMOUSE 3
+#define SPI_SETMOUSE 4
+#define SPI_GETBORDER 5
+#define SPI_GETKEYBOARDSPEED 10
+#define SPI_SETKEYBOARDSPEED 11
+// lpvParam null: sets the spacing to uParam; else gets it.
+#define SPI_ICONHORIZONTALSPACING 13
+#define SPI_GETSCREENSAVETIMEOUT 14
+#define SPI_SETSCREENSAVETIMEOUT 15
+#define SPI_GETSCREENSAVEACTIVE 16
+#define SPI_SETSCREENSAVEACTIVE 17
+#define SPI_GETGRIDGRANULARITY 18
+#define SPI_GETKEYBOARDDELAY 22
+#define SPI_SETKEYBOARDDELAY 23
+#define SPI_ICONVERTICALSPACING 24
+#define SPI_GETICONTITLEWRAP 25
+#define SPI_GETMENUDROPALIGNMENT 27
+#define SPI_SETDOUBLECLKWIDTH 29
+#define SPI_SETDOUBLECLKHEIGHT 30
+#define SPI_GETICONTITLELOGFONT 31
+#define SPI_SETDOUBLECLICKTIME 32
+#define SPI_SETMOUSEBUTTONSWAP 33
+#define SPI_GETFASTTASKSWITCH 35
+
+#define SPIF_UPDATEINIFILE 0x0001
+#define SPIF_SENDWININICHANGE 0x0002
+
+BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, void FAR* lpvParam, UINT fuWinIni);
 
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1

@@ -1,5 +1,8 @@
-// Messages: the queue, keyboard hooks at retrieval, key flags and state,
-// TranslateMessage, mouse messages and activation by click, timers.
+// Messages: the queue and its status, keyboard hooks at retrieval, key flags,
+// state and names, TranslateMessage and ToAscii, mouse messages, double-click
+// settings and activation by click, timers, system parameters.
+#include <cstring>
+
 #include "corvane/user/input.h"
 #include "test_util.h"
 
@@ -393,6 +396,276 @@ TEST_F(Messages, TimersFireOnTheVirtualClockOnceWhenDue) {
     SetTimer(w, 1, 10, nullptr);
     DestroyWindow(w);
     EXPECT_EQ(user_counts().timers, 0u);
+}
+
+TEST_F(Messages, SystemTimersPostWmSysTimerApartFromTheWmTimerOnes) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    EXPECT_EQ(SetSystemTimer(HWND(), 3, 100, nullptr), 0u);
+    EXPECT_EQ(SetSystemTimer(w, 3, 100, nullptr), 3u);
+    EXPECT_EQ(SetTimer(w, 3, 100, nullptr), 3u);
+    watch({WM_TIMER, WM_SYSTIMER});
+    advance_clock(100);
+    pump();
+    EXPECT_EQ(recorder().messages(), (std::vector<UINT>{WM_SYSTIMER, WM_TIMER}));
+    EXPECT_EQ(recorder().of(WM_SYSTIMER)[0].wParam, 3);
+    EXPECT_TRUE(KillSystemTimer(w, 3));
+    EXPECT_FALSE(KillSystemTimer(w, 3));
+    clear_log();
+    advance_clock(100);
+    pump();
+    EXPECT_EQ(recorder().messages(), (std::vector<UINT>{WM_TIMER})); // the other one stays
+    EXPECT_TRUE(KillTimer(w, 3));
+    EXPECT_FALSE(KillTimer(w, 3));
+}
+
+TEST_F(Messages, GetQueueStatusTellsWhatIsQueuedAndWhatIsNew) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+    struct Case {
+        const char* what;
+        std::function<void()> queue;
+        UINT kind;
+    };
+    const Case cases[] = {
+        {"key", [] { raw_key('A', true); }, QS_KEY},
+        {"move", [] { raw_mouse_move(10, 10); }, QS_MOUSEMOVE},
+        {"button", [] { raw_mouse_button(0, true); }, QS_MOUSEBUTTON},
+        {"post", [w] { PostMessage(w, WM_USER, 0, 0); }, QS_POSTMESSAGE},
+        {"quit", [] { PostQuitMessage(0); }, QS_POSTMESSAGE},
+        {"timer", [w] { SetTimer(w, 1, 10, nullptr); advance_clock(10); }, QS_TIMER},
+        {"paint", [w] { InvalidateRect(w, nullptr, FALSE); }, QS_PAINT},
+    };
+    for (const Case& k : cases) {
+        k.queue();
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), MAKELONG(k.kind, k.kind)) << k.what;
+        // Still there, no longer new; and only the kinds asked.
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), MAKELONG(0, k.kind)) << k.what;
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT & ~k.kind), 0u) << k.what;
+        run_until_idle();
+        KillTimer(w, 1);
+        MSG m;
+        PeekMessage(&m, HWND(), 0, 0, PM_REMOVE); // the quit message
+        EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u) << k.what;
+    }
+    // PeekMessage looks at the queue too: what was there is no longer new,
+    // what comes after is.
+    PostMessage(w, WM_USER, 0, 0);
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+    raw_key('B', true);
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), MAKELONG(QS_KEY, QS_KEY | QS_POSTMESSAGE));
+    // A message that came and went is not reported.
+    run_until_idle();
+    PostMessage(w, WM_USER, 0, 0);
+    while (PeekMessage(&m, HWND(), WM_USER, WM_USER, PM_REMOVE)) {
+    }
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+}
+
+TEST_F(Messages, ReplyMessageInsideASentMessageLeavesTheAnswerToTheProcedure) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    BOOL replied = TRUE;
+    recorder().on_message = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        if (msg != WM_USER) {
+            return false;
+        }
+        replied = ReplyMessage(5);
+        r = 9;
+        return true;
+    };
+    EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), 9);
+    EXPECT_FALSE(replied); // sent from within the task
+    EXPECT_FALSE(ReplyMessage(1));
+}
+
+TEST_F(Messages, SystemParametersInfoAnswersAsTheMetricsDoAndKeepsWhatIsSet) {
+    struct Get {
+        UINT action;
+        int value;
+    };
+    const Get gets[] = {
+        {SPI_GETBEEP, TRUE},
+        {SPI_GETBORDER, GetSystemMetrics(SM_CXFRAME) - 1},
+        {SPI_GETKEYBOARDSPEED, 31},
+        {SPI_GETKEYBOARDDELAY, 1},
+        {SPI_ICONHORIZONTALSPACING, GetSystemMetrics(SM_CXICONSPACING)},
+        {SPI_ICONVERTICALSPACING, GetSystemMetrics(SM_CYICONSPACING)},
+        {SPI_GETSCREENSAVETIMEOUT, 120},
+        {SPI_GETSCREENSAVEACTIVE, FALSE},
+        {SPI_GETGRIDGRANULARITY, 0},
+        {SPI_GETICONTITLEWRAP, TRUE},
+        {SPI_GETMENUDROPALIGNMENT, GetSystemMetrics(SM_MENUDROPALIGNMENT)},
+        {SPI_GETFASTTASKSWITCH, TRUE},
+    };
+    for (const Get& g : gets) {
+        int value = -7;
+        EXPECT_TRUE(SystemParametersInfo(g.action, 0, &value, 0)) << g.action;
+        EXPECT_EQ(value, g.value) << g.action;
+        // Nowhere to answer (the spacings set themselves then).
+        if (g.action != SPI_ICONHORIZONTALSPACING && g.action != SPI_ICONVERTICALSPACING) {
+            EXPECT_FALSE(SystemParametersInfo(g.action, 0, nullptr, 0)) << g.action;
+        }
+    }
+    int dummy = 0;
+    for (UINT unknown : {0u, 6u, 12u, 20u, 21u, 26u, 28u, 34u, 36u, 99u})
+        EXPECT_FALSE(SystemParametersInfo(unknown, 1, &dummy, 0)) << unknown;
+
+    struct Set {
+        UINT set, get;
+        UINT param;
+        int value; // as read back
+    };
+    const Set sets[] = {
+        {SPI_SETBEEP, SPI_GETBEEP, FALSE, FALSE},
+        {SPI_SETKEYBOARDSPEED, SPI_GETKEYBOARDSPEED, 40, 31},
+        {SPI_SETKEYBOARDDELAY, SPI_GETKEYBOARDDELAY, 2, 2},
+        {SPI_SETSCREENSAVETIMEOUT, SPI_GETSCREENSAVETIMEOUT, 300, 300},
+        {SPI_SETSCREENSAVEACTIVE, SPI_GETSCREENSAVEACTIVE, TRUE, TRUE},
+        {SPI_ICONHORIZONTALSPACING, SPI_ICONHORIZONTALSPACING, 90, 90},
+        {SPI_ICONVERTICALSPACING, SPI_ICONVERTICALSPACING, 10, 32}, // never below an icon
+    };
+    for (const Set& k : sets) {
+        EXPECT_TRUE(SystemParametersInfo(k.set, k.param, nullptr, 0)) << k.set;
+        int value = -7;
+        EXPECT_TRUE(SystemParametersInfo(k.get, 0, &value, 0)) << k.set;
+        EXPECT_EQ(value, k.value) << k.set;
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXICONSPACING), 90);
+    const unsigned beeps = beep_count();
+    MessageBeep(0); // the beep is off
+    EXPECT_EQ(beep_count(), beeps);
+
+    int mouse[3] = {};
+    EXPECT_TRUE(SystemParametersInfo(SPI_GETMOUSE, 0, mouse, 0));
+    EXPECT_EQ(mouse[0], 2);
+    const int faster[3] = {4, 8, 2};
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETMOUSE, 0, const_cast<int*>(faster), 0));
+    EXPECT_TRUE(SystemParametersInfo(SPI_GETMOUSE, 0, mouse, 0));
+    EXPECT_EQ(std::vector<int>(mouse, mouse + 3), std::vector<int>(faster, faster + 3));
+
+    LOGFONT lf{};
+    EXPECT_TRUE(SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0));
+    EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(lf.lfHeight, -11);
+}
+
+TEST_F(Messages, DoubleClickSettingsAndSwappedButtonsReachTheMouseMessages) {
+    const HWND w = top("w", 100, 100, 200, 200, WS_POPUP | WS_VISIBLE);
+    SetClassWord(w, GCW_STYLE, CS_DBLCLKS);
+    pump();
+    auto clicks_3px_apart = [&] {
+        watch({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK});
+        raw_mouse_move(150, 150);
+        raw_mouse_button(0, true);
+        raw_mouse_button(0, false);
+        raw_mouse_move(153, 150);
+        raw_mouse_button(0, true);
+        raw_mouse_button(0, false);
+        pump();
+        advance_clock(2000);
+        return recorder().messages();
+    };
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETDOUBLECLKWIDTH, 8, nullptr, 0));
+    EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 8);
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETDOUBLECLICKTIME, 321, nullptr, 0));
+    EXPECT_EQ(GetDoubleClickTime(), 321u);
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETDOUBLECLKHEIGHT, 6, nullptr, 0));
+    EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 6);
+
+    EXPECT_FALSE(SwapMouseButton(TRUE));
+    EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONDBLCLK}));
+    EXPECT_TRUE(SwapMouseButton(FALSE));
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETMOUSEBUTTONSWAP, TRUE, nullptr, 0));
+    EXPECT_TRUE(SwapMouseButton(FALSE));
+    EXPECT_EQ(clicks_3px_apart(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+
+    // A change told to the top-level windows when asked.
+    watch({WM_WININICHANGE});
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETBEEP, TRUE, nullptr, SPIF_UPDATEINIFILE));
+    EXPECT_TRUE(recorder().log.empty());
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETBEEP, TRUE, nullptr, SPIF_SENDWININICHANGE));
+    EXPECT_EQ(recorder().of(WM_WININICHANGE).size(), 1u);
+}
+
+TEST_F(Messages, ToAsciiMakesTheCharacterTranslateMessageMakes) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    pump();
+    struct State {
+        const char* what;
+        std::vector<UINT> down;
+        std::vector<UINT> toggled;
+    };
+    const State states[] = {{"plain", {}, {}},           {"shift", {VK_SHIFT}, {}},
+                            {"caps", {}, {VK_CAPITAL}},  {"ctrl", {VK_CONTROL}, {}},
+                            {"num lock", {}, {VK_NUMLOCK}}, {"alt", {VK_MENU}, {}}};
+    for (const State& st : states) {
+        BYTE keys[256] = {};
+        for (UINT k : st.down)
+            keys[k] = 0x80;
+        for (UINT k : st.toggled)
+            keys[k] = 0x01;
+        SetKeyboardState(keys);
+        for (UINT vk = 1; vk < 256; ++vk) {
+            const UINT scan = MapVirtualKey(vk, 0);
+            const MSG down{w, WM_KEYDOWN, vk, MAKELPARAM(1, scan), 0, {}};
+            TranslateMessage(&down);
+            MSG typed{};
+            const BOOL made = PeekMessage(&typed, HWND(), WM_CHAR, WM_CHAR, PM_REMOVE);
+            DWORD ch = 0xFFFF;
+            EXPECT_EQ(ToAscii(vk, scan, keys, &ch, 0), made ? 1 : 0) << st.what << " " << vk;
+            if (made) {
+                EXPECT_EQ(ch, typed.wParam) << st.what << " " << vk;
+            }
+        }
+    }
+    BYTE keys[256] = {};
+    keys[VK_SHIFT] = 0x80;
+    DWORD ch = 0;
+    EXPECT_EQ(ToAscii('A', 0x1E, keys, &ch, 0), 1);
+    EXPECT_EQ(ch, static_cast<DWORD>('A'));
+    EXPECT_EQ(ToAscii('2', 0x03, keys, &ch, 0), 1);
+    EXPECT_EQ(ch, static_cast<DWORD>('@'));
+    EXPECT_EQ(ToAscii('A', 0x801E, keys, &ch, 0), 0); // going up
+    EXPECT_EQ(ToAscii(VK_F1, 0x3B, keys, &ch, 0), 0);
+    EXPECT_EQ(ToAscii('A', 0x1E, nullptr, &ch, 0), 0);
+}
+
+TEST_F(Messages, GetKeyNameTextNamesTheKeysOfTheUsKeyboard) {
+    struct Case {
+        UINT scan;
+        bool extended;
+        bool either_side;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0x1C, false, false, "Enter"},    {0x1C, true, false, "Num Enter"},
+        {0x2A, false, false, "Shift"},    {0x36, false, false, "Right Shift"},
+        {0x36, false, true, "Shift"},     {0x1D, false, false, "Ctrl"},
+        {0x1D, true, false, "Right Ctrl"}, {0x1D, true, true, "Ctrl"},
+        {0x38, true, true, "Alt"},        {0x3B, false, false, "F1"},
+        {0x58, false, false, "F12"},      {0x47, false, false, "Num 7"},
+        {0x47, true, false, "Home"},      {0x53, true, false, "Delete"},
+        {0x1E, false, false, "A"},        {0x02, false, false, "1"},
+        {0x1A, false, false, "["},        {0x39, false, false, "Space"},
+        {0x01, false, false, "Esc"},      {0x7F, false, false, ""},
+    };
+    for (const Case& k : cases) {
+        const LONG lParam = static_cast<LONG>((k.scan << 16) | (k.extended ? 1ul << 24 : 0) |
+                                              (k.either_side ? 1ul << 25 : 0) | 1);
+        char name[32] = "x";
+        EXPECT_EQ(GetKeyNameText(lParam, name, sizeof name), static_cast<int>(std::strlen(k.name)));
+        EXPECT_STREQ(name, k.name) << k.scan;
+    }
+    char shortened[4];
+    EXPECT_EQ(GetKeyNameText(0x1C0001, shortened, sizeof shortened), 3);
+    EXPECT_STREQ(shortened, "Ent");
+    EXPECT_EQ(GetKeyNameText(0x1C0001, shortened, 0), 0);
+    EXPECT_EQ(GetKeyNameText(0x1C0001, nullptr, 4), 0);
 }
 
 } // namespace

@@ -462,5 +462,189 @@ TEST_F(Paint, ScrollDcMovesPixelsAndGivesBackWhatItUncovered) {
     DestroyWindow(above);
 }
 
+// The paint messages logged, as "P.paint C.erase ...": P the parent, C its child.
+std::string paint_messages(HWND parent) {
+    std::string out;
+    for (const Logged& l : recorder().log) {
+        const char* name = l.msg == WM_PAINT ? "paint" : l.msg == WM_ERASEBKGND ? "erase" : "ncpaint";
+        out += std::string(out.empty() ? "" : " ") + (l.hwnd == parent ? "P." : "C.") + name;
+    }
+    recorder().log.clear();
+    return out;
+}
+
+TEST_F(Paint, RedrawWindowInvalidatesValidatesAndPaintsAsItsFlagsAsk) {
+    const RECT away{100, 100, 150, 150}; // clear of the child
+    struct Case {
+        std::vector<UINT> calls; // the last one is watched while it runs
+        bool clip_children;
+        const RECT* rc;
+        const char* during; // sent inside the last call
+        const char* after;  // sent by the queue afterwards
+    };
+    const UINT inv = RDW_INVALIDATE, all = RDW_ALLCHILDREN;
+    const Case cases[] = {
+        {{inv}, true, nullptr, "", "P.paint"},
+        {{inv | all}, true, nullptr, "", "P.paint C.paint"},
+        {{inv | all | RDW_NOCHILDREN}, true, nullptr, "", "P.paint"},
+        {{inv | all}, true, &away, "", "P.paint"},
+        // A parent without WS_CLIPCHILDREN paints over its children, frames too.
+        {{inv}, false, nullptr, "", "P.paint C.ncpaint C.paint C.erase"},
+        {{inv | RDW_FRAME}, false, nullptr, "", "P.ncpaint P.paint C.ncpaint C.paint C.erase"},
+        {{inv | RDW_ERASE}, true, nullptr, "", "P.paint P.erase"},
+        {{inv | RDW_FRAME}, true, nullptr, "", "P.ncpaint P.paint"},
+        {{RDW_INTERNALPAINT}, true, nullptr, "", "P.paint"},
+        {{RDW_INTERNALPAINT, RDW_NOINTERNALPAINT}, true, nullptr, "", ""},
+        {{inv | RDW_ERASE | RDW_FRAME | all, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME | all},
+         true, nullptr, "", ""},
+        // Validating leaves the frames, the child's too (the area touched it).
+        {{inv | RDW_FRAME | all, RDW_VALIDATE | all}, true, nullptr, "", "P.ncpaint C.ncpaint"},
+        {{inv | RDW_ERASE, RDW_VALIDATE}, true, &away, "", ""},
+        {{inv | RDW_ERASE | RDW_ERASENOW}, true, nullptr, "P.erase", "P.paint"},
+        {{inv | RDW_ERASE | RDW_FRAME | all | RDW_UPDATENOW}, true, nullptr,
+         "P.ncpaint P.paint P.erase C.ncpaint C.paint C.erase", ""},
+        {{RDW_INTERNALPAINT | RDW_UPDATENOW}, true, nullptr, "P.paint", ""},
+    };
+    record_paints();
+    for (const Case& k : cases) {
+        const DWORD style = WS_POPUP | WS_VISIBLE | (k.clip_children ? WS_CLIPCHILDREN : 0);
+        const HWND p = top("p", 0, 0, 200, 200, style);
+        const HWND c = child(p, 1, 10, 10, 50, 50, WS_CHILD | WS_VISIBLE | WS_BORDER);
+        ASSERT_TRUE(c);
+        pump();
+        watch({WM_NCPAINT, WM_ERASEBKGND, WM_PAINT});
+        for (UINT flags : k.calls) {
+            recorder().log.clear();
+            EXPECT_TRUE(RedrawWindow(p, k.rc, HRGN(), flags));
+        }
+        const std::string during = paint_messages(p);
+        pump();
+        EXPECT_EQ(during, k.during) << k.calls.back();
+        EXPECT_EQ(paint_messages(p), k.after) << k.calls.back();
+        DestroyWindow(p);
+        pump();
+    }
+}
+
+TEST_F(Paint, RedrawWindowTakesARegionOverARectangleAndTheDesktopForNoWindow) {
+    const HWND p = top("p", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    pump();
+    const RECT whole{0, 0, 200, 200};
+    const HRGN rgn = CreateRectRgn(30, 40, 50, 60);
+    EXPECT_TRUE(RedrawWindow(p, &whole, rgn, RDW_INVALIDATE));
+    RECT u;
+    EXPECT_TRUE(GetUpdateRect(p, &u, FALSE));
+    EXPECT_EQ(u.left, 30);
+    EXPECT_EQ(u.top, 40);
+    EXPECT_EQ(u.right, 50);
+    EXPECT_EQ(u.bottom, 60);
+    EXPECT_TRUE(RedrawWindow(p, nullptr, rgn, RDW_VALIDATE));
+    EXPECT_FALSE(GetUpdateRect(p, &u, FALSE));
+
+    EXPECT_TRUE(RedrawWindow(HWND(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ALLCHILDREN));
+    EXPECT_TRUE(GetUpdateRect(p, &u, FALSE));
+    EXPECT_EQ(u.right, 200);
+    pump();
+
+    DeleteObject(rgn);
+    EXPECT_FALSE(RedrawWindow(p, nullptr, rgn, RDW_INVALIDATE));
+    EXPECT_FALSE(RedrawWindow(HWND(static_cast<WORD>(0x7FF0)), nullptr, HRGN(), RDW_INVALIDATE));
+    EXPECT_FALSE(GetUpdateRect(p, &u, FALSE));
+}
+
+// Which of a few screen points are black, as "0110...": the frame of a popup
+// with a border at (0, 0), a point of its child C alone, one where its sibling
+// S lies above C, two of the parent's own area (one of them inside the region
+// the DCs are given) and one outside the parent.
+std::string black_points() {
+    const POINT points[] = {{0, 0}, {15, 15}, {25, 25}, {80, 80}, {60, 60}, {150, 150}};
+    std::string out;
+    for (const POINT& p : points)
+        out += px(p.x, p.y) == gdi::pixel_from_colorref(RGB(0, 0, 0)) ? '1' : '0';
+    return out;
+}
+
+void blacken(HWND hwnd, HDC dc) {
+    ASSERT_TRUE(dc);
+    PatBlt(dc, -5, -5, 200, 200, BLACKNESS);
+    ReleaseDC(hwnd, dc);
+}
+
+void whiten_screen() {
+    const HDC screen = GetDC(HWND());
+    PatBlt(screen, 0, 0, 200, 200, WHITENESS);
+    ReleaseDC(HWND(), screen);
+}
+
+TEST_F(Paint, GetDCExClipsAsItsFlagsSay) {
+    const HWND p = top("p", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_BORDER);
+    child(p, 2, 20, 20, 20, 20);
+    const HWND c = child(p, 1, 10, 10, 20, 20);
+    pump();
+    const HRGN rgn = CreateRectRgn(50, 50, 70, 70);
+    struct Case {
+        HWND window;
+        DWORD flags;
+        const char* black;
+    };
+    const Case cases[] = {
+        {p, 0, "011110"},
+        {p, DCX_CLIPCHILDREN, "000110"},
+        {p, DCX_USESTYLE | DCX_CLIPCHILDREN, "011110"}, // the parent lacks WS_CLIPCHILDREN
+        {p, DCX_WINDOW, "111110"},
+        {p, DCX_INTERSECTRGN, "000010"},
+        {p, DCX_EXCLUDERGN, "011100"},
+        {c, 0, "011000"},
+        {c, DCX_CLIPSIBLINGS, "010000"},
+        {c, DCX_PARENTCLIP, "011110"},
+        {c, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_INTERSECTRGN, "000000"},
+    };
+    for (const Case& k : cases) {
+        whiten_screen();
+        blacken(k.window, GetDCEx(k.window, rgn, k.flags));
+        EXPECT_EQ(black_points(), k.black) << (k.window == p ? "parent " : "child ") << k.flags;
+    }
+    // The region was copied: the caller still owns it.
+    EXPECT_TRUE(DeleteObject(rgn));
+    EXPECT_FALSE(GetDCEx(p, rgn, DCX_INTERSECTRGN));
+    EXPECT_FALSE(GetDCEx(HWND(static_cast<WORD>(0x7FF0)), HRGN(), 0));
+}
+
+TEST_F(Paint, LockWindowUpdateHoldsDrawingBackUntilUnlockedThenRepaints) {
+    const HWND p = top("p", 0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_BORDER);
+    child(p, 2, 20, 20, 20, 20);
+    const HWND c = child(p, 1, 10, 10, 20, 20);
+    const HWND q = top("q", 120, 120, 50, 50, WS_POPUP | WS_VISIBLE);
+    pump();
+    const HDC before = GetDC(p);
+    EXPECT_TRUE(LockWindowUpdate(p));
+    EXPECT_TRUE(LockWindowUpdate(p));
+    EXPECT_FALSE(LockWindowUpdate(q)); // one window at a time
+    EXPECT_FALSE(LockWindowUpdate(HWND(static_cast<WORD>(0x7FF0))));
+    whiten_screen();
+    blacken(p, before);
+    blacken(c, GetDC(c));
+    blacken(p, GetDCEx(p, HRGN(), DCX_WINDOW | DCX_CACHE));
+    EXPECT_EQ(black_points(), "000000");
+    blacken(q, GetDC(q)); // another window draws as ever
+    EXPECT_EQ(black_points(), "000001");
+    blacken(c, GetDCEx(c, HRGN(), DCX_LOCKWINDOWUPDATE));
+    EXPECT_EQ(black_points(), "011001");
+
+    watch({WM_NCPAINT, WM_PAINT});
+    EXPECT_TRUE(LockWindowUpdate(HWND()));
+    pump();
+    EXPECT_EQ(recorder().of(WM_NCPAINT).size(), 1u); // the children have no frame
+    EXPECT_EQ(recorder().of(WM_PAINT).size(), 3u);
+    EXPECT_EQ(px(15, 15), color(COLOR_WINDOW));
+    EXPECT_EQ(black_points(), "100001"); // the border is black again
+
+    // A locked window that goes away is unlocked.
+    EXPECT_TRUE(LockWindowUpdate(p));
+    DestroyWindow(p);
+    EXPECT_TRUE(LockWindowUpdate(q));
+    EXPECT_TRUE(LockWindowUpdate(HWND()));
+}
+
 } // namespace
 } // namespace corvane::user::test

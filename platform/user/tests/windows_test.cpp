@@ -662,5 +662,187 @@ TEST_F(Windows, LastActivePopupAndOwnedPopupsShownAndHidden) {
     EXPECT_FALSE(ShowOwnedPopups(HWND(), TRUE));
 }
 
+// A moved window's rectangle and place among its siblings, and the messages
+// the moves sent, by child number: what SetWindowPos calls in order leave,
+// and what one deferred list of the same moves must leave as well.
+struct Moves {
+    std::vector<RECT> rects;
+    std::vector<int> order;
+    std::vector<std::pair<int, UINT>> messages;
+    bool visible_b = false;
+    bool operator==(const Moves& o) const {
+        auto same = [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; };
+        return std::equal(rects.begin(), rects.end(), o.rects.begin(), o.rects.end(), same) &&
+               order == o.order && messages == o.messages && visible_b == o.visible_b;
+    }
+};
+
+TEST_F(Windows, DeferredPositionsEqualTheSetWindowPosCallsInOrder) {
+    auto run = [this](bool deferred) {
+        TearDown();
+        SetUp();
+        const HWND p = top("p", 0, 0, 300, 300);
+        const std::vector<HWND> kids{child(p, 1, 0, 0, 10, 10), child(p, 2, 20, 0, 10, 10),
+                                     child(p, 3, 40, 0, 10, 10)};
+        watch({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_SHOWWINDOW});
+        struct Move {
+            int kid;
+            HWND after;
+            int x, y, cx, cy;
+            UINT flags;
+        };
+        const Move moves[] = {
+            {2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE},
+            {0, HWND(), 5, 6, 30, 40, SWP_NOZORDER},
+            {1, kids[0], 50, 60, 0, 0, SWP_NOSIZE | SWP_HIDEWINDOW},
+        };
+        HDWP list = BeginDeferWindowPos(1);
+        for (const Move& m : moves) {
+            const HWND w = kids[static_cast<std::size_t>(m.kid)];
+            if (deferred) {
+                list = DeferWindowPos(list, w, m.after, m.x, m.y, m.cx, m.cy, m.flags);
+                EXPECT_TRUE(list);
+            } else {
+                EXPECT_TRUE(SetWindowPos(w, m.after, m.x, m.y, m.cx, m.cy, m.flags));
+            }
+        }
+        if (deferred) {
+            // Nothing moves before the list ends.
+            EXPECT_TRUE(recorder().log.empty());
+        }
+        EXPECT_TRUE(EndDeferWindowPos(list));
+        Moves out;
+        auto number = [&](HWND h) {
+            return static_cast<int>(std::find(kids.begin(), kids.end(), h) - kids.begin());
+        };
+        for (HWND k : kids) {
+            RECT r;
+            GetWindowRect(k, &r);
+            out.rects.push_back(r);
+        }
+        for (HWND h : siblings_of(p))
+            out.order.push_back(number(h));
+        for (const Logged& l : recorder().log)
+            out.messages.emplace_back(number(l.hwnd), l.msg);
+        out.visible_b = IsWindowVisible(kids[1]) != 0;
+        return out;
+    };
+    const Moves direct = run(false);
+    EXPECT_EQ(direct.order, (std::vector<int>{2, 0, 1}));
+    EXPECT_FALSE(direct.visible_b);
+    EXPECT_EQ(run(true), direct);
+}
+
+TEST_F(Windows, ADeferredWindowGivenTwiceTakesTheLaterValues) {
+    const HWND p = top("p", 0, 0, 300, 300);
+    const HWND a = child(p, 1, 0, 0, 10, 10);
+    const HWND b = child(p, 2, 0, 0, 10, 10);
+    HDWP list = BeginDeferWindowPos(2);
+    list = DeferWindowPos(list, a, HWND(), 10, 20, 30, 40, SWP_NOZORDER);
+    list = DeferWindowPos(list, a, HWND_BOTTOM, 0, 0, 50, 60, SWP_NOMOVE);
+    watch({WM_WINDOWPOSCHANGED});
+    EXPECT_TRUE(EndDeferWindowPos(list));
+    RECT r;
+    GetWindowRect(a, &r);
+    POINT origin{0, 0};
+    ClientToScreen(p, &origin);
+    EXPECT_EQ(r.left - origin.x, 10);
+    EXPECT_EQ(r.top - origin.y, 20);
+    EXPECT_EQ(r.right - r.left, 50);
+    EXPECT_EQ(r.bottom - r.top, 60);
+    EXPECT_EQ(siblings_of(p), (std::vector<HWND>{b, a}));
+    EXPECT_EQ(recorder().of(WM_WINDOWPOSCHANGED).size(), 1u);
+}
+
+TEST_F(Windows, DeferredListsRefuseBadHandlesAndMixedParents) {
+    const HWND p = top("p", 0, 0, 300, 300);
+    const HWND q = top("q", 0, 0, 300, 300);
+    const HWND a = child(p, 1, 0, 0, 10, 10);
+    const HWND other = child(q, 1, 0, 0, 10, 10);
+    EXPECT_FALSE(BeginDeferWindowPos(-1));
+    EXPECT_FALSE(DeferWindowPos(HDWP(), a, HWND(), 1, 1, 1, 1, SWP_NOZORDER));
+    EXPECT_FALSE(EndDeferWindowPos(HDWP()));
+    // A global block is not a list.
+    const HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 16);
+    EXPECT_FALSE(DeferWindowPos(HDWP(static_cast<WORD>(mem)), a, HWND(), 1, 1, 1, 1, 0));
+    EXPECT_FALSE(EndDeferWindowPos(HDWP(static_cast<WORD>(mem))));
+    GlobalFree(mem);
+
+    struct Case {
+        const char* what;
+        HWND second;
+    };
+    const Case cases[] = {{"no window", HWND()},
+                          {"a stale window", HWND(static_cast<WORD>(0x7FF0))},
+                          {"the desktop", GetDesktopWindow()},
+                          {"another parent's child", other}};
+    for (const Case& k : cases) {
+        HDWP list = BeginDeferWindowPos(2);
+        ASSERT_TRUE(list) << k.what;
+        EXPECT_EQ(DeferWindowPos(list, a, HWND(), 7, 7, 7, 7, SWP_NOZORDER), list) << k.what;
+        EXPECT_FALSE(DeferWindowPos(list, k.second, HWND(), 1, 1, 1, 1, SWP_NOZORDER)) << k.what;
+        // The failed list is gone: nothing of it is applied.
+        EXPECT_FALSE(EndDeferWindowPos(list)) << k.what;
+        RECT r;
+        GetClientRect(a, &r);
+        EXPECT_EQ(r.right, 10) << k.what;
+    }
+    // A list whose window went away before it ended moves the others.
+    const HWND b = child(p, 2, 0, 0, 10, 10);
+    HDWP list = BeginDeferWindowPos(0);
+    list = DeferWindowPos(list, b, HWND(), 0, 0, 20, 20, SWP_NOZORDER | SWP_NOMOVE);
+    list = DeferWindowPos(list, a, HWND(), 0, 0, 30, 30, SWP_NOZORDER | SWP_NOMOVE);
+    DestroyWindow(b);
+    EXPECT_FALSE(EndDeferWindowPos(list));
+    RECT r;
+    GetClientRect(a, &r);
+    EXPECT_EQ(r.right, 30);
+    EXPECT_FALSE(EndDeferWindowPos(list));
+}
+
+struct PropSeen {
+    std::vector<std::pair<std::string, WORD>> props; // name ("#n" for an atom) and handle
+    int stop_after = -1;                             // answer FALSE at this one
+    HWND remove_from;                                // remove each property as it is given
+};
+PropSeen g_props;
+
+BOOL CALLBACK SeeProp(HWND hwnd, LPCSTR name, HANDLE data) {
+    g_props.props.emplace_back(IS_INTRESOURCE(name)
+                                   ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
+                                   : std::string(name),
+                               static_cast<WORD>(data));
+    if (g_props.remove_from) {
+        RemoveProp(hwnd, name);
+    }
+    return static_cast<int>(g_props.props.size()) == g_props.stop_after ? FALSE : 7;
+}
+
+TEST_F(Windows, EnumPropsGivesEachPropertyNewestFirstUntilTheCallbackStops) {
+    const HWND w = top("w", 0, 0, 100, 100);
+    g_props = PropSeen{};
+    EXPECT_EQ(EnumProps(w, SeeProp), -1);
+    SetProp(w, "First", HANDLE(static_cast<WORD>(1)));
+    SetProp(w, MAKEINTATOM(42), HANDLE(static_cast<WORD>(2)));
+    SetProp(w, "Third", HANDLE(static_cast<WORD>(3)));
+    SetProp(w, "FIRST", HANDLE(static_cast<WORD>(4))); // the same property, as first named
+    EXPECT_EQ(EnumProps(w, SeeProp), 7);
+    using Seen = std::vector<std::pair<std::string, WORD>>;
+    EXPECT_EQ(g_props.props, (Seen{{"Third", 3}, {"#42", 2}, {"First", 4}}));
+
+    g_props = PropSeen{};
+    g_props.stop_after = 2;
+    EXPECT_EQ(EnumProps(w, SeeProp), FALSE);
+    EXPECT_EQ(g_props.props.size(), 2u);
+
+    g_props = PropSeen{};
+    g_props.remove_from = w;
+    EXPECT_EQ(EnumProps(w, SeeProp), 7);
+    EXPECT_EQ(g_props.props.size(), 3u);
+    EXPECT_FALSE(GetProp(w, "Third"));
+    EXPECT_EQ(EnumProps(w, SeeProp), -1);
+    EXPECT_EQ(EnumProps(HWND(static_cast<WORD>(0x7FF0)), SeeProp), -1);
+}
+
 } // namespace
 } // namespace corvane::user::test
