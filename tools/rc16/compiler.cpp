@@ -471,13 +471,14 @@ void Parser::dialog(const ResName& name, Loc at, bool extended) {
             d.menu_ordinal = menu.ordinal;
             d.menu_name = menu.name;
         } else if (accept_keyword("CLASS")) {
+            const Loc class_at = t.loc; // the strings joined may outrun the cursor's keeping
             if (peek().kind == TokenKind::Identifier) {
                 d.class_name = take().text;
             } else {
                 d.class_name = text("a class name");
             }
             if (d.class_name.empty()) {
-                fail(t.loc, "a class name must not be empty");
+                fail(class_at, "a class name must not be empty");
             }
         } else if (common_option(language)) {
         } else if (t.kind == TokenKind::End) {
@@ -930,25 +931,29 @@ std::vector<std::uint8_t> Parser::raw_data(Loc at, std::size_t limit) {
     Loc block = peek().loc;
     expect_begin("to open the data");
     while (!block_done(block)) {
-        const Token& t = peek();
-        if (t.kind == TokenKind::String) {
+        // The expression below may take more tokens than the cursor keeps: what
+        // is needed of the first one is copied.
+        const Loc item_at = peek().loc;
+        if (peek().kind == TokenKind::String) {
+            const bool wide = peek().wide;
             for (char c : take().text) {
                 data.push_back(static_cast<std::uint8_t>(c));
-                if (t.wide) {
+                if (wide) {
                     data.push_back(0);
                 }
             }
         } else {
             if (!expression().starts_expression()) {
-                fail(t.loc, "expected a number or a string, found " + describe(t));
+                fail(item_at, "expected a number or a string, found " + describe(peek()));
             }
             ExprValue v = expression().parse();
             auto value = static_cast<std::uint32_t>(v.value);
             if (!v.is_long) {
                 auto s = static_cast<std::int32_t>(value);
                 if (s < -32768 || s > 65535) {
-                    fail(t.loc, "value " + std::to_string(s) +
-                                    " does not fit in a word (an L suffix makes it a double word)");
+                    fail(item_at,
+                         "value " + std::to_string(s) +
+                             " does not fit in a word (an L suffix makes it a double word)");
                 }
             }
             for (int i = 0; i < (v.is_long ? 4 : 2); ++i) {

@@ -85,6 +85,22 @@ TEST(Errors, NameTheFileLineColumnAndFault) {
     }
 }
 
+// A statement whose value or name takes more tokens than the parser keeps
+// behind it (a long expression, many strings joined) still reports where it
+// began, from a copy: the fuzzer found the reference to the first token used
+// after the tokens were dropped.
+TEST(Errors, LongItemsReportWhereTheyBegan) {
+    EXPECT_EQ(error_of("1 RCDATA BEGIN " + std::string(200, '+') + "70000 END\n"),
+              "input.rc:1:16: error: value 70000 does not fit in a word (an L suffix makes it a "
+              "double word)");
+    std::string empty_strings;
+    for (int i = 0; i < 100; ++i) {
+        empty_strings += "\"\" ";
+    }
+    EXPECT_EQ(error_of("1 DIALOG 0, 0, 1, 1 CLASS " + empty_strings + "BEGIN END\n"),
+              "input.rc:1:21: error: a class name must not be empty");
+}
+
 TEST(Errors, InAnIncludedFileNameThatFile) {
     MemoryFileSystem fs;
     fs.add("sub/bad.h", "#define OK 1\n#if OK\n");
