@@ -35,6 +35,9 @@ std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
 
 // ---- Decoding ---------------------------------------------------------------
 
+constexpr long long kRleFreePixels = 1LL << 20;
+constexpr long long kRlePixelsPerByte = 4096;
+
 struct DibLayout {
     int width = 0;
     int height = 0; // rows of the image (an icon's XOR part only)
@@ -145,6 +148,14 @@ std::optional<DibLayout> read_layout(std::span<const std::uint8_t> b, bool icon,
         // The size in the header bounds the runs; without one they take the rest.
         const std::size_t rest = b.size() - d.bits_offset;
         d.rle_bytes = d.rle_bytes && d.rle_bytes < rest ? d.rle_bytes : rest;
+        // A few bytes of runs can leave a whole image to its background: past a
+        // megapixel an image is read only as far as its runs give 4,096 pixels a
+        // byte, so what it costs stays tied to its size.
+        const long long pixels = static_cast<long long>(d.width) * d.height;
+        if (pixels > std::max<long long>(kRleFreePixels,
+                                         kRlePixelsPerByte * static_cast<long long>(d.rle_bytes))) {
+            return refuse("run-length encoded, and larger than its runs could fill");
+        }
     } else if (d.bits_offset + d.stride * d.height > b.size()) {
         return refuse("its pixels run past the end");
     }

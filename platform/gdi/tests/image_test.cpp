@@ -151,11 +151,25 @@ TEST_F(Images, RunLengthEncodedDibsDecodeAsTheirRunsSay) {
             EXPECT_TRUE(decode_dib(cut)) << c.what << " cut to " << n;
         }
     }
+    // Past a megapixel, the image must be one its runs could fill (4,096
+    // pixels a byte): four megapixels of background from ten bytes are refused,
+    // from 1,100 bytes of runs read.
+    std::string why;
+    Bytes empty = rle_dib(2048, 2048, 8, {R, G}, Bytes(10, 0));
+    EXPECT_FALSE(decode_dib(empty, &why));
+    EXPECT_EQ(why, "run-length encoded, and larger than its runs could fill");
+    Bytes runs(1100, 0); // rows ended one after another
+    runs[runs.size() - 1] = 1;
+    Bytes filled = rle_dib(2048, 2048, 8, {R, G}, runs);
+    filled[20] = 0; // its size: the rest of the bytes
+    auto big = decode_dib(filled);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->pixels.pixel(2047, 0), R);
+
     Bytes top_down = cases[0].bytes;
     top_down[11] = 0xFF; // a negative height: runs only go bottom up
     top_down[8] = 0xFC;
     top_down[9] = top_down[10] = 0xFF;
-    std::string why;
     EXPECT_FALSE(decode_dib(top_down, &why));
     EXPECT_EQ(why, "run-length encoded from the top down");
 }
