@@ -12,29 +12,6 @@ CompileError::CompileError(const std::string& file, Loc loc, const std::string& 
                          ": error: " + message),
       message_(message), line_(loc.line), column_(loc.column) {}
 
-namespace {
-
-void append_utf8(std::vector<std::uint8_t>& out, std::uint32_t u) {
-    auto put = [&](std::uint32_t b) { out.push_back(static_cast<std::uint8_t>(b)); };
-    if (u < 0x80) {
-        put(u);
-    } else if (u < 0x800) {
-        put(0xC0 | u >> 6);
-        put(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        put(0xE0 | u >> 12);
-        put(0x80 | (u >> 6 & 0x3F));
-        put(0x80 | (u & 0x3F));
-    } else {
-        put(0xF0 | u >> 18);
-        put(0x80 | (u >> 12 & 0x3F));
-        put(0x80 | (u >> 6 & 0x3F));
-        put(0x80 | (u & 0x3F));
-    }
-}
-
-} // namespace
-
 bool unicode_text(std::vector<std::uint8_t>& bytes) {
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
         return true;
@@ -48,7 +25,7 @@ bool unicode_text(std::vector<std::uint8_t>& bytes) {
         return big_endian ? std::uint32_t{bytes[i]} << 8 | bytes[i + 1]
                           : std::uint32_t{bytes[i + 1]} << 8 | bytes[i];
     };
-    std::vector<std::uint8_t> out;
+    std::string out;
     out.reserve(bytes.size() / 2 * 3);
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
         std::uint32_t u = unit(i);
@@ -59,9 +36,9 @@ bool unicode_text(std::vector<std::uint8_t>& bytes) {
         } else if (u >= 0xD800 && u < 0xE000) {
             u = 0xFFFD;
         }
-        append_utf8(out, u);
+        kernel::append_utf8(out, u);
     }
-    bytes = std::move(out);
+    bytes.assign(out.begin(), out.end());
     return true;
 }
 

@@ -30,6 +30,9 @@ unsigned unicode_of_oem(unsigned char c);
 unsigned char oem_of_ansi(unsigned char c);
 unsigned char ansi_of_oem(unsigned char c);
 
+// Appends the UTF-8 bytes of one Unicode character (at most U+10FFFF).
+void append_utf8(std::string& out, unsigned u);
+
 std::string ansi_to_utf8(std::string_view ansi);
 // Malformed UTF-8 bytes become '?' one by one, as characters outside the code
 // page do.
